@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+// The platform's key-value preferences store: one flat JSON object in
+// <AppConfigLocation>/preferences.json whose values are JSON strings or booleans.
+//
+// Reads come from an in-memory copy. Every write replaces the whole file atomically (write to a
+// temporary file, fsync, rename) and throws StorageError when it fails; the in-memory copy
+// then keeps its previous values, so what callers read is always what is on disk.
+class PreferencesStore {
+public:
+    using Value = std::variant<QString, bool>;
+
+    // Several changes that reach the file in one atomic write; an absent value removes the key.
+    class Batch {
+    public:
+        Batch &setString(const QString &key, const QString &value);
+        Batch &setBool(const QString &key, bool value);
+        Batch &remove(const QString &key);
+        bool isEmpty() const { return _changes.empty(); }
+
+    private:
+        friend class PreferencesStore;
+        std::map<QString, std::optional<Value>> _changes;
+    };
+
+    explicit PreferencesStore(QString filePath);
+    ~PreferencesStore();
+    PreferencesStore(const PreferencesStore &) = delete;
+    PreferencesStore &operator=(const PreferencesStore &) = delete;
+
+    // The process-wide store at the default path; created on first use.
+    static PreferencesStore &instance();
+    // Forgets the process-wide store so that the next instance() reads the file afresh
+    // (tests, and after the config folder changed).
+    static void resetInstance();
+    static QString defaultFilePath();
+
+    bool contains(const QString &key) const;
+    // Absent when the key is not stored; FormatError when it holds the other type.
+    std::optional<QString> getString(const QString &key) const;
+    std::optional<bool> getBool(const QString &key) const;
+
+    void setString(const QString &key, const QString &value);
+    void setBool(const QString &key, bool value);
+    void remove(const QString &key);
+    void write(const Batch &batch);
+
+    QString filePath() const { return _filePath; }
+
+private:
+    void load();
+    void persist(const std::map<QString, Value> &values);
+
+    QString _filePath;
+    std::map<QString, Value> _values;
+};

@@ -1,0 +1,3 @@
+#include "platform/PreferencesStore.h"
+#include <gtest/gtest.h>
+TEST(Smoke, builds) { SUCCEED(); }

@@ -1,0 +1,56 @@
+#include "support/TestEnv.h"
+
+#include "platform/PreferencesStore.h"
+#include "services/Clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <memory>
+
+#ifdef PENNORY_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+using TestApplication = QCoreApplication;
+#endif
+
+namespace {
+std::unique_ptr<QTemporaryDir> g_dir;
+
+class FreshEnvironment : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo &) override { TestEnv::resetForTest(); }
+    void OnTestEnd(const ::testing::TestInfo &) override { Clock::resetForTesting(); }
+};
+} // namespace
+
+void TestEnv::resetForTest() {
+    g_dir = std::make_unique<QTemporaryDir>();
+    const QString home = g_dir->path();
+    QDir(home).mkpath(QStringLiteral("Documents"));
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_DOCUMENTS_DIR", (home + QStringLiteral("/Documents")).toUtf8());
+    PreferencesStore::resetInstance();
+}
+
+QString TestEnv::root() { return g_dir->path(); }
+QString TestEnv::configDir() { return root() + QStringLiteral("/.config/pennory"); }
+QString TestEnv::preferencesPath() { return configDir() + QStringLiteral("/preferences.json"); }
+QString TestEnv::documentsDir() { return root() + QStringLiteral("/Documents"); }
+
+int main(int argc, char **argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Diagnostics stay quiet unless a developer asks for them.
+    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "pennory.debug=false");
+    TestEnv::resetForTest();
+    TestApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pennory"));
+    QCoreApplication::setOrganizationName(QString());
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshEnvironment);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,175 @@
+#include "content/ContentDocument.h"
+
+namespace Content {
+
+DeltaOp DeltaOp::textRun(const QString &text, Json attributes) {
+    DeltaOp op;
+    op.text = text;
+    op.attributes = std::move(attributes);
+    return op;
+}
+
+DeltaOp DeltaOp::embed(const QString &kind, Json value, Json attributes) {
+    DeltaOp op;
+    op.embedKind = kind;
+    op.embedValue = std::move(value);
+    op.attributes = std::move(attributes);
+    return op;
+}
+
+QString serialize(const Delta &delta) {
+    Json doc = Json::array();
+    for (const DeltaOp &op : delta) {
+        Json o = Json::object();
+        if (op.isEmbed()) {
+            Json e = Json::object();
+            e[op.embedKind.toStdString()] = op.embedValue;
+            o["insert"] = std::move(e);
+        } else {
+            o["insert"] = op.text.toStdString();
+        }
+        if (op.attributes.is_object() && !op.attributes.empty())
+            o["attributes"] = op.attributes;
+        doc.push_back(std::move(o));
+    }
+    return QString::fromStdString(doc.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+std::optional<Delta> parse(const QString &text) {
+    const std::string utf8 = text.toStdString();
+    Json doc = Json::parse(utf8, nullptr, false);
+    if (doc.is_discarded() || !doc.is_array())
+        return std::nullopt;
+    Delta delta;
+    delta.reserve(qsizetype(doc.size()));
+    for (auto &element : doc) {
+        if (!element.is_object())
+            return std::nullopt;
+        const auto insert = element.find("insert");
+        if (insert == element.end())
+            return std::nullopt;
+        Json attributes;
+        if (const auto a = element.find("attributes"); a != element.end() && !a->is_null()) {
+            if (!a->is_object())
+                return std::nullopt;
+            attributes = std::move(*a);
+        }
+        if (insert->is_string()) {
+            delta.append(DeltaOp::textRun(QString::fromStdString(insert->get<std::string>()),
+                                          std::move(attributes)));
+        } else if (insert->is_object() && insert->size() == 1) {
+            auto it = insert->begin();
+            delta.append(DeltaOp::embed(QString::fromStdString(it.key()), std::move(it.value()),
+                                        std::move(attributes)));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return delta;
+}
+
+bool isWhiteSpace(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
+           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F ||
+           u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
+
+bool isBlank(const QString &text) {
+    for (QChar c : text)
+        if (!isWhiteSpace(c))
+            return false;
+    return true;
+}
+
+QString trimmed(const QString &text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && isWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+namespace {
+// One decoded element: content when it inserts non-blank text or any embed.
+bool jsonElementCounts(const Json &element) {
+    if (!element.is_object())
+        return false;
+    const auto insert = element.find("insert");
+    if (insert == element.end())
+        return false;
+    if (insert->is_string())
+        return !isBlank(QString::fromStdString(insert->get<std::string>()));
+    return insert->is_object() && !insert->empty();
+}
+
+bool variantElementCounts(const QVariant &element) {
+    if (element.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariant insert = element.toMap().value(QStringLiteral("insert"));
+    if (insert.typeId() == QMetaType::QString)
+        return !isBlank(insert.toString());
+    return insert.typeId() == QMetaType::QVariantMap && !insert.toMap().isEmpty();
+}
+
+bool textHasContent(const QString &text) {
+    if (isBlank(text))
+        return false;
+    const QString t = trimmed(text);
+    if (!(t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))))
+        return true;
+    const Json doc = Json::parse(text.toStdString(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_array())
+        return true;
+    for (const auto &element : doc)
+        if (jsonElementCounts(element))
+            return true;
+    return false;
+}
+} // namespace
+
+bool hasContent(const QString &title, const QVariant &content) {
+    if (!isBlank(title))
+        return true;
+    if (!content.isValid() || content.isNull())
+        return false;
+    switch (content.typeId()) {
+    case QMetaType::QString:
+        return textHasContent(content.toString());
+    case QMetaType::QVariantList: {
+        const QVariantList list = content.toList();
+        return std::any_of(list.begin(), list.end(), variantElementCounts);
+    }
+    default:
+        return false;
+    }
+}
+
+QString plainText(const QVariant &content) {
+    if (!content.isValid() || content.isNull())
+        return QString();
+    if (content.typeId() == QMetaType::QVariantList) {
+        QString out;
+        for (const QVariant &element : content.toList()) {
+            const QVariant insert = element.toMap().value(QStringLiteral("insert"));
+            if (insert.typeId() == QMetaType::QString)
+                out += insert.toString();
+        }
+        return out;
+    }
+    const QString text = content.toString();
+    const QString t = trimmed(text);
+    if (!t.startsWith(QLatin1Char('[')))
+        return text;
+    const std::optional<Delta> delta = parse(text);
+    if (!delta)
+        return text;
+    QString out;
+    for (const DeltaOp &op : *delta)
+        if (!op.isEmbed())
+            out += op.text;
+    return out;
+}
+
+} // namespace Content

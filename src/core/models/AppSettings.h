@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+
+// Everything the user can set, plus the remembered window size. Immutable: a change is a new
+// value made with copyWith and handed to AppState::updateSettings.
+class AppSettings {
+public:
+    static inline const QString kDefaultVersion = QStringLiteral("1.0.0");
+    static inline const QString kDefaultCreatedBy = QStringLiteral("Korvent.app");
+
+    QString dataDirectory;
+    bool isDarkTheme = false;
+    int lockTimeoutMinutes = 15;
+    bool isAppLockEnabled = true;
+    std::optional<QString> lastSelectedDate;
+    QString version = kDefaultVersion;
+    QString createdBy = kDefaultCreatedBy;
+    std::optional<QString> languageCode;
+    std::optional<double> windowWidth;
+    std::optional<double> windowHeight;
+
+    static AppSettings defaultSettings() { return AppSettings(); }
+
+    // Left out (or nullopt) keeps the current value. languageCode alone tells "not given"
+    // (outer nullopt) from "given as absent" (inner nullopt), which clears it.
+    // lastSelectedDate and createdBy are always copied.
+    struct Changes {
+        std::optional<QString> dataDirectory;
+        std::optional<bool> isDarkTheme;
+        std::optional<int> lockTimeoutMinutes;
+        std::optional<bool> isAppLockEnabled;
+        std::optional<QString> version;
+        std::optional<std::optional<QString>> languageCode;
+        std::optional<double> windowWidth;
+        std::optional<double> windowHeight;
+    };
+    AppSettings copyWith(const Changes &changes) const;
+
+    // All ten keys, always, in declaration order; absent values as null.
+    nlohmann::ordered_json toJson() const;
+    // Throws FormatError for a missing or non-string dataDirectory and for any key whose value
+    // has the wrong JSON type; never repairs a single field.
+    static AppSettings fromJson(const nlohmann::ordered_json &object);
+
+    // Compact JSON text as stored under "app_settings".
+    QString toJsonText() const;
+
+    bool operator==(const AppSettings &) const = default;
+};

@@ -1,0 +1,70 @@
+#include "Error.h"
+#include "models/AppSettings.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
+
+TEST(AppSettings, defaultsToJson_allKeysInOrder) {
+    EXPECT_EQ(AppSettings::defaultSettings().toJsonText(),
+              R"({"dataDirectory":"","isDarkTheme":false,"lockTimeoutMinutes":15,)"
+              R"("isAppLockEnabled":true,"lastSelectedDate":null,"version":"1.0.0",)"
+              R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null})");
+}
+
+TEST(AppSettings, windowSizeWrittenWithDecimalPoint) {
+    const AppSettings s = AppSettings().copyWith({.windowWidth = 1200, .windowHeight = 800.5});
+    const QString text = s.toJsonText();
+    EXPECT_TRUE(text.contains("\"windowWidth\":1200.0")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\"windowHeight\":800.5"));
+}
+
+TEST(AppSettings, fromJson_defaultsAndConversions) {
+    AppSettings s = AppSettings::fromJson(json::parse(R"({"dataDirectory":"/d"})"));
+    AppSettings expected;
+    expected.dataDirectory = "/d";
+    EXPECT_EQ(s, expected);
+
+    s = AppSettings::fromJson(json::parse(
+        R"({"dataDirectory":"/d","lockTimeoutMinutes":7.9,"windowWidth":1024,"languageCode":"xx",)"
+        R"("lastSelectedDate":"2024-01-01","isDarkTheme":null,"unknown":[1]})"));
+    EXPECT_EQ(s.lockTimeoutMinutes, 7);
+    EXPECT_EQ(s.windowWidth, 1024.0);
+    EXPECT_EQ(s.languageCode, "xx");
+    EXPECT_EQ(s.lastSelectedDate, "2024-01-01");
+    EXPECT_FALSE(s.isDarkTheme);
+    EXPECT_EQ(AppSettings::fromJson(json::parse(R"({"dataDirectory":"","lockTimeoutMinutes":-7.9})"))
+                  .lockTimeoutMinutes, -7);
+}
+
+TEST(AppSettings, fromJson_typeFailures) {
+    for (const char *text : {
+             R"({})", R"({"dataDirectory":null})", R"({"dataDirectory":5})",
+             R"({"dataDirectory":"","isDarkTheme":"true"})",
+             R"({"dataDirectory":"","lockTimeoutMinutes":"15"})",
+             R"({"dataDirectory":"","isAppLockEnabled":1})",
+             R"({"dataDirectory":"","lastSelectedDate":3})", R"({"dataDirectory":"","version":1.0})",
+             R"({"dataDirectory":"","createdBy":false})", R"({"dataDirectory":"","languageCode":["en"]})",
+             R"({"dataDirectory":"","windowWidth":"800"})", R"({"dataDirectory":"","windowHeight":true})",
+             R"([])"}) {
+        EXPECT_THROW(AppSettings::fromJson(json::parse(text)), FormatError) << text;
+    }
+}
+
+TEST(AppSettings, copyWith_languageCodeTellsNotGivenFromAbsent) {
+    const AppSettings ko = AppSettings().copyWith({.languageCode = std::optional<QString>("ko"),
+                                                   .windowWidth = 900});
+    EXPECT_EQ(ko.copyWith({.isDarkTheme = true}).languageCode, "ko");
+    EXPECT_EQ(ko.copyWith({.languageCode = std::optional<QString>()}).languageCode, std::nullopt);
+    EXPECT_EQ(ko.copyWith({.windowWidth = std::nullopt}).windowWidth, 900.0);
+}
+
+TEST(AppSettings, roundTripKeepsLastSelectedDate) {
+    AppSettings s = AppSettings::fromJson(
+        json::parse(R"({"dataDirectory":"/x","lastSelectedDate":"kept","createdBy":"me"})"));
+    s = s.copyWith({.isDarkTheme = true});
+    EXPECT_EQ(AppSettings::fromJson(s.toJson()), s);
+    EXPECT_EQ(s.lastSelectedDate, "kept");
+    EXPECT_EQ(s.createdBy, "me");
+}

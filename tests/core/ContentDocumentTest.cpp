@@ -1,0 +1,82 @@
+#include "content/ContentDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace Content;
+
+TEST(ContentDocument, hasContentRule) {
+    struct Case {
+        const char *name;
+        QString title;
+        QVariant content;
+        bool expected;
+    };
+    const QVariantList decodedBlank{QVariantMap{{"insert", "\n"}}};
+    const QVariantList decodedText{QVariantMap{{"insert", "x"}}, QVariantMap{{"insert", "\n"}}};
+    const QVariantList decodedImage{QVariantMap{{"insert", QVariantMap{{"image", "data:image/png;base64,AA"}}}}};
+    const std::vector<Case> cases = {
+        {"absent", "", QVariant(), false},
+        {"empty text", "", QString(""), false},
+        {"white space only", " \t\n", QString(" \t\n"), false},
+        {"unicode white space and BOM", QString::fromUtf8("\u3000\u00a0"),
+         QString::fromUtf8("\u2003\ufeff\u2028"), false},
+        {"empty array", "", QString("[]"), false},
+        {"empty document", "", kEmptyDocument, false},
+        {"blank inserts only", "", QString::fromUtf8(R"([{"insert":" \n\n"},{"insert":"\u3000\n"}])"), false},
+        {"blank title only spaces", "   ", QString("[{\"insert\":\"\\n\"}]"), false},
+        {"title letter", "a", kEmptyDocument, true},
+        {"one letter", "", QString(R"([{"insert":"a"},{"insert":"\n"}])"), true},
+        {"bracketed non json", "", QString("[not json]"), true},
+        {"json object in brackets? no: object", "", QString(R"({"insert":"\n"})"), true},
+        {"plain word", "", QString("hello"), true},
+        {"json scalar array", "", QString("[1, 2]"), false},
+        {"image only", "", QString(R"([{"insert":{"image":"data:image/png;base64,AA"}},{"insert":"\n"}])"), true},
+        {"other embed only", "", QString(R"([{"insert":{"video":"https://x"}},{"insert":"\n"}])"), true},
+        {"decoded blank list", "", decodedBlank, false},
+        {"decoded text list", "", decodedText, true},
+        {"decoded image list", "", decodedImage, true},
+        {"other value type", "", QVariant(42), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(hasContent(c.title, c.content), c.expected) << c.name;
+}
+
+TEST(ContentDocument, serializeWrittenForm) {
+    Delta d{DeltaOp::textRun("Bold \"q\" \\ ", Json{{"bold", true}}),
+            DeltaOp::textRun(QString::fromUtf8("한글 日本 \u0001\n")),
+            DeltaOp::embed("image", "data:image/png;base64,AAAA|w=420|h=210"),
+            DeltaOp::textRun("\n", Json{{"header", 1}, {"list", "bullet"}})};
+    EXPECT_EQ(serialize(d).toStdString(),
+              std::string(R"([{"insert":"Bold \"q\" \\ ","attributes":{"bold":true}},)") +
+                  "{\"insert\":\"한글 日本 \\u0001\\n\"}," +
+                  R"({"insert":{"image":"data:image/png;base64,AAAA|w=420|h=210"}},)" +
+                  R"({"insert":"\n","attributes":{"header":1,"list":"bullet"}}])");
+    EXPECT_EQ(serialize({DeltaOp::textRun("\n")}), kEmptyDocument);
+}
+
+TEST(ContentDocument, parseRoundTripsAndRejectsOtherShapes) {
+    const QString text = QString::fromUtf8(
+        R"([{"insert":"가\"b"},{"insert":{"image":"x.png"},"attributes":{"width":"3"}},)"
+        R"({"insert":"\n","attributes":{"list":"checked","indent":2}}])");
+    const auto delta = parse(text);
+    ASSERT_TRUE(delta.has_value());
+    ASSERT_EQ(delta->size(), 3);
+    EXPECT_EQ((*delta)[0].text, QString::fromUtf8("가\"b"));
+    EXPECT_TRUE((*delta)[1].isEmbed());
+    EXPECT_EQ((*delta)[1].embedValue, "x.png");
+    EXPECT_EQ((*delta)[2].attributes["indent"], 2);
+    EXPECT_EQ(serialize(*delta), text);
+
+    for (const char *bad : {"", "hello", "{}", "[1]", "[{\"retain\":3}]", "[{\"insert\":5}]",
+                            "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]"})
+        EXPECT_FALSE(parse(bad).has_value()) << bad;
+}
+
+TEST(ContentDocument, plainTextIsTheInsertsJoined) {
+    EXPECT_EQ(plainText(QString(R"([{"insert":"Hello "},{"insert":{"image":"data:image/png;base64,QUJD"}},)"
+                                R"({"insert":"world","attributes":{"bold":true}},{"insert":"\n"}])")),
+              "Hello world\n");
+    EXPECT_EQ(plainText(QString("plain <b>old</b> text")), "plain <b>old</b> text");
+    EXPECT_EQ(plainText(QString("[not json]")), "[not json]");
+    EXPECT_EQ(plainText(QVariant()), "");
+}

@@ -1,0 +1,353 @@
+#include "services/DatabaseService.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "models/Day.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+#include "utils/DataEncryption.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kCreateEntries = QStringLiteral(
+    "      CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
+    "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      )\n    ");
+const QString kCreateAttachments = QStringLiteral(
+    "      CREATE TABLE attachments (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+    "        entry_id INTEGER NOT NULL,\n        file_path TEXT NOT NULL,\n"
+    "        file_type TEXT NOT NULL,\n        file_size INTEGER NOT NULL,\n"
+    "        created_at TEXT NOT NULL,\n"
+    "        FOREIGN KEY (entry_id) REFERENCES diary_entries (id)\n      )\n    ");
+constexpr int kSchemaVersion = 1;
+
+struct State {
+    bool isInitialized = false;
+    std::unique_ptr<SqliteDatabase> database;
+    QString currentPath;
+    // Which password the cached connection was opened under, as a generation number: the
+    // password itself is not kept.
+    quint64 openedWithGeneration = 0;
+    quint64 passwordGeneration = 0;
+    bool hasPassword = false;
+    std::optional<SecureBytes> masterKey;
+};
+
+State &state() {
+    static State s;
+    return s;
+}
+
+QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+void _onCreate(SqliteDatabase &db) {
+    db.exec(kCreateEntries);
+    db.exec(kCreateAttachments);
+}
+
+void _onUpgrade(SqliteDatabase &, int, int) {}
+
+std::unique_ptr<SqliteDatabase> _initDatabase() {
+    const QString path = DatabaseService::_getDatabasePath();
+    const bool exists = QFile::exists(path);
+    PLOG() << "Database path: " << path;
+    PLOG() << "Database exists: " << boolText(exists);
+    PLOG() << "Using field-level encryption: " << boolText(state().hasPassword);
+    auto db = std::make_unique<SqliteDatabase>(path);
+    const int version = db->userVersion();
+    if (version < kSchemaVersion) {
+        db->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        try {
+            if (version == 0)
+                _onCreate(*db);
+            else
+                _onUpgrade(*db, version, kSchemaVersion);
+            db->setUserVersion(kSchemaVersion);
+            db->exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            sqlite3_exec(db->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    return db;
+}
+
+// Without a key, entries go in plain text only while no password was ever set: once a
+// password record exists, writing the diary unenciphered would undo its protection.
+void _ensureMasterKey() {
+    if (state().masterKey)
+        return;
+    if (SettingsService::hasPasswordRecord())
+        throw StorageError(QStringLiteral(
+            "The diary is locked: its key is not available, so nothing was written."));
+}
+
+// A value that fails to decipher but does not have an enciphered form is plain text written
+// before field encryption; only a value that looks enciphered is a real failure.
+QString decryptField(const QString &text, const SecureBytes &key) {
+    try {
+        return DataEncryption::decryptData(text, key);
+    } catch (const CryptoError &) {
+        if (!DataEncryption::isEncrypted(text))
+            return text;
+        throw;
+    }
+}
+
+QString _serializeContent(const QVariant &content) {
+    if (!content.isValid() || content.isNull())
+        return QString();
+    if (content.typeId() == QMetaType::QString)
+        return content.toString();
+    return DiaryEntry(std::nullopt, {}, {}, content, {}, {}).contentText();
+}
+
+std::pair<QString, QString> fieldsToStore(const DiaryEntry &entry) {
+    QString title = entry.title();
+    QString content = _serializeContent(entry.content());
+    if (const auto &key = state().masterKey) {
+        title = DataEncryption::encryptData(title, *key);
+        content = DataEncryption::encryptData(content, *key);
+    }
+    return {title, content};
+}
+
+QVariantMap rowToMap(const SqliteStatement &stmt) {
+    QVariantMap row;
+    for (int c = 0; c < stmt.columnCount(); ++c)
+        row.insert(stmt.columnName(c), stmt.value(c));
+    return row;
+}
+
+QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+const QString kSelectAll = QStringLiteral(
+    "SELECT id, date, title, content, created_at, updated_at FROM diary_entries");
+
+} // namespace
+
+void DatabaseService::initialize() {
+    if (state().isInitialized)
+        return;
+    sqlite3 *probe = nullptr;
+    sqlite3_open(":memory:", &probe);
+    sqlite3_close(probe);
+    state().isInitialized = true;
+}
+
+QString DatabaseService::_getDatabasePath() {
+    QString folder = SettingsService::getSettings().dataDirectory;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                 QStringLiteral("/diary");
+    QDir dir(folder);
+    if (!dir.exists()) {
+        // Walk down to the first missing folder so that only folders made here get the
+        // owner-only mode; an existing folder of the user's keeps its own.
+        QStringList missing;
+        QDir probe(dir.absolutePath());
+        while (!probe.exists()) {
+            missing.prepend(probe.absolutePath());
+            if (!probe.cdUp())
+                break;
+        }
+        if (!QDir().mkpath(dir.absolutePath()))
+            throw StorageError(QStringLiteral("Cannot create the folder %1").arg(folder));
+        for (const QString &made : missing)
+            QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    }
+    return QDir::toNativeSeparators(dir.absoluteFilePath(QStringLiteral("diary.db")));
+}
+
+SqliteDatabase &DatabaseService::database() {
+    initialize();
+    State &s = state();
+    const QString path = _getDatabasePath();
+    if (s.database && s.currentPath == path) {
+        if (s.openedWithGeneration == s.passwordGeneration)
+            return *s.database;
+        s.database.reset();
+    } else if (s.database) {
+        s.database.reset();
+    }
+    s.currentPath = path;
+    s.openedWithGeneration = s.passwordGeneration;
+    s.database = _initDatabase();
+    return *s.database;
+}
+
+void DatabaseService::setPassword(const QString &password, const SecureBytes &masterKey) {
+    State &s = state();
+    PLOG() << "Initializing master key with password (length: " << password.size() << ")";
+    s.hasPassword = !password.isEmpty();
+    ++s.passwordGeneration;
+    s.database.reset();
+    if (masterKey.size() == 32) {
+        s.masterKey = masterKey;
+    } else {
+        s.masterKey.reset();
+        PLOG() << "=== ERROR initializing master key: the key is not 32 bytes ===";
+    }
+}
+
+qint64 DatabaseService::insertEntry(const DiaryEntry &entry) {
+    _ensureMasterKey();
+    SqliteDatabase &db = database();
+    PLOG() << "Inserting entry for date: " << Day::toText(entry.date());
+    PLOG() << "Master key available: " << boolText(hasMasterKey());
+    const auto [title, content] = fieldsToStore(entry);
+    auto stmt = db.prepare(QStringLiteral(
+        "INSERT OR REPLACE INTO diary_entries (date, title, content, created_at, updated_at) "
+        "VALUES (?, ?, ?, ?, ?)"));
+    stmt.bind(1, Day::toIso(entry.date()))
+        .bind(2, title)
+        .bind(3, content)
+        .bind(4, Day::toIso(entry.createdAt()))
+        .bind(5, Day::toIso(entry.updatedAt()));
+    stmt.step();
+    return db.lastInsertRowId();
+}
+
+int DatabaseService::updateEntry(const DiaryEntry &entry) {
+    _ensureMasterKey();
+    SqliteDatabase &db = database();
+    PLOG() << "Updating entry for date: " << Day::toText(entry.date());
+    if (!entry.id())
+        return 0;
+    const auto [title, content] = fieldsToStore(entry);
+    auto stmt = db.prepare(QStringLiteral(
+        "UPDATE diary_entries SET title = ?, content = ?, updated_at = ? WHERE id = ?"));
+    stmt.bind(1, title).bind(2, content).bind(3, Day::toIso(entry.updatedAt())).bind(4, *entry.id());
+    stmt.step();
+    return db.changes();
+}
+
+void DatabaseService::deleteEntry(qint64 id) {
+    auto stmt = database().prepare(QStringLiteral("DELETE FROM diary_entries WHERE id = ?"));
+    stmt.bind(1, id);
+    stmt.step();
+}
+
+std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date) {
+    SqliteDatabase &db = database();
+    const QString dayText = Day::toIso(date).section(QLatin1Char('T'), 0, 0);
+    PLOG() << "Database query - searching for date: " << Day::toText(date);
+    PLOG() << "Date string: " << dayText;
+    auto stmt = db.prepare(kSelectAll +
+                           QStringLiteral(" WHERE date LIKE ? ORDER BY created_at DESC LIMIT 1"));
+    stmt.bind(1, dayText + QLatin1Char('%'));
+    if (!stmt.step())
+        return std::nullopt;
+    QVariantMap row = rowToMap(stmt);
+    const QString title = textOf(row.value(QStringLiteral("title")));
+    const QString content = textOf(row.value(QStringLiteral("content")));
+    if (const auto &key = state().masterKey) {
+        try {
+            row[QStringLiteral("title")] = decryptField(title, *key);
+            row[QStringLiteral("content")] = decryptField(content, *key);
+        } catch (const CryptoError &) {
+            return std::nullopt;
+        }
+    } else if (DataEncryption::isEncrypted(title) || DataEncryption::isEncrypted(content)) {
+        return std::nullopt;
+    }
+    return DiaryEntry::fromMap(row);
+}
+
+QList<DiaryEntry> DatabaseService::getAllEntries() {
+    SqliteDatabase &db = database();
+    const std::optional<SecureBytes> &key = state().masterKey;
+    PLOG() << "Master key status after ensure: " << boolText(key.has_value());
+    auto stmt = db.prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
+    QList<QVariantMap> rows;
+    while (stmt.step())
+        rows.append(rowToMap(stmt));
+    PLOG() << "getAllEntries query returned " << rows.size() << " results";
+
+    QList<DiaryEntry> entries;
+    entries.reserve(rows.size());
+    if (key)
+        PLOG() << "Master key available - decrypting " << rows.size() << " entries";
+    for (QVariantMap &row : rows) {
+        const QString id = textOf(row.value(QStringLiteral("id")));
+        const QString title = textOf(row.value(QStringLiteral("title")));
+        const QString content = textOf(row.value(QStringLiteral("content")));
+        if (key) {
+            PLOG() << "Decrypting entry " << id << " - title length: " << title.size()
+                   << ", content length: " << content.size();
+            try {
+                row[QStringLiteral("title")] = decryptField(title, *key);
+                row[QStringLiteral("content")] = decryptField(content, *key);
+            } catch (const CryptoError &e) {
+                PLOG() << "Failed to decrypt entry " << id;
+                PLOG() << "Stack trace: " << e.message();
+                continue;
+            }
+        } else {
+            const bool titleEnc = DataEncryption::isEncrypted(title);
+            const bool contentEnc = DataEncryption::isEncrypted(content);
+            PLOG() << "Entry " << id << " - title encrypted: " << boolText(titleEnc)
+                   << ", content encrypted: " << boolText(contentEnc);
+            if (titleEnc || contentEnc) {
+                PLOG() << "Skipping encrypted entry " << id << " - master key not available";
+                continue;
+            }
+            PLOG() << "Entry (unencrypted): " << textOf(row.value(QStringLiteral("date")))
+                   << " - \"" << title << "\"";
+        }
+        // One unreadable row must not hide the whole diary.
+        try {
+            entries.append(DiaryEntry::fromMap(row));
+        } catch (const FormatError &e) {
+            PLOG() << "Skipping unreadable entry " << id << ": " << e.message();
+        }
+    }
+    if (!key)
+        PLOG() << "Returning " << entries.size() << " unencrypted entries out of " << rows.size()
+               << " total";
+    return entries;
+}
+
+void DatabaseService::closeDatabase() { state().database.reset(); }
+
+void DatabaseService::clearAllData() {
+    SqliteDatabase &db = database();
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        db.exec(QStringLiteral("DELETE FROM attachments"));
+        db.exec(QStringLiteral("DELETE FROM diary_entries"));
+        db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // Reclaim the pages so deleted (enciphered) text does not linger in the file.
+    db.exec(QStringLiteral("VACUUM"));
+    SettingsService::clearAll();
+    State &s = state();
+    s.database.reset();
+    s.masterKey.reset();
+    s.hasPassword = false;
+    ++s.passwordGeneration;
+}
+
+bool DatabaseService::hasMasterKey() { return state().masterKey.has_value(); }
+
+void DatabaseService::forgetMasterKey() { state().masterKey.reset(); }
+
+void DatabaseService::resetForTesting() {
+    State &s = state();
+    s.database.reset();
+    s.masterKey.reset();
+    s.currentPath.clear();
+    s.hasPassword = false;
+    ++s.passwordGeneration;
+}

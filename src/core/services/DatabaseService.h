@@ -1,0 +1,49 @@
+#pragma once
+
+#include "models/DiaryEntry.h"
+#include "utils/SecureBytes.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+class SqliteDatabase;
+
+// The entries in "diary.db" inside the settings' data directory (or the "diary" folder of the
+// documents folder). Owns the one connection and the master key of the running program, and
+// enciphers title and content of every row with it. Storage failures throw StorageError.
+class DatabaseService {
+public:
+    static void initialize();
+
+    // The open connection for the current data directory; opened (and created) lazily,
+    // reopened when the data directory or the password changed.
+    static SqliteDatabase &database();
+
+    // Hands over the password the user typed and the master key it opened. The key work
+    // itself (Argon2id) is done by the caller, off the UI thread.
+    static void setPassword(const QString &password, const SecureBytes &masterKey);
+
+    static qint64 insertEntry(const DiaryEntry &entry);
+    // Rows changed: 0 when the entry's id is not in this file (the caller inserts it then).
+    static int updateEntry(const DiaryEntry &entry);
+    static void deleteEntry(qint64 id);
+    static std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
+    // Newest first by creation; rows that cannot be read are left out with a diagnostic line.
+    static QList<DiaryEntry> getAllEntries();
+
+    static void closeDatabase();
+
+    // Deletes every row of both tables, removes the stored settings, password record, first-run
+    // flag and wrapped key, forgets the connection and wipes the master key.
+    static void clearAllData();
+
+    static bool hasMasterKey();
+    // Wipes the master key from memory (shutdown).
+    static void forgetMasterKey();
+
+    static QString _getDatabasePath();
+
+    // Drops all process-wide state without touching files (tests).
+    static void resetForTesting();
+};

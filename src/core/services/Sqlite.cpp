@@ -1,0 +1,117 @@
+#include "services/Sqlite.h"
+
+#include "Error.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+SqliteDatabase::SqliteDatabase(const QString &path) : _path(path) {
+    // Owner-only from creation: the journal files SQLite makes copy the main file's mode.
+    const mode_t oldMask = ::umask(077);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    ::umask(oldMask);
+    if (rc != SQLITE_OK) {
+        const QString why = _db ? QString::fromUtf8(sqlite3_errmsg(_db))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(_db);
+        _db = nullptr;
+        throw StorageError(QStringLiteral("Cannot open database %1: %2").arg(path, why));
+    }
+    sqlite3_busy_timeout(_db, 2000);
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    if (_db)
+        sqlite3_close_v2(_db);
+}
+
+void SqliteDatabase::fail(const QString &what) const {
+    throw StorageError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(_db))));
+}
+
+void SqliteDatabase::exec(const QString &sql) {
+    char *error = nullptr;
+    if (sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(error ? error : "unknown error");
+        sqlite3_free(error);
+        throw StorageError(QStringLiteral("Database statement failed: %1").arg(why));
+    }
+}
+
+SqliteStatement SqliteDatabase::prepare(const QString &sql) {
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+        fail(QStringLiteral("Cannot prepare statement"));
+    return SqliteStatement(*this, stmt);
+}
+
+int SqliteDatabase::userVersion() {
+    auto stmt = prepare(QStringLiteral("PRAGMA user_version"));
+    return stmt.step() ? stmt.value(0).toInt() : 0;
+}
+
+void SqliteDatabase::setUserVersion(int version) {
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+qint64 SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(_db); }
+
+int SqliteDatabase::changes() const { return sqlite3_changes(_db); }
+
+SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
+    : _db(other._db), _stmt(other._stmt) {
+    other._stmt = nullptr;
+}
+
+SqliteStatement::~SqliteStatement() {
+    if (_stmt)
+        sqlite3_finalize(_stmt);
+}
+
+SqliteStatement &SqliteStatement::bind(int index, const QVariant &value) {
+    int rc;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(_stmt, index);
+    } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
+               value.typeId() == QMetaType::UInt) {
+        rc = sqlite3_bind_int64(_stmt, index, value.toLongLong());
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text(_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK)
+        _db->fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+    return *this;
+}
+
+bool SqliteStatement::step() {
+    const int rc = sqlite3_step(_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    _db->fail(QStringLiteral("Database statement failed"));
+}
+
+int SqliteStatement::columnCount() const { return sqlite3_column_count(_stmt); }
+
+QString SqliteStatement::columnName(int column) const {
+    return QString::fromUtf8(sqlite3_column_name(_stmt, column));
+}
+
+QVariant SqliteStatement::value(int column) const {
+    switch (sqlite3_column_type(_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(_stmt, column));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(_stmt, column));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(_stmt, column)));
+    }
+    }
+}

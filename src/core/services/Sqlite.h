@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Thin RAII handles over the SQLite C API. Every failure throws StorageError carrying SQLite's
+// own message. Values are always bound as parameters, never spliced into SQL text.
+class SqliteStatement;
+
+class SqliteDatabase {
+public:
+    // Opens (creating if needed) the file. New files are created owner-only.
+    explicit SqliteDatabase(const QString &path);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase &) = delete;
+    SqliteDatabase &operator=(const SqliteDatabase &) = delete;
+
+    void exec(const QString &sql);
+    SqliteStatement prepare(const QString &sql);
+    int userVersion();
+    void setUserVersion(int version);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    const QString &path() const { return _path; }
+    sqlite3 *handle() const { return _db; }
+
+private:
+    friend class SqliteStatement;
+    [[noreturn]] void fail(const QString &what) const;
+    sqlite3 *_db = nullptr;
+    QString _path;
+};
+
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteStatement &&other) noexcept;
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement &) = delete;
+    SqliteStatement &operator=(const SqliteStatement &) = delete;
+
+    // Parameters count from 1. A null QVariant binds NULL; integers bind as INTEGER; anything
+    // else binds as its text.
+    SqliteStatement &bind(int index, const QVariant &value);
+    // Advances to the next row; false when done.
+    bool step();
+    int columnCount() const;
+    QString columnName(int column) const;
+    // INTEGER → qint64, REAL → double, TEXT → QString, NULL → null QVariant.
+    QVariant value(int column) const;
+
+private:
+    friend class SqliteDatabase;
+    SqliteStatement(SqliteDatabase &db, sqlite3_stmt *stmt) : _db(&db), _stmt(stmt) {}
+    SqliteDatabase *_db;
+    sqlite3_stmt *_stmt;
+};

@@ -1,0 +1,212 @@
+#include "Error.h"
+#include "models/Day.h"
+#include "platform/PreferencesStore.h"
+#include "services/DatabaseService.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+#include "support/TestEnv.h"
+#include "utils/DataEncryption.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+SecureBytes keyOf(char fill) { return SecureBytes(QByteArray(32, fill)); }
+
+QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
+    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
+}
+
+DiaryEntry entry(const QDateTime &date, const QString &title, const QString &content,
+                 const QDateTime &created = {}) {
+    const QDateTime c = created.isValid() ? created : date.addSecs(3600);
+    return DiaryEntry(std::nullopt, date, title, content, c, c);
+}
+
+class DatabaseServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        dataDir = TestEnv::root() + "/data/diary-folder";
+        useDataDirectory(dataDir);
+    }
+    void TearDown() override { DatabaseService::resetForTesting(); }
+
+    static void useDataDirectory(const QString &dir) {
+        SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = dir}));
+    }
+    // A raw row, as an older version or a damaged file would have left it.
+    void insertRaw(const QString &date, const QVariant &title, const QVariant &content,
+                   const QString &created = "2024-01-01T00:00:00.000") {
+        auto stmt = DatabaseService::database().prepare(
+            "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?)");
+        stmt.bind(1, date).bind(2, title).bind(3, content).bind(4, created).bind(5, created);
+        stmt.step();
+    }
+    QVariantMap rawRow(qint64 id) {
+        auto stmt = DatabaseService::database().prepare(
+            "SELECT title, content, date FROM diary_entries WHERE id = ?");
+        stmt.bind(1, id);
+        EXPECT_TRUE(stmt.step());
+        return {{"title", stmt.value(0)}, {"content", stmt.value(1)}, {"date", stmt.value(2)}};
+    }
+    QString dataDir;
+};
+
+} // namespace
+
+TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
+    EXPECT_TRUE(DatabaseService::getAllEntries().isEmpty());
+    const QString path = dataDir + "/diary.db";
+    EXPECT_EQ(DatabaseService::_getDatabasePath(), path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    // Both folders made here are owner-only; the existing parent keeps its mode.
+    EXPECT_EQ(QFileInfo(dataDir).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+
+    auto &db = DatabaseService::database();
+    EXPECT_EQ(db.userVersion(), 1);
+    auto stmt = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN "
+                           "('diary_entries', 'attachments') ORDER BY name");
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.value(0), "attachments");
+    EXPECT_TRUE(stmt.value(1).toString().contains("FOREIGN KEY (entry_id) REFERENCES diary_entries (id)"));
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.value(1).toString(),
+              "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+              "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
+              "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      )");
+}
+
+TEST_F(DatabaseServiceTest, emptyDataDirectoryUsesDocumentsDiaryFolder) {
+    useDataDirectory("");
+    EXPECT_EQ(DatabaseService::_getDatabasePath(), TestEnv::documentsDir() + "/diary/diary.db");
+}
+
+TEST_F(DatabaseServiceTest, enciphersFieldsAndReadsThemBack) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    const QString hostile = "'); DROP TABLE diary_entries; --";
+    const qint64 id = DatabaseService::insertEntry(
+        entry(at(2024, 3, 5), hostile, R"([{"insert":"한국어 text\n"}])"));
+    const QVariantMap raw = rawRow(id);
+    EXPECT_TRUE(DataEncryption::isEncrypted(raw["title"].toString()));
+    EXPECT_EQ(DataEncryption::decryptData(raw["content"].toString(), keyOf('k')),
+              R"([{"insert":"한국어 text\n"}])");
+    EXPECT_EQ(raw["date"], "2024-03-05T00:00:00.000");
+
+    const auto read = DatabaseService::getEntryByDate(at(2024, 3, 5, 17, 30));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->id(), id);
+    EXPECT_EQ(read->title(), hostile);
+    EXPECT_EQ(DatabaseService::getAllEntries().size(), 1);
+}
+
+TEST_F(DatabaseServiceTest, sameDayRowsAndLookupByDay) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "older", "", at(2024, 3, 5, 8)));
+    const qint64 newer = DatabaseService::insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
+    insertRaw("2024-03-06T15:45:00.000", "afternoon", "", "2024-03-06T15:45:00.000");
+
+    EXPECT_EQ(DatabaseService::getAllEntries().size(), 3);
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 5))->id(), newer);
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 6))->title(), "afternoon");
+    EXPECT_FALSE(DatabaseService::getEntryByDate(at(2024, 3, 7)));
+    const auto all = DatabaseService::getAllEntries();
+    EXPECT_EQ(all.first().title(), "afternoon"); // newest creation first
+}
+
+TEST_F(DatabaseServiceTest, plainRowsStayReadableUnderAKey) {
+    // Before the mend a plain value holding ":" (every JSON document does) failed to decipher
+    // and the row vanished from the diary.
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    insertRaw("2024-03-05T00:00:00.000", "Monday", "");
+    insertRaw("2024-03-06T00:00:00.000", "Tuesday", R"([{"insert":"a: b, c: d\n"}])");
+    const auto all = DatabaseService::getAllEntries();
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 6))->contentText(),
+              R"([{"insert":"a: b, c: d\n"}])");
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 5))->title(), "Monday");
+}
+
+TEST_F(DatabaseServiceTest, rowsOfAnotherKeyAreLeftOut) {
+    DatabaseService::setPassword("secret1", keyOf('a'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "mine", "x"));
+    DatabaseService::setPassword("secret1", keyOf('b'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 6), "other", "y"));
+    const auto all = DatabaseService::getAllEntries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().title(), "other");
+    EXPECT_FALSE(DatabaseService::getEntryByDate(at(2024, 3, 5)));
+}
+
+TEST_F(DatabaseServiceTest, withoutAnyPasswordEntriesArePlain) {
+    const qint64 id = DatabaseService::insertEntry(entry(at(2024, 3, 5), "plain", "text"));
+    EXPECT_EQ(rawRow(id)["title"], "plain");
+    EXPECT_EQ(DatabaseService::getAllEntries().first().contentText(), "text");
+}
+
+TEST_F(DatabaseServiceTest, withAPasswordRecordButNoKeyNothingIsWrittenPlain) {
+    // Before the mend a missing key silently stored the diary unenciphered.
+    PreferencesStore::instance().setString(SettingsService::kPasswordKey, "$argon2id$v=19$record");
+    EXPECT_THROW(DatabaseService::insertEntry(entry(at(2024, 3, 5), "secret", "x")), StorageError);
+    DiaryEntry stored = entry(at(2024, 3, 5), "t", "x").copyWith({.id = 1});
+    EXPECT_THROW(DatabaseService::updateEntry(stored), StorageError);
+    auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.value(0).toInt(), 0);
+}
+
+TEST_F(DatabaseServiceTest, oneUnreadableDateDoesNotHideTheDiary) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "good", "x"));
+    insertRaw("garbage", "bad", "x");
+    const auto all = DatabaseService::getAllEntries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().title(), "good");
+}
+
+TEST_F(DatabaseServiceTest, updateReportsRowsChanged) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    const qint64 id = DatabaseService::insertEntry(entry(at(2024, 3, 5), "a", "x"));
+    const DiaryEntry stored = DatabaseService::getEntryByDate(at(2024, 3, 5)).value();
+    EXPECT_EQ(DatabaseService::updateEntry(stored.copyWith({.title = QString("b")})), 1);
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 5))->title(), "b");
+    // An id that is not in this file changes nothing and says so.
+    EXPECT_EQ(DatabaseService::updateEntry(stored.copyWith({.id = id + 100})), 0);
+    DatabaseService::deleteEntry(id + 100);
+    DatabaseService::deleteEntry(id);
+    EXPECT_TRUE(DatabaseService::getAllEntries().isEmpty());
+}
+
+TEST_F(DatabaseServiceTest, changingDataDirectoryOpensAnotherFile) {
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "first folder", ""));
+    const QString other = TestEnv::root() + "/elsewhere";
+    useDataDirectory(other);
+    EXPECT_TRUE(DatabaseService::getAllEntries().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(other + "/diary.db"));
+    useDataDirectory(dataDir);
+    EXPECT_EQ(DatabaseService::getAllEntries().size(), 1);
+}
+
+TEST_F(DatabaseServiceTest, clearAllDataRemovesRowsSecretsAndKey) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "a", "x"));
+    PreferencesStore::instance().write(PreferencesStore::Batch()
+                                           .setString(SettingsService::kPasswordKey, "rec")
+                                           .setString(SettingsService::kMasterKeyKey, "wrapped")
+                                           .setBool(SettingsService::kFirstRunKey, false));
+    const QString path = DatabaseService::_getDatabasePath();
+    DatabaseService::clearAllData();
+    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(SettingsService::hasPasswordRecord());
+    EXPECT_TRUE(SettingsService::isFirstRun());
+    EXPECT_FALSE(PreferencesStore::instance().contains(SettingsService::kMasterKeyKey));
+    SqliteDatabase raw(path);
+    auto stmt = raw.prepare("SELECT COUNT(*) FROM diary_entries");
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.value(0).toInt(), 0);
+}

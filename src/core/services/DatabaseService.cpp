@@ -341,6 +341,8 @@ void DatabaseService::clearAllData() {
 
 bool DatabaseService::hasMasterKey() { return state().masterKey.has_value(); }
 
+std::optional<SecureBytes> DatabaseService::currentMasterKey() { return state().masterKey; }
+
 void DatabaseService::forgetMasterKey() { state().masterKey.reset(); }
 
 void DatabaseService::resetForTesting() {

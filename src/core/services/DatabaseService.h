@@ -39,6 +39,8 @@ public:
     static void clearAllData();
 
     static bool hasMasterKey();
+    // A copy of the open master key, for re-wrapping it under a new password.
+    static std::optional<SecureBytes> currentMasterKey();
     // Wipes the master key from memory (shutdown).
     static void forgetMasterKey();
 

@@ -1,0 +1,156 @@
+#include "l10n/AppLocalizationsKo.h"
+
+AppLocalizationsKo::AppLocalizationsKo() : AppLocalizations(QStringLiteral("ko")) {}
+
+// Shared by several screens
+
+QString AppLocalizationsKo::appTitle() const { return QStringLiteral("일기"); }
+QString AppLocalizationsKo::errorDialogTitle() const { return QStringLiteral("오류"); }
+QString AppLocalizationsKo::okButton() const { return QStringLiteral("확인"); }
+QString AppLocalizationsKo::cancelButton() const { return QStringLiteral("취소"); }
+QString AppLocalizationsKo::passwordLabel() const { return QStringLiteral("비밀번호"); }
+QString AppLocalizationsKo::passwordTooShort() const { return QStringLiteral("비밀번호는 6자 이상이어야 합니다"); }
+QString AppLocalizationsKo::passwordsDoNotMatch() const { return QStringLiteral("비밀번호가 일치하지 않습니다"); }
+QString AppLocalizationsKo::securitySection() const { return QStringLiteral("보안"); }
+QString AppLocalizationsKo::dataDirectoryLabel() const { return QStringLiteral("데이터 폴더"); }
+QString AppLocalizationsKo::darkThemeTitle() const { return QStringLiteral("다크 테마"); }
+QString AppLocalizationsKo::darkThemeSubtitle() const { return QStringLiteral("어두운 테마 사용"); }
+QString AppLocalizationsKo::appLockTitle() const { return QStringLiteral("앱 잠금"); }
+QString AppLocalizationsKo::settingsTitle() const { return QStringLiteral("설정"); }
+QString AppLocalizationsKo::errorSelectingDirectoryPrefix() const { return QStringLiteral("폴더 선택 오류: "); }
+QString AppLocalizationsKo::lockTimeoutTitle() const { return QStringLiteral("잠금 시간"); }
+QString AppLocalizationsKo::lockTimeoutNever() const { return QStringLiteral("안 함 (수동 잠금만)"); }
+QString AppLocalizationsKo::lockTimeoutNeverShort() const { return QStringLiteral("안 함"); }
+QString AppLocalizationsKo::lockTimeoutMinutes(int minutes) const {
+    // One form serves every count.
+    return QStringLiteral("%1분").arg(minutes);
+}
+QString AppLocalizationsKo::lockTimeoutMinutesShort(int minutes) const {
+    return QStringLiteral("%1분").arg(minutes);
+}
+QString AppLocalizationsKo::lockTimeoutRangeStart() const { return QStringLiteral("0"); }
+QString AppLocalizationsKo::lockTimeoutRangeEnd() const { return QStringLiteral("60"); }
+
+// Password screen
+
+QString AppLocalizationsKo::passwordScreenPrompt() const { return QStringLiteral("일기에 접근하려면 비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::passwordScreenHint() const { return QStringLiteral("비밀번호 입력"); }
+QString AppLocalizationsKo::unlockButton() const { return QStringLiteral("잠금 해제"); }
+QString AppLocalizationsKo::passwordScreenEmptyPassword() const { return QStringLiteral("비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::incorrectPassword() const { return QStringLiteral("비밀번호가 올바르지 않습니다. 다시 시도하세요."); }
+QString AppLocalizationsKo::errorVerifyingPasswordPrefix() const { return QStringLiteral("비밀번호 확인 오류: "); }
+
+// Setup screen
+
+QString AppLocalizationsKo::setupHeading() const { return QStringLiteral("일기 설정"); }
+QString AppLocalizationsKo::setupIntroduction() const { return QStringLiteral("안전한 개인 일기를 설정해 보세요."); }
+QString AppLocalizationsKo::setupPasswordHint() const { return QStringLiteral("안전한 비밀번호 입력"); }
+QString AppLocalizationsKo::confirmPasswordLabel() const { return QStringLiteral("비밀번호 확인"); }
+QString AppLocalizationsKo::setupConfirmPasswordHint() const { return QStringLiteral("비밀번호 다시 입력"); }
+QString AppLocalizationsKo::dataStorageSection() const { return QStringLiteral("데이터 저장소"); }
+QString AppLocalizationsKo::dataDirectoryHint() const { return QStringLiteral("일기 데이터를 저장할 위치를 선택하세요"); }
+QString AppLocalizationsKo::browseButton() const { return QStringLiteral("찾아보기"); }
+QString AppLocalizationsKo::preferencesSection() const { return QStringLiteral("환경설정"); }
+QString AppLocalizationsKo::setupAppLockSubtitle() const { return QStringLiteral("비활성 상태 후 자동으로 잠급니다"); }
+QString AppLocalizationsKo::completeSetupButton() const { return QStringLiteral("설정 완료"); }
+QString AppLocalizationsKo::setupEmptyPassword() const { return QStringLiteral("비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::setupEmptyConfirmation() const { return QStringLiteral("비밀번호 확인을 입력하세요"); }
+QString AppLocalizationsKo::setupFailedPrefix() const { return QStringLiteral("설정 실패: "); }
+
+// Main screen
+
+QString AppLocalizationsKo::searchResultsTitle() const { return QStringLiteral("검색 결과"); }
+QString AppLocalizationsKo::closeSearchTooltip() const { return QStringLiteral("검색 닫기"); }
+QString AppLocalizationsKo::searchEntriesTooltip() const { return QStringLiteral("항목 검색"); }
+QString AppLocalizationsKo::editorTooltip() const { return QStringLiteral("편집기"); }
+QString AppLocalizationsKo::jumpToTodayTooltip() const { return QStringLiteral("오늘로 이동"); }
+QString AppLocalizationsKo::saveEntryTooltip() const { return QStringLiteral("저장"); }
+QString AppLocalizationsKo::lockAppTooltip() const { return QStringLiteral("앱 잠금"); }
+QString AppLocalizationsKo::entrySavedMessage() const { return QStringLiteral("저장되었습니다!"); }
+QString AppLocalizationsKo::searchFieldHint() const { return QStringLiteral("항목 검색..."); }
+
+// Settings screen
+
+QString AppLocalizationsKo::backTooltip() const { return QStringLiteral("뒤로"); }
+QString AppLocalizationsKo::supportBannerTitle() const { return QStringLiteral("Pennory 셰어웨어 후원"); }
+QString AppLocalizationsKo::supportBannerText() const { return QStringLiteral("Pennory 개선을 위해 후원해 주세요. Polar에서 후원하기."); }
+QString AppLocalizationsKo::supportLinkFailed() const { return QStringLiteral("후원 링크를 열 수 없습니다."); }
+QString AppLocalizationsKo::changePasswordTitle() const { return QStringLiteral("비밀번호 변경"); }
+QString AppLocalizationsKo::changePasswordSubtitle() const { return QStringLiteral("앱 비밀번호를 업데이트하세요"); }
+QString AppLocalizationsKo::settingsAppLockSubtitle() const { return QStringLiteral("비활성 상태 후 앱 잠그기"); }
+QString AppLocalizationsKo::dataSection() const { return QStringLiteral("데이터"); }
+QString AppLocalizationsKo::defaultLocation() const { return QStringLiteral("기본 위치"); }
+QString AppLocalizationsKo::clearAllData() const { return QStringLiteral("모든 데이터 삭제"); }
+QString AppLocalizationsKo::clearAllDataSubtitle() const { return QStringLiteral("모든 일기와 설정을 삭제합니다"); }
+QString AppLocalizationsKo::clearAllDataWarning() const { return QStringLiteral("모든 일기와 설정이 영구적으로 삭제됩니다. 이 작업은 되돌릴 수 없습니다. 계속하시겠습니까?"); }
+QString AppLocalizationsKo::allDataCleared() const { return QStringLiteral("모든 데이터가 삭제되었습니다"); }
+QString AppLocalizationsKo::errorClearingDataPrefix() const { return QStringLiteral("데이터 삭제 오류: "); }
+QString AppLocalizationsKo::appearanceSection() const { return QStringLiteral("모양"); }
+QString AppLocalizationsKo::languageTitle() const { return QStringLiteral("언어"); }
+QString AppLocalizationsKo::languageSubtitle() const { return QStringLiteral("앱 언어 선택"); }
+QString AppLocalizationsKo::languageSystemDefault() const { return QStringLiteral("시스템 기본값"); }
+QString AppLocalizationsKo::languageEnglish() const { return QStringLiteral("영어"); }
+QString AppLocalizationsKo::languageKorean() const { return QStringLiteral("한국어"); }
+QString AppLocalizationsKo::languageJapanese() const { return QStringLiteral("일본어"); }
+QString AppLocalizationsKo::languageChinese() const { return QStringLiteral("중국어"); }
+QString AppLocalizationsKo::newPasswordLabel() const { return QStringLiteral("새 비밀번호"); }
+QString AppLocalizationsKo::newPasswordHint() const { return QStringLiteral("새 비밀번호 입력"); }
+QString AppLocalizationsKo::confirmNewPasswordLabel() const { return QStringLiteral("새 비밀번호 확인"); }
+QString AppLocalizationsKo::confirmNewPasswordHint() const { return QStringLiteral("새 비밀번호 확인 입력"); }
+QString AppLocalizationsKo::changeButton() const { return QStringLiteral("변경"); }
+QString AppLocalizationsKo::emptyNewPassword() const { return QStringLiteral("새 비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::passwordChanged() const { return QStringLiteral("비밀번호가 변경되었습니다"); }
+QString AppLocalizationsKo::errorChangingPasswordPrefix() const { return QStringLiteral("비밀번호 변경 오류: "); }
+
+// About dialog and licence text
+
+QString AppLocalizationsKo::aboutSection() const { return QStringLiteral("정보"); }
+QString AppLocalizationsKo::releaseDateTitle() const { return QStringLiteral("출시일"); }
+QString AppLocalizationsKo::eraPrefix() const { return QStringLiteral("서기 "); }
+QString AppLocalizationsKo::createdByTitle() const { return QStringLiteral("제작"); }
+QString AppLocalizationsKo::licensesSection() const { return QStringLiteral("라이선스"); }
+QString AppLocalizationsKo::licenseNotAvailable() const { return QStringLiteral("라이선스 정보를 불러올 수 없습니다."); }
+QString AppLocalizationsKo::featuresHeading() const { return QStringLiteral("기능:"); }
+QString AppLocalizationsKo::featureSecureEntries() const { return QStringLiteral("• 비밀번호 보호로 안전한 일기"); }
+QString AppLocalizationsKo::featureRichText() const { return QStringLiteral("• 서식이 가능한 리치 텍스트 편집기"); }
+QString AppLocalizationsKo::featureCalendar() const { return QStringLiteral("• 월간 달력으로 쉬운 탐색"); }
+QString AppLocalizationsKo::featureSearch() const { return QStringLiteral("• 모든 항목 검색"); }
+QString AppLocalizationsKo::featureAttachments() const { return QStringLiteral("• 파일 첨부 지원"); }
+QString AppLocalizationsKo::featureThemes() const { return QStringLiteral("• 다크/라이트 테마 지원"); }
+QString AppLocalizationsKo::featureAutoLock() const { return QStringLiteral("• 비활성 시 자동 잠금"); }
+QString AppLocalizationsKo::featureCrossPlatform() const { return QStringLiteral("• 크로스 플랫폼 (Linux, Windows, macOS)"); }
+QString AppLocalizationsKo::madeWithLove() const { return QStringLiteral("Korvent.App이 ❤️로 만들었습니다"); }
+QString AppLocalizationsKo::closeButton() const { return QStringLiteral("닫기"); }
+
+// Calendar
+
+QString AppLocalizationsKo::selectYearTitle() const { return QStringLiteral("연도 선택"); }
+QString AppLocalizationsKo::selectMonthTitle() const { return QStringLiteral("월 선택"); }
+
+// Entry editor
+
+QString AppLocalizationsKo::deleteEntryTooltip() const { return QStringLiteral("항목 삭제"); }
+QString AppLocalizationsKo::titleLabel() const { return QStringLiteral("제목"); }
+QString AppLocalizationsKo::titleHint() const { return QStringLiteral("일기 제목 입력"); }
+QString AppLocalizationsKo::editorPlaceholder() const { return QStringLiteral("일기를 작성해 보세요..."); }
+QString AppLocalizationsKo::deleteEntryDialogTitle() const { return QStringLiteral("항목 삭제"); }
+QString AppLocalizationsKo::deleteEntryConfirmation() const { return QStringLiteral("이 항목을 삭제하시겠습니까? 이 작업은 되돌릴 수 없습니다."); }
+QString AppLocalizationsKo::deleteButton() const { return QStringLiteral("삭제"); }
+
+// Image embeds
+
+QString AppLocalizationsKo::resizeImageTitle() const { return QStringLiteral("이미지 크기 조절"); }
+QString AppLocalizationsKo::imageWidth(int width) const {
+    return QStringLiteral("너비: %1px").arg(width);
+}
+QString AppLocalizationsKo::imageHeightAuto(int height) const {
+    return QStringLiteral("높이: %1px (자동)").arg(height);
+}
+QString AppLocalizationsKo::resetButton() const { return QStringLiteral("초기화"); }
+QString AppLocalizationsKo::applyButton() const { return QStringLiteral("적용"); }
+
+// Entry list
+
+QString AppLocalizationsKo::noEntriesFound() const { return QStringLiteral("항목이 없습니다"); }
+QString AppLocalizationsKo::startWritingFirstEntry() const { return QStringLiteral("첫 번째 일기를 작성해 보세요!"); }
+QString AppLocalizationsKo::noContent() const { return QStringLiteral("(내용 없음)"); }

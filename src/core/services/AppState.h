@@ -1,0 +1,133 @@
+#pragma once
+
+#include "models/AppSettings.h"
+#include "models/DiaryEntry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class SearchIndex;
+
+// The one state object of the running application. Screens read its fields and call its
+// operations; every change ends with changed(). changed() is emitted synchronously and may be
+// emitted several times in one operation: observers should only mark themselves for a rebuild
+// (coalesce to the next event-loop turn), never tear widgets down inside the slot.
+//
+// Storage calls are synchronous and fast. The key work of unlocking and of setting a password
+// (Argon2id) runs on a worker thread; verifyPassword and setPassword complete through a QFuture
+// whose continuation runs back on this object's thread.
+class AppState : public QObject {
+    Q_OBJECT
+
+public:
+    enum class SaveResult {
+        Nothing, // no open entry, or an empty entry that was never stored
+        Stored,  // inserted or updated
+        Deleted, // it had no content left and was removed
+        Failed,  // storage failed: the edits stay in memory, saveFailed() was emitted
+    };
+    Q_ENUM(SaveResult)
+
+    explicit AppState(QObject *parent = nullptr);
+    ~AppState() override;
+
+    // Fields.
+    const AppSettings &settings() const { return _settings; }
+    const QList<DiaryEntry> &entries() const { return _entries; }
+    const std::optional<DiaryEntry> &currentEntry() const { return _currentEntry; }
+    const QDateTime &selectedDate() const { return _selectedDate; }
+    bool isLoading() const { return _isLoading; }
+    const QString &searchQuery() const { return _searchQuery; }
+    const QList<DiaryEntry> &searchResults() const { return _searchResults; }
+    bool isSearching() const { return _isSearching; }
+    bool isLocked() const { return _isLocked; }
+    bool isAuthenticated() const { return _isAuthenticated; }
+    bool settingsLoaded() const { return _settingsLoaded; }
+    const std::optional<QDateTime> &lastActivity() const { return _lastActivity; }
+    // Setup has been completed: the settings name a data directory.
+    bool hasPassword() const { return !_settings.dataDirectory.isEmpty(); }
+
+    // Entries and saving.
+    void loadSettingsEarly();
+    void initialize();
+    void loadEntryForDate(const QDateTime &date);
+    SaveResult saveCurrentEntry();
+    SaveResult saveBeforeNavigation();
+    SaveResult saveBeforeDateSwitch();
+    bool deleteCurrentEntry();
+    void updateCurrentEntryContent(const QString &content);
+    void updateCurrentEntryTitle(const QString &title);
+    bool hasEntryForDate(const QDateTime &date) const;
+    // Throws StorageError when the store fails; the new settings are then held but not stored
+    // and nothing is notified.
+    void updateSettings(const AppSettings &settings);
+
+    // Lock, activity and password.
+    QFuture<bool> verifyPassword(const QString &password);
+    void unlockApp();
+    void lockApp();
+    void checkAppLock();
+    void updateActivity();
+    // Setup (no password yet): makes the master key. A change: re-wraps the open master key.
+    // The record and the wrapped key are written in one atomic write; on failure nothing
+    // changed and the future carries the error.
+    QFuture<void> setPassword(const QString &password);
+
+    // Search.
+    void setSearchQuery(const QString &query);
+    void clearSearch();
+
+    // Deletes every entry and the stored settings, password and key; back to first run.
+    // Throws StorageError when the database or the store fails.
+    void clearAllData();
+
+    // The end of the process: saves the open entry if it has a title or content, stores the
+    // window size when one is given, closes the database and wipes the master key. Never throws.
+    void shutdown(std::optional<QSizeF> windowSize);
+
+    static QString _maskPassword(const std::optional<QString> &password);
+
+signals:
+    void changed();
+    // A save could not be stored; the text stays in memory.
+    void saveFailed(const QString &message);
+
+private:
+    void notify();
+    void notifyLater(int msec);
+    void _setLoading(bool loading);
+    void _loadEntries();
+    bool _hasContent(const DiaryEntry &entry) const;
+    SaveResult storeCurrentEntry(bool silent);
+    DiaryEntry newEmptyEntry(const QDateTime &day) const;
+    void setEntries(QList<DiaryEntry> entries);
+    void indexAdd(const DiaryEntry &entry);
+    void indexRemove(const DiaryEntry &entry);
+    void finishUnlock(const QString &password);
+
+    AppSettings _settings;
+    QList<DiaryEntry> _entries;
+    std::optional<DiaryEntry> _currentEntry;
+    QDateTime _selectedDate;
+    bool _isLoading = false;
+    QString _searchQuery;
+    QList<DiaryEntry> _searchResults;
+    bool _isSearching = false;
+    bool _isLocked = false;
+    bool _isAuthenticated = false;
+    bool _settingsLoaded = false;
+    std::optional<QDateTime> _lastActivity;
+
+    // Entries per day, so the calendar's 42 questions per redraw cost no scan.
+    QHash<QDate, int> _entriesPerDay;
+    std::unique_ptr<SearchIndex> _searchIndex;
+    bool _keyWorkRunning = false;
+};

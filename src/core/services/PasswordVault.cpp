@@ -1,0 +1,68 @@
+#include "services/PasswordVault.h"
+
+#include "Error.h"
+#include "platform/PreferencesStore.h"
+#include "services/SettingsService.h"
+
+namespace {
+std::optional<KdfParams> &paramsOverride() {
+    static std::optional<KdfParams> p;
+    return p;
+}
+} // namespace
+
+KdfParams PasswordVault::defaultParams() { return paramsOverride().value_or(KdfParams{}); }
+
+void PasswordVault::setDefaultParamsForTesting(std::optional<KdfParams> params) {
+    paramsOverride() = params;
+}
+
+PasswordVault::Secrets PasswordVault::readSecrets() {
+    Secrets s;
+    s.passwordRecord = SettingsService::getPasswordRecord();
+    const auto wrapped = PreferencesStore::instance().getString(SettingsService::kMasterKeyKey);
+    if (wrapped && !wrapped->isEmpty())
+        s.wrappedKey = wrapped;
+    return s;
+}
+
+std::optional<PasswordVault::Unlocked>
+PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams params) {
+    if (!secrets.passwordRecord)
+        return std::nullopt;
+    const PasswordCheck check = MasterKeyManager::checkPasswordRecord(*secrets.passwordRecord, password);
+    if (check == PasswordCheck::Mismatch)
+        return std::nullopt;
+
+    Unlocked result;
+    bool rewrap = false;
+    if (secrets.wrappedKey) {
+        result.masterKey = MasterKeyManager::unwrapMasterKey(*secrets.wrappedKey, password);
+        rewrap = MasterKeyManager::isLegacyWrappedKey(*secrets.wrappedKey);
+    } else {
+        // A store from before field encryption: the first unlock makes the key.
+        result.masterKey = MasterKeyManager::_generateMasterKey();
+        rewrap = true;
+    }
+    if (rewrap || check == PasswordCheck::MatchLegacy ||
+        MasterKeyManager::needsRehash(*secrets.passwordRecord)) {
+        result.migrated = Secrets{MasterKeyManager::hashPassword(password),
+                                  MasterKeyManager::wrapMasterKey(result.masterKey, password, params)};
+    }
+    return result;
+}
+
+PasswordVault::Created PasswordVault::create(const QString &password,
+                                             std::optional<SecureBytes> masterKey, KdfParams params) {
+    Created c;
+    c.masterKey = masterKey ? std::move(*masterKey) : MasterKeyManager::_generateMasterKey();
+    c.passwordRecord = MasterKeyManager::hashPassword(password);
+    c.wrappedKey = MasterKeyManager::wrapMasterKey(c.masterKey, password, params);
+    return c;
+}
+
+void PasswordVault::commit(const QString &passwordRecord, const QString &wrappedKey) {
+    PreferencesStore::instance().write(PreferencesStore::Batch()
+                                           .setString(SettingsService::kPasswordKey, passwordRecord)
+                                           .setString(SettingsService::kMasterKeyKey, wrappedKey));
+}

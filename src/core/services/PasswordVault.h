@@ -1,0 +1,54 @@
+#pragma once
+
+#include "utils/MasterKeyManager.h"
+#include "utils/SecureBytes.h"
+
+#include <QString>
+#include <optional>
+
+// The password record and the wrapped master key, always read and written as a pair.
+//
+// The key work (Argon2id) is split from the store access so that it can run on a worker thread:
+// readSecrets() and commit() run on the UI thread, unlock() and create() anywhere.
+class PasswordVault {
+public:
+    struct Secrets {
+        std::optional<QString> passwordRecord;
+        std::optional<QString> wrappedKey;
+    };
+
+    // What checking a typed password found. When the store held a legacy form, the two new
+    // forms to write back are ready in `migrated`.
+    struct Unlocked {
+        SecureBytes masterKey;
+        std::optional<Secrets> migrated;
+    };
+
+    // A fresh pair for a password: a new record and the master key wrapped under it.
+    struct Created {
+        SecureBytes masterKey;
+        QString passwordRecord;
+        QString wrappedKey;
+    };
+
+    static Secrets readSecrets();
+
+    // Absent when no record is stored or the password does not match it. Throws
+    // CryptoError/FormatError when the password matches the record but the stored key does not
+    // open (a damaged store): the caller must not create a new key over it.
+    static std::optional<Unlocked> unlock(const Secrets &secrets, const QString &password,
+                                          KdfParams params = {});
+
+    // A new master key when none is given (setup), else the given one re-wrapped (a change of
+    // password).
+    static Created create(const QString &password, std::optional<SecureBytes> masterKey,
+                          KdfParams params = {});
+
+    // One atomic preferences write of both values; throws StorageError and changes nothing
+    // when it fails.
+    static void commit(const QString &passwordRecord, const QString &wrappedKey);
+
+    // Key-derivation cost for new wrapped keys. Tests lower it; the program keeps the default.
+    static KdfParams defaultParams();
+    static void setDefaultParamsForTesting(std::optional<KdfParams> params);
+};

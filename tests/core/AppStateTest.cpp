@@ -1,0 +1,392 @@
+#include "Error.h"
+#include "models/Day.h"
+#include "platform/PreferencesStore.h"
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+#include "utils/DataEncryption.h"
+#include "utils/MasterKeyManager.h"
+#include "utils/PasswordEncryption.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDoc = R"([{"insert":"written\n"}])";
+
+QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
+
+int rowCount() {
+    auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
+    stmt.step();
+    return stmt.value(0).toInt();
+}
+
+class AppStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        // Cheap Argon2id for new wrapped keys; the password record keeps libsodium's cost.
+        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+        now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
+        Clock::setNowForTesting([this] { return now; });
+        dataDir = TestEnv::root() + "/diary";
+    }
+    void TearDown() override {
+        PasswordVault::setDefaultParamsForTesting(std::nullopt);
+        DatabaseService::resetForTesting();
+    }
+
+    // The first-run steps of the setup screen, then an unlock.
+    std::unique_ptr<AppState> setUpDiary(const QString &password = "secret1") {
+        auto state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+        state->updateSettings(state->settings().copyWith({.dataDirectory = dataDir}));
+        await(state->setPassword(password));
+        SettingsService::setFirstRunComplete();
+        state->initialize();
+        EXPECT_TRUE(await(state->verifyPassword(password)));
+        state->unlockApp();
+        return state;
+    }
+
+    void write(AppState &s, const QDateTime &d, const QString &title, const QString &content = kDoc) {
+        s.loadEntryForDate(d);
+        s.updateCurrentEntryTitle(title);
+        s.updateCurrentEntryContent(content);
+    }
+
+    QDateTime now;
+    QString dataDir;
+};
+
+} // namespace
+
+TEST_F(AppStateTest, saveOutcomes) {
+    auto s = setUpDiary();
+    EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 6)); // unlocking opened today
+
+    // New entry without content: nothing stored, nothing notified.
+    QSignalSpy changed(s.get(), &AppState::changed);
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Nothing);
+    QTest::qWait(150);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_EQ(rowCount(), 0);
+
+    // Content, no element of the day: insert, take the id, front of the list.
+    s->updateCurrentEntryContent(kDoc);
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    const auto id = s->currentEntry()->id();
+    ASSERT_TRUE(id);
+    ASSERT_EQ(s->entries().size(), 1);
+    EXPECT_EQ(s->entries().first().id(), id);
+
+    // Content, the day has an element: update that row whatever id the open entry carries.
+    s->loadEntryForDate(day(2025, 1, 7));
+    s->loadEntryForDate(day(2025, 1, 6));
+    s->updateCurrentEntryTitle("titled");
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    EXPECT_EQ(s->currentEntry()->id(), id);
+    EXPECT_EQ(s->entries().first().title(), "titled");
+    EXPECT_EQ(rowCount(), 1);
+
+    // Emptied (blank title, a document of only a line break): deleted, a new empty entry.
+    s->updateCurrentEntryTitle(" ");
+    s->updateCurrentEntryContent(R"([{"insert":"\n"}])");
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Deleted);
+    EXPECT_FALSE(s->currentEntry()->id());
+    EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 6));
+    EXPECT_TRUE(s->entries().isEmpty());
+    EXPECT_FALSE(s->hasEntryForDate(day(2025, 1, 6)));
+    EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(AppStateTest, firstSaveOfAnOlderDayGoesToTheFront) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 5), "newer day");
+    s->saveCurrentEntry();
+    write(*s, day(2024, 2, 1), "older day");
+    s->saveCurrentEntry();
+    EXPECT_EQ(s->entries().first().title(), "older day");
+    EXPECT_TRUE(s->hasEntryForDate(QDateTime(QDate(2024, 2, 1), QTime(23, 59))));
+    EXPECT_FALSE(s->hasEntryForDate(day(2024, 2, 2)));
+
+    // A fresh unlock sorts newest day first.
+    auto again = std::make_unique<AppState>();
+    again->loadSettingsEarly();
+    EXPECT_TRUE(await(again->verifyPassword("secret1")));
+    ASSERT_EQ(again->entries().size(), 2);
+    EXPECT_EQ(again->entries().first().title(), "newer day");
+}
+
+TEST_F(AppStateTest, saveBeforeNavigationWithEmptyEntryDoesNothing) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "t");
+    s->saveCurrentEntry();
+    s->updateCurrentEntryTitle("");
+    s->updateCurrentEntryContent("");
+    EXPECT_EQ(s->saveBeforeNavigation(), AppState::SaveResult::Nothing);
+    EXPECT_EQ(rowCount(), 1); // even with an id, nothing is deleted
+}
+
+TEST_F(AppStateTest, imageOnlyEntryIsStoredAndKept) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "",
+          R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo="}},{"insert":"\n"}])");
+    EXPECT_EQ(s->saveBeforeDateSwitch(), AppState::SaveResult::Stored);
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    EXPECT_EQ(rowCount(), 1);
+}
+
+TEST_F(AppStateTest, repeatedSavesOfANewDayInsertOneRow) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "once");
+    // The editor's delayed save and the save before a day switch, back to back.
+    s->saveCurrentEntry();
+    s->saveBeforeDateSwitch();
+    s->saveCurrentEntry();
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(s->entries().size(), 1);
+}
+
+TEST_F(AppStateTest, theIdOfASaveStaysWithTheEntryThatWasStored) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "monday");
+    s->saveCurrentEntry();
+    const auto mondayId = s->currentEntry()->id();
+    // Another day is opened while the save's notification is still pending.
+    s->loadEntryForDate(day(2025, 1, 8));
+    QTest::qWait(150);
+    EXPECT_FALSE(s->currentEntry()->id());
+    EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 8));
+    EXPECT_EQ(s->entries().first().id(), mondayId);
+}
+
+TEST_F(AppStateTest, overlappingDayLoadsEndOnTheSelectedDay) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 3), "friday");
+    s->saveCurrentEntry();
+    s->loadEntryForDate(day(2025, 1, 3));
+    s->loadEntryForDate(QDateTime(QDate(2025, 1, 4), QTime(15, 30)));
+    EXPECT_EQ(s->selectedDate(), day(2025, 1, 4));
+    EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 4));
+    EXPECT_FALSE(s->isLoading());
+    // The open day is kept with its unsaved edits, without reading the database.
+    s->updateCurrentEntryTitle("unsaved");
+    s->loadEntryForDate(day(2025, 1, 4));
+    EXPECT_EQ(s->currentEntry()->title(), "unsaved");
+    // A UTC value opens its own calendar day.
+    s->loadEntryForDate(QDateTime(QDate(2025, 1, 3), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(s->currentEntry()->title(), "friday");
+}
+
+TEST_F(AppStateTest, failedSaveKeepsEditsAndSaysSo) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "precious");
+    DatabaseService::forgetMasterKey(); // the key is gone but a password record exists
+    QSignalSpy failed(s.get(), &AppState::saveFailed);
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Failed);
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(s->currentEntry()->title(), "precious");
+    EXPECT_EQ(rowCount(), 0);
+}
+
+TEST_F(AppStateTest, updateOfARowMissingFromTheFileInsertsIt) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "first");
+    s->saveCurrentEntry();
+    // The data directory moves under the loaded list: the old id is not in the new file.
+    s->updateSettings(s->settings().copyWith({.dataDirectory = TestEnv::root() + "/moved"}));
+    s->updateCurrentEntryTitle("second");
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(DatabaseService::getEntryByDate(day(2025, 1, 6))->title(), "second");
+    EXPECT_EQ(s->entries().size(), 1);
+    EXPECT_EQ(s->entries().first().id(), s->currentEntry()->id());
+}
+
+TEST_F(AppStateTest, lockTimeoutBoundaries) {
+    auto s = setUpDiary();
+    s->updateSettings(s->settings().copyWith({.lockTimeoutMinutes = 15}));
+    s->updateActivity();
+    const QDateTime last = now;
+    now = last.addSecs(15 * 60);
+    s->checkAppLock();
+    EXPECT_FALSE(s->isLocked());
+    now = last.addMSecs(15 * 60 * 1000 + 1);
+    s->checkAppLock();
+    EXPECT_TRUE(s->isLocked());
+
+    s->updateActivity(); // activity never lifts the lock
+    EXPECT_TRUE(s->isLocked());
+    s->unlockApp();
+    EXPECT_FALSE(s->isLocked());
+
+    for (const AppSettings &settings :
+         {s->settings().copyWith({.lockTimeoutMinutes = 0}),
+          s->settings().copyWith({.isAppLockEnabled = false})}) {
+        s->updateSettings(settings);
+        now = now.addDays(1);
+        s->checkAppLock();
+        EXPECT_FALSE(s->isLocked());
+    }
+    s->lockApp();
+    EXPECT_TRUE(s->isLocked());
+}
+
+TEST_F(AppStateTest, verifyPasswordRightWrongAndNoRecord) {
+    {
+        AppState fresh;
+        QSignalSpy changed(&fresh, &AppState::changed);
+        EXPECT_FALSE(await(fresh.verifyPassword("anything")));
+        EXPECT_EQ(changed.count(), 0);
+    }
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "kept");
+    s->saveCurrentEntry();
+
+    AppState other;
+    other.loadSettingsEarly();
+    QSignalSpy changed(&other, &AppState::changed);
+    EXPECT_FALSE(await(other.verifyPassword("secret2")));
+    EXPECT_FALSE(await(other.verifyPassword("secret1 ")));
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_FALSE(other.isAuthenticated());
+    EXPECT_TRUE(other.entries().isEmpty());
+
+    EXPECT_TRUE(await(other.verifyPassword("secret1")));
+    EXPECT_TRUE(other.isAuthenticated());
+    EXPECT_EQ(other.currentEntry()->title(), "kept");
+}
+
+TEST_F(AppStateTest, passwordChangeRewrapsTheSameKey) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "survives");
+    s->saveCurrentEntry();
+    const QString oldRecord = *SettingsService::getPasswordRecord();
+
+    await(s->setPassword("changed!"));
+    EXPECT_NE(*SettingsService::getPasswordRecord(), oldRecord);
+    write(*s, day(2025, 1, 7), "after change");
+    s->saveCurrentEntry();
+
+    AppState later;
+    later.loadSettingsEarly();
+    EXPECT_FALSE(await(later.verifyPassword("secret1")));
+    EXPECT_TRUE(await(later.verifyPassword("changed!")));
+    EXPECT_EQ(later.entries().size(), 2);
+}
+
+TEST_F(AppStateTest, failedPasswordWriteChangesNothing) {
+    auto s = setUpDiary();
+    const auto before = PasswordVault::readSecrets();
+    // Make the preferences file unwritable: a folder where its temporary file would go is not
+    // enough for root, so replace the store by one whose folder cannot exist.
+    const QString blocker = TestEnv::root() + "/blocked";
+    QFile f(blocker);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("XDG_CONFIG_HOME", blocker.toUtf8());
+    PreferencesStore::resetInstance();
+    EXPECT_THROW(await(s->setPassword("another1")), StorageError);
+    qputenv("XDG_CONFIG_HOME", (TestEnv::root() + "/.config").toUtf8());
+    PreferencesStore::resetInstance();
+    const auto after = PasswordVault::readSecrets();
+    EXPECT_EQ(after.passwordRecord, before.passwordRecord);
+    EXPECT_EQ(after.wrappedKey, before.wrappedKey);
+}
+
+TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
+    // A store as an older version left it: the password enciphered under the built-in key,
+    // the master key in the 64-character wrapping, entries enciphered with the master key.
+    const SecureBytes key = MasterKeyManager::_generateMasterKey();
+    SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = dataDir}));
+    PreferencesStore::instance().write(
+        PreferencesStore::Batch()
+            .setString(SettingsService::kPasswordKey, PasswordEncryption::encryptPassword("oldpass"))
+            .setString(SettingsService::kMasterKeyKey, MasterKeyManager::wrapLegacy(key, "oldpass"))
+            .setBool(SettingsService::kFirstRunKey, false));
+    DatabaseService::setPassword("oldpass", key);
+    DatabaseService::insertEntry(DiaryEntry(std::nullopt, day(2024, 5, 1), "from before", kDoc,
+                                            day(2024, 5, 1), day(2024, 5, 1)));
+    DatabaseService::resetForTesting();
+
+    AppState s;
+    s.initialize();
+    EXPECT_TRUE(s.entries().isEmpty()); // nothing is read before the password is typed
+    EXPECT_FALSE(await(s.verifyPassword("wrong-pass")));
+    EXPECT_FALSE(MasterKeyManager::checkPasswordRecord(*SettingsService::getPasswordRecord(), "oldpass") ==
+                 PasswordCheck::Match); // untouched by the failed attempt
+    EXPECT_TRUE(await(s.verifyPassword("oldpass")));
+    ASSERT_EQ(s.entries().size(), 1);
+    EXPECT_EQ(s.entries().first().title(), "from before");
+
+    const auto secrets = PasswordVault::readSecrets();
+    EXPECT_TRUE(secrets.passwordRecord->startsWith("$argon2id$"));
+    EXPECT_TRUE(secrets.wrappedKey->startsWith("argon2id$"));
+    EXPECT_EQ(MasterKeyManager::unwrapMasterKey(*secrets.wrappedKey, "oldpass"), key);
+}
+
+TEST_F(AppStateTest, searchFollowsTheDocumentTextAndDates) {
+    auto s = setUpDiary();
+    write(*s, day(2024, 3, 5), "Lunch", R"([{"insert":"Ate <b>noodles</b> "},)"
+                                        R"({"insert":{"image":"data:image/png;base64,QUJDREVGR0g="}},)"
+                                        R"({"insert":"\n","attributes":{"header":1}}])");
+    s->saveCurrentEntry();
+    write(*s, day(2024, 3, 20), "", R"([{"insert":"Rainy day\n"}])");
+    s->saveCurrentEntry();
+    write(*s, day(2023, 12, 1), "winter", "plain old text");
+    s->saveCurrentEntry();
+
+    const auto titles = [&](const QString &q) {
+        s->setSearchQuery(q);
+        QStringList t;
+        for (const auto &e : s->searchResults())
+            t << (e.title().isEmpty() ? "(untitled)" : e.title());
+        return t;
+    };
+    EXPECT_EQ(titles("LUNCH"), QStringList{"Lunch"});
+    EXPECT_EQ(titles("NOODLES"), QStringList{"Lunch"});
+    EXPECT_EQ(titles("rainy"), QStringList{"(untitled)"});
+    EXPECT_EQ(titles("old TEXT"), QStringList{"winter"});
+    // The JSON's own words and an image's data are not the diary's text.
+    EXPECT_TRUE(titles("insert").isEmpty());
+    EXPECT_TRUE(titles("attributes").isEmpty());
+    EXPECT_TRUE(titles("QUJDREVG").isEmpty());
+    EXPECT_EQ(titles("2024"), (QStringList{"(untitled)", "Lunch"}));
+    EXPECT_EQ(titles("2024/3/5"), QStringList{"Lunch"});
+    EXPECT_EQ(titles("12-2023"), QStringList{"winter"});
+
+    s->setSearchQuery("   ");
+    EXPECT_FALSE(s->isSearching());
+    EXPECT_EQ(s->searchQuery(), "   ");
+    EXPECT_TRUE(s->searchResults().isEmpty());
+    s->setSearchQuery("lunch");
+    s->clearSearch();
+    EXPECT_EQ(s->searchQuery(), "");
+    EXPECT_FALSE(s->isSearching());
+}
+
+TEST_F(AppStateTest, clearAllDataReturnsToFirstRun) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 6), "gone");
+    s->saveCurrentEntry();
+    s->clearAllData();
+    EXPECT_FALSE(s->hasPassword());
+    EXPECT_TRUE(s->entries().isEmpty());
+    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_TRUE(SettingsService::isFirstRun());
+    EXPECT_FALSE(SettingsService::hasPasswordRecord());
+}
+
+TEST(AppStateMask, masksByLength) {
+    EXPECT_EQ(AppState::_maskPassword(QString("abc")), "***");
+    EXPECT_EQ(AppState::_maskPassword(QString("")), "(empty)");
+    EXPECT_EQ(AppState::_maskPassword(std::nullopt), "(empty)");
+}

@@ -95,10 +95,15 @@ public:
 
     static QString _maskPassword(const std::optional<QString> &password);
 
+    // A failure that a screen started but can no longer show itself (it was replaced while
+    // its steps ran): the shell shows it over whatever screen is shown then.
+    void reportError(const QString &message) { emit errorReported(message); }
+
 signals:
     void changed();
     // A save could not be stored; the text stays in memory.
     void saveFailed(const QString &message);
+    void errorReported(const QString &message);
 
 private:
     void notify();

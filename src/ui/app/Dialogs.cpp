@@ -1,0 +1,103 @@
+#include "app/Dialogs.h"
+
+#include "l10n/AppLocalizations.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+std::function<void(const QString &)> &errorSink() {
+    static std::function<void(const QString &)> s;
+    return s;
+}
+std::optional<bool> &nextAnswer() {
+    static std::optional<bool> a;
+    return a;
+}
+std::function<void(const QString &, bool)> &transientSink() {
+    static std::function<void(const QString &, bool)> s;
+    return s;
+}
+constexpr int kTransientMs = 4000;
+} // namespace
+
+namespace Dialogs {
+
+void showError(QWidget *parent, const AppLocalizations &l10n, const QString &message) {
+    if (errorSink()) {
+        errorSink()(message);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::NoIcon, l10n.errorDialogTitle(), message,
+                                QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("errorDialog"));
+    box->addButton(l10n.okButton(), QMessageBox::AcceptRole);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+}
+
+void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+             const QString &confirmText, bool destructive, std::function<void(bool)> answered) {
+    if (nextAnswer()) {
+        const bool answer = *nextAnswer();
+        answered(answer);
+        return;
+    }
+    auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("confirmDialog"));
+    box->addButton(cancelText, QMessageBox::RejectRole);
+    QPushButton *ok = box->addButton(confirmText, QMessageBox::AcceptRole);
+    if (destructive)
+        ok->setStyleSheet(QStringLiteral("color: #D32F2F; font-weight: bold;"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, ok, answered] { answered(box->clickedButton() == ok); });
+    box->open();
+}
+
+void showTransientMessage(QWidget *window, const QString &text, bool success) {
+    if (transientSink()) {
+        transientSink()(text, success);
+        return;
+    }
+    if (!window)
+        return;
+    auto *label = new QLabel(text, window);
+    label->setObjectName(QStringLiteral("transientMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(success ? QStringLiteral("background:#2E7D32;color:white;border-radius:6px;"
+                                                  "padding:12px 18px;")
+                                 : QStringLiteral("background:#323232;color:white;border-radius:6px;"
+                                                  "padding:12px 18px;"));
+    const int width = qMin(window->width() - 48, 560);
+    label->setFixedWidth(width);
+    label->adjustSize();
+    label->move((window->width() - width) / 2, window->height() - label->height() - 24);
+    label->show();
+    label->raise();
+    QTimer::singleShot(kTransientMs, label, [label] {
+        auto *effect = new QGraphicsOpacityEffect(label);
+        label->setGraphicsEffect(effect);
+        auto *fade = new QPropertyAnimation(effect, "opacity", label);
+        fade->setDuration(250);
+        fade->setStartValue(1.0);
+        fade->setEndValue(0.0);
+        QObject::connect(fade, &QPropertyAnimation::finished, label, &QObject::deleteLater);
+        fade->start();
+    });
+}
+
+void setErrorSinkForTesting(std::function<void(const QString &)> sink) { errorSink() = std::move(sink); }
+void setNextConfirmAnswerForTesting(std::optional<bool> answer) { nextAnswer() = answer; }
+void setTransientSinkForTesting(std::function<void(const QString &, bool)> sink) {
+    transientSink() = std::move(sink);
+}
+
+} // namespace Dialogs

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class AppLocalizations;
+
+// The program's dialogs. They open window-modal without a nested event loop; answers arrive
+// through callbacks. Tests replace what the user would click through the hooks below.
+namespace Dialogs {
+
+// "Error" with the message and one "OK" button, in the active language.
+void showError(QWidget *parent, const AppLocalizations &l10n, const QString &message);
+
+// A question with a cancel and a confirm button; the callback gets true for confirm. A
+// destructive confirm button is drawn in the error colour.
+void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
+             const QString &confirmText, bool destructive, std::function<void(bool)> answered);
+
+// A short message at the bottom of the window, green for a completed sensitive action.
+void showTransientMessage(QWidget *window, const QString &text, bool success = false);
+
+// --- Test hooks -------------------------------------------------------------------------------
+// While set, error dialogs are not shown; their messages go to the sink.
+void setErrorSinkForTesting(std::function<void(const QString &)> sink);
+// While set, confirm() answers at once with this value instead of asking.
+void setNextConfirmAnswerForTesting(std::optional<bool> answer);
+// While set, transient messages go to the sink instead of the window.
+void setTransientSinkForTesting(std::function<void(const QString &, bool)> sink);
+
+} // namespace Dialogs

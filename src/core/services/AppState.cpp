@@ -9,6 +9,7 @@
 #include "services/PasswordVault.h"
 #include "services/SearchService.h"
 #include "services/SettingsService.h"
+#include "services/Sqlite.h"
 
 #include <QPromise>
 #include <QTimer>
@@ -316,26 +317,56 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     if (!secrets.passwordRecord)
         return finished(false);
 
+    QString path;
+    try {
+        path = DatabaseService::preparedDatabasePath();
+    } catch (const std::exception &e) {
+        PLOG() << "Could not open the database: " << errorText(e);
+        return finished(false);
+    }
+
+    // The key work and reading the whole diary both take long enough to freeze the window:
+    // they run on a worker with a connection of its own.
+    struct Opened {
+        PasswordVault::Unlocked unlocked;
+        QList<DiaryEntry> entries;
+        bool entriesRead = false;
+    };
     const KdfParams params = PasswordVault::defaultParams();
-    return QtConcurrent::run([secrets, password, params] {
-               return PasswordVault::unlock(secrets, password, params);
+    return QtConcurrent::run([secrets, password, params, path]() -> std::optional<Opened> {
+               auto unlocked = PasswordVault::unlock(secrets, password, params);
+               if (!unlocked)
+                   return std::nullopt;
+               Opened opened{std::move(*unlocked), {}, false};
+               try {
+                   SqliteDatabase db(path);
+                   opened.entries = DatabaseService::readAllEntries(db, opened.unlocked.masterKey);
+                   sortNewestFirst(opened.entries);
+                   opened.entriesRead = true;
+               } catch (const std::exception &e) {
+                   PLOG() << "Could not load entries: " << errorText(e);
+               }
+               return opened;
            })
         .then(this,
-              [this, password](std::optional<PasswordVault::Unlocked> unlocked) {
-                  if (!unlocked)
+              [this, password](std::optional<Opened> opened) {
+                  if (!opened)
                       return false;
-                  if (unlocked->migrated) {
+                  if (const auto &migrated = opened->unlocked.migrated) {
                       try {
-                          PasswordVault::commit(*unlocked->migrated->passwordRecord,
-                                                *unlocked->migrated->wrappedKey);
+                          PasswordVault::commit(*migrated->passwordRecord, *migrated->wrappedKey);
                           PLOG() << "Stored password and key rewritten in the current forms";
                       } catch (const std::exception &e) {
                           // The old forms still open the diary; the next unlock tries again.
                           PLOG() << "Could not rewrite the stored password and key: " << errorText(e);
                       }
                   }
-                  DatabaseService::setPassword(password, unlocked->masterKey);
-                  finishUnlock(password);
+                  DatabaseService::setPassword(password, opened->unlocked.masterKey);
+                  if (opened->entriesRead) {
+                      PLOG() << "Loaded " << opened->entries.size() << " entries from database";
+                      setEntries(std::move(opened->entries));
+                  }
+                  finishUnlock();
                   return true;
               })
         .onFailed(this, [](const std::exception &e) {
@@ -344,8 +375,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         });
 }
 
-void AppState::finishUnlock(const QString &) {
-    _loadEntries();
+void AppState::finishUnlock() {
     loadEntryForDate(Clock::todayMidnight());
     _isAuthenticated = true;
     _lastActivity = Clock::now();

@@ -116,7 +116,7 @@ private:
     void setEntries(QList<DiaryEntry> entries);
     void indexAdd(const DiaryEntry &entry);
     void indexRemove(const DiaryEntry &entry);
-    void finishUnlock(const QString &password);
+    void finishUnlock();
 
     AppSettings _settings;
     QList<DiaryEntry> _entries;

@@ -262,8 +262,13 @@ std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date)
 }
 
 QList<DiaryEntry> DatabaseService::getAllEntries() {
-    SqliteDatabase &db = database();
-    const std::optional<SecureBytes> &key = state().masterKey;
+    return readAllEntries(database(), state().masterKey);
+}
+
+QString DatabaseService::preparedDatabasePath() { return database().path(); }
+
+QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
+                                                  const std::optional<SecureBytes> &key) {
     PLOG() << "Master key status after ensure: " << boolText(key.has_value());
     auto stmt = db.prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
     QList<QVariantMap> rows;

@@ -31,6 +31,11 @@ public:
     static std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
     // Newest first by creation; rows that cannot be read are left out with a diagnostic line.
     static QList<DiaryEntry> getAllEntries();
+    // The same read over a connection of the caller's own with the given key. Touches no shared
+    // state, so a worker thread can load the diary while the window stays responsive.
+    static QList<DiaryEntry> readAllEntries(SqliteDatabase &db, const std::optional<SecureBytes> &key);
+    // Makes sure the file exists with its schema and gives its path, for such a reader.
+    static QString preparedDatabasePath();
 
     static void closeDatabase();
 

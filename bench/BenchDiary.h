@@ -1,0 +1,98 @@
+#pragma once
+
+// Builds a diary at the scale of years of daily writing, for the benchmark programs.
+
+#include "models/Day.h"
+#include "platform/PreferencesStore.h"
+#include "services/DatabaseService.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+#include "utils/DataEncryption.h"
+#include "utils/MasterKeyManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace bench {
+
+struct Scale {
+    int entries = 10000;
+    int textBytes = 2000;
+    int imageEvery = 10;
+    int imageBytes = 100 * 1024;
+};
+
+// A fresh HOME with its own config and data folders, set before anything reads the paths.
+inline std::unique_ptr<QTemporaryDir> isolateEnvironment() {
+    auto dir = std::make_unique<QTemporaryDir>();
+    const QString home = dir->path();
+    qputenv("HOME", home.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home + "/.local/share").toUtf8());
+    qputenv("QT_LOGGING_RULES", "pennory.debug=false");
+    QCoreApplication::setApplicationName("pennory");
+    PreferencesStore::resetInstance();
+    SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = home + "/data"}));
+    DatabaseService::resetForTesting();
+    return dir;
+}
+
+// About `bytes` characters of diary text in one of four languages.
+inline QString diaryText(int index, int bytes) {
+    static const QStringList samples = {
+        QStringLiteral("Walked along the river after work and watched the light change. "),
+        QStringLiteral("오늘은 비가 와서 집에서 책을 읽고 따뜻한 차를 마셨다. "),
+        QStringLiteral("今日は友だちと公園を散歩して、桜の写真をたくさん撮った。"),
+        QStringLiteral("今天去市场买了新鲜的蔬菜，晚上做了一顿丰盛的晚饭。"),
+    };
+    const QString &s = samples[index % samples.size()];
+    QString out;
+    while (out.toUtf8().size() < bytes)
+        out += s + QString::number(index) + QLatin1Char(' ');
+    return out;
+}
+
+inline QString imageUri(int bytes) {
+    QByteArray raw((bytes * 3) / 4, Qt::Uninitialized);
+    for (char &c : raw)
+        c = char(QRandomGenerator::global()->bounded(256));
+    return QStringLiteral("data:image/png;base64,") + QString::fromLatin1(raw.toBase64());
+}
+
+inline QString documentFor(int index, const Scale &scale, const QString &image) {
+    QString text = diaryText(index, scale.textBytes);
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    QString doc = QStringLiteral("[{\"insert\":\"") + text + QStringLiteral("\\n\"}");
+    if (scale.imageEvery > 0 && index % scale.imageEvery == 0)
+        doc += QStringLiteral(",{\"insert\":{\"image\":\"") + image + QStringLiteral("\"}}");
+    doc += QStringLiteral(",{\"insert\":\"\\n\"}]");
+    return doc;
+}
+
+// Writes the rows enciphered under the key in one transaction (building the data is not what
+// is measured).
+inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
+    DatabaseService::setPassword(QStringLiteral("benchmark"), key);
+    SqliteDatabase &db = DatabaseService::database();
+    const QString image = imageUri(scale.imageBytes);
+    db.exec("BEGIN");
+    const QDate first(2000, 1, 1);
+    for (int i = 0; i < scale.entries; ++i) {
+        const QDateTime day(first.addDays(i), QTime(0, 0));
+        const QString stamp = Day::toIso(day.addSecs(3600));
+        auto insert = db.prepare("INSERT INTO diary_entries (date, title, content, created_at, "
+                                 "updated_at) VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, Day::toIso(day))
+            .bind(2, DataEncryption::encryptData(QStringLiteral("Day %1").arg(i), key))
+            .bind(3, DataEncryption::encryptData(documentFor(i, scale, image), key))
+            .bind(4, stamp)
+            .bind(5, stamp);
+        insert.step();
+    }
+    db.exec("COMMIT");
+}
+
+} // namespace bench

@@ -1,0 +1,64 @@
+// What one unlock costs in key work, against a single raw Argon2id derivation at the same
+// parameters. Unlocking verifies the password record and unwraps the master key: two Argon2id
+// runs, so the expected ratio is about 2; anything well above that is overhead of our own.
+// The legacy SHA-256 chain is shown for scale: it is what an attacker pays per guess on an
+// old store.
+
+#include "utils/MasterKeyManager.h"
+
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
+#include <QByteArray>
+#include <QString>
+
+namespace {
+
+const QString kPassword = QStringLiteral("correct horse battery staple");
+
+void BM_RawArgon2id(benchmark::State &state) {
+    if (sodium_init() < 0) {
+        state.SkipWithError("libsodium did not start");
+        return;
+    }
+    const KdfParams params;
+    const QByteArray password = kPassword.toUtf8();
+    unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+    unsigned char out[48];
+    for (auto _ : state) {
+        if (crypto_pwhash(out, sizeof out, password.constData(),
+                          static_cast<unsigned long long>(password.size()), salt, params.opsLimit,
+                          params.memLimitKiB * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
+            state.SkipWithError("crypto_pwhash failed");
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+void BM_UnlockKeyWork(benchmark::State &state) {
+    const QString record = MasterKeyManager::hashPassword(kPassword);
+    const QString wrapped =
+        MasterKeyManager::wrapMasterKey(MasterKeyManager::_generateMasterKey(), kPassword);
+    for (auto _ : state) {
+        const PasswordCheck check = MasterKeyManager::checkPasswordRecord(record, kPassword);
+        SecureBytes key = MasterKeyManager::unwrapMasterKey(wrapped, kPassword);
+        benchmark::DoNotOptimize(check);
+        benchmark::DoNotOptimize(key.data());
+    }
+}
+
+void BM_LegacyDerivation(benchmark::State &state) {
+    for (auto _ : state) {
+        SecureBytes key = MasterKeyManager::_deriveKeyFromPassword(kPassword);
+        QByteArray iv = MasterKeyManager::_getIVFromPassword(kPassword);
+        benchmark::DoNotOptimize(key.data());
+        benchmark::DoNotOptimize(iv.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RawArgon2id)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UnlockKeyWork)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LegacyDerivation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+BENCHMARK_MAIN();

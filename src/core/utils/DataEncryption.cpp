@@ -1,0 +1,90 @@
+#include "utils/DataEncryption.h"
+
+#include "BuildConfig.h"
+#include "Error.h"
+#include "Log.h"
+#include "utils/Base64.h"
+#include "utils/TextCipher.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr QChar kSeparator = u':';
+// Shorter Base64 texts without ":" are taken for plain words, not for legacy ciphertext.
+constexpr qsizetype kMinLegacyLength = 33;
+
+QString decryptCurrentForm(const QString &text, qsizetype colon, const SecureBytes &key) {
+    if (text.indexOf(kSeparator, colon + 1) >= 0)
+        throw FormatError(QStringLiteral("Invalid encrypted data format"));
+    const QStringView view(text);
+    const QByteArray iv = Base64::decodeOrThrow(view.first(colon));
+    const QByteArray ciphertext = Base64::decodeOrThrow(view.sliced(colon + 1));
+    return TextCipher::decrypt(ciphertext, key.view(), iv);
+}
+
+} // namespace
+
+QString DataEncryption::encryptData(const QString &text, const SecureBytes &key) {
+    if (text.isEmpty())
+        return {};
+    const QByteArray iv = _generateRandomIV();
+    const QByteArray ciphertext = TextCipher::encrypt(text, key.view(), iv);
+    return Base64::encode(iv) + kSeparator + Base64::encode(ciphertext);
+}
+
+QString DataEncryption::decryptData(const QString &text, const SecureBytes &key) {
+    if (text.isEmpty())
+        return {};
+    const qsizetype colon = text.indexOf(kSeparator);
+    if (colon >= 0) {
+        try {
+            return decryptCurrentForm(text, colon, key);
+        } catch (const std::exception &e) {
+            // The value itself is ciphertext, so its length and head are safe to log.
+            PLOG() << "Encrypted data length: " << text.size();
+            PLOG() << "Encrypted data preview: " << text.left(50);
+            throw CryptoError(QStringLiteral("Failed to decrypt data: ") + errorText(e));
+        }
+    }
+    // No ":": either the legacy form or plain text written before fields were enciphered.
+    bool ok = false;
+    const QByteArray ciphertext = Base64::decode(text, &ok);
+    if (!ok)
+        return text;
+    try {
+        return TextCipher::decrypt(ciphertext, key.view(), _getLegacyIV());
+    } catch (const std::exception &) {
+        return text;
+    }
+}
+
+bool DataEncryption::isEncrypted(const QString &text) {
+    if (text.isEmpty())
+        return false;
+    const QStringView view(text);
+    const qsizetype colon = view.indexOf(kSeparator);
+    if (colon >= 0 && view.indexOf(kSeparator, colon + 1) < 0)
+        return Base64::isValid(view.first(colon)) && Base64::isValid(view.sliced(colon + 1));
+    // With two or more ":" the text cannot be Base64, so this is false for it too.
+    return view.size() >= kMinLegacyLength && Base64::isValid(view);
+}
+
+QByteArray DataEncryption::_generateRandomIV() {
+    QByteArray iv(TextCipher::kIvSize, Qt::Uninitialized);
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(iv.data()), static_cast<int>(iv.size())) != 1)
+        throw CryptoError(QStringLiteral("The random source failed to produce an IV."));
+    return iv;
+}
+
+QByteArray DataEncryption::_getLegacyIV() {
+    const char *phrase = pennory::build::kLegacyDataIvPhrase;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(phrase, std::strlen(phrase), digest, &length, EVP_sha256(), nullptr) != 1)
+        throw CryptoError(QStringLiteral("SHA-256 failed."));
+    return QByteArray(reinterpret_cast<const char *>(digest), TextCipher::kIvSize);
+}

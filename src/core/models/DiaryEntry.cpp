@@ -8,8 +8,9 @@
 
 DiaryEntry::DiaryEntry(std::optional<qint64> id, QDateTime date, QString title, QVariant content,
                        QDateTime createdAt, QDateTime updatedAt)
-    : _id(id), _date(std::move(date)), _title(std::move(title)), _content(std::move(content)),
-      _createdAt(std::move(createdAt)), _updatedAt(std::move(updatedAt)) {}
+    : _id(id), _date(std::move(date)), _day(_date.date()),
+      _dateMSecs(_date.isValid() ? _date.toMSecsSinceEpoch() : 0), _title(std::move(title)),
+      _content(std::move(content)), _createdAt(std::move(createdAt)), _updatedAt(std::move(updatedAt)) {}
 
 namespace {
 bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }

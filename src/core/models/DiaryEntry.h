@@ -34,6 +34,10 @@ public:
 
     std::optional<qint64> id() const { return _id; }
     const QDateTime &date() const { return _date; }
+    // The date's calendar day and instant, worked out once: lists of thousands of entries are
+    // sorted, searched and matched by day, and local-time conversions are not free.
+    const QDate &day() const { return _day; }
+    qint64 dateMSecs() const { return _dateMSecs; }
     const QString &title() const { return _title; }
     // The rich-text document as JSON text in practice; may also be null or a decoded list.
     const QVariant &content() const { return _content; }
@@ -53,6 +57,8 @@ public:
 private:
     std::optional<qint64> _id;
     QDateTime _date;
+    QDate _day;
+    qint64 _dateMSecs = 0;
     QString _title;
     QVariant _content;
     QDateTime _createdAt;

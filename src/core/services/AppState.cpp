@@ -25,7 +25,7 @@ QString numberText(const std::optional<double> &v) {
 // Newest day first: a before b when b's date is earlier than a's.
 void sortNewestFirst(QList<DiaryEntry> &list) {
     std::stable_sort(list.begin(), list.end(), [](const DiaryEntry &a, const DiaryEntry &b) {
-        return b.date() < a.date();
+        return b.dateMSecs() < a.dateMSecs();
     });
 }
 
@@ -117,10 +117,10 @@ void AppState::setEntries(QList<DiaryEntry> entries) {
         indexAdd(e);
 }
 
-void AppState::indexAdd(const DiaryEntry &e) { ++_entriesPerDay[e.date().date()]; }
+void AppState::indexAdd(const DiaryEntry &e) { ++_entriesPerDay[e.day()]; }
 
 void AppState::indexRemove(const DiaryEntry &e) {
-    const auto it = _entriesPerDay.find(e.date().date());
+    const auto it = _entriesPerDay.find(e.day());
     if (it != _entriesPerDay.end() && --it.value() <= 0)
         _entriesPerDay.erase(it);
 }
@@ -179,7 +179,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     // that comes back belongs to the entry that was stored.
     const DiaryEntry open = *_currentEntry;
     const auto existing = std::find_if(_entries.begin(), _entries.end(), [&](const DiaryEntry &e) {
-        return Day::isSameDay(e.date(), open.date());
+        return e.day() == open.day();
     });
     try {
         if (existing == _entries.end() || !existing->id()) {

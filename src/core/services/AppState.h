@@ -66,6 +66,8 @@ public:
     void updateCurrentEntryContent(const QString &content);
     void updateCurrentEntryTitle(const QString &title);
     bool hasEntryForDate(const QDateTime &date) const;
+    // The same for a calendar day; the calendar asks for every cell at every redraw.
+    bool hasEntryForDay(const QDate &day) const { return _entriesPerDay.contains(day); }
     // Throws StorageError when the store fails; the new settings are then held but not stored
     // and nothing is notified.
     void updateSettings(const AppSettings &settings);

@@ -7,86 +7,134 @@
 
 namespace {
 
-bool isAsciiDigits(const QString &s, qsizetype from, qsizetype count) {
-    for (qsizetype i = from; i < from + count; ++i)
-        if (s[i] < QLatin1Char('0') || s[i] > QLatin1Char('9'))
+bool isAsciiDigits(const QString &s) {
+    for (QChar c : s)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
-    return true;
+    return !s.isEmpty();
 }
 
-bool matchesDate(const QDate &date, const QString &q) {
-    // A year.
-    if (q.size() == 4 && isAsciiDigits(q, 0, 4))
-        return q.toInt() == date.year();
-
-    static const QRegularExpression yearMonth(
-        QStringLiteral(R"(^([0-9]{4})[-/]([0-9]{1,2})$|^([0-9]{1,2})[-/]([0-9]{4})$)"));
-    if (const auto m = yearMonth.match(q); m.hasMatch()) {
-        const bool yearFirst = m.capturedLength(1) > 0;
-        const int year = (yearFirst ? m.captured(1) : m.captured(4)).toInt();
-        const int month = (yearFirst ? m.captured(2) : m.captured(3)).toInt();
-        if (month >= 1 && month <= 12 && year == date.year() && month == date.month())
-            return true;
-    }
-
-    static const QRegularExpression fullDate(
-        QStringLiteral(R"(^([0-9]{4})[-/]([0-9]{1,2})[-/]([0-9]{1,2})$)"));
-    if (const auto m = fullDate.match(q); m.hasMatch()) {
-        const int year = m.captured(1).toInt();
-        const int month = m.captured(2).toInt();
-        const int day = m.captured(3).toInt();
-        if (month >= 1 && month <= 12 && day >= 1 && day <= 31 && year == date.year() &&
-            month == date.month() && day == date.day())
-            return true;
-    }
-    return false;
-}
-
-bool matchesDateText(const QDateTime &dt, const QString &q) {
-    if (Day::toText(dt).contains(q))
-        return true;
-    const QDate d = dt.date();
-    const QString y = QString::number(d.year());
-    const QString mm = QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-    const QString dd = QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
-    const QString m = QString::number(d.month());
-    const QString dn = QString::number(d.day());
-    for (const QString &form : {y + u'-' + mm + u'-' + dd, y + u'/' + mm + u'/' + dd,
-                                y + u'-' + m + u'-' + dn, y + u'/' + m + u'/' + dn})
-        if (form.contains(q))
-            return true;
-    return false;
+// Equal texts that share their data are the same value: this settles nearly every lookup
+// without reading megabytes of embedded images.
+bool sameText(const QString &a, const QString &b) {
+    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 } // namespace
 
-QString SearchService::prepareQuery(const QString &query) {
-    return Content::trimmed(query.toLower());
+SearchService::Finder::Finder(const QString &needle) : _needle(needle) {
+    const auto n = quint16(qMin<qsizetype>(needle.size(), 0xFFFF));
+    _skip.fill(n);
+    // Units that share a low byte share a slot; the smallest shift keeps the search exact.
+    for (qsizetype i = 0; i + 1 < needle.size(); ++i)
+        _skip[needle[i].unicode() & 0xFF] = quint16(qMin<qsizetype>(needle.size() - 1 - i, 0xFFFF));
+}
+
+bool SearchService::Finder::in(QStringView haystack) const {
+    const qsizetype n = _needle.size();
+    if (n < 4)
+        return haystack.contains(_needle);
+    const qsizetype h = haystack.size();
+    if (h < n)
+        return false;
+    const auto *hay = reinterpret_cast<const char16_t *>(haystack.utf16());
+    const auto *needle = reinterpret_cast<const char16_t *>(_needle.utf16());
+    const char16_t last = needle[n - 1];
+    for (qsizetype pos = 0; pos <= h - n;) {
+        const char16_t c = hay[pos + n - 1];
+        if (c == last && std::char_traits<char16_t>::compare(hay + pos, needle, size_t(n - 1)) == 0)
+            return true;
+        pos += _skip[c & 0xFF];
+    }
+    return false;
+}
+
+SearchService::Query SearchService::prepareQuery(const QString &raw) {
+    Query q;
+    q.text = Content::trimmed(raw.toLower());
+    q.finder = Finder(q.text);
+    const QString &t = q.text;
+    q.mayMatchDateText = std::all_of(t.begin(), t.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
+               c == QLatin1Char('/') || c == QLatin1Char(':') || c == QLatin1Char('.') ||
+               c == QLatin1Char(' ');
+    });
+
+    if (t.size() == 4 && isAsciiDigits(t))
+        q.year = t.toInt();
+
+    static const QRegularExpression yearMonth(
+        QStringLiteral(R"(^([0-9]{4})[-/]([0-9]{1,2})$|^([0-9]{1,2})[-/]([0-9]{4})$)"));
+    if (const auto m = yearMonth.match(t); m.hasMatch()) {
+        const bool yearFirst = m.capturedLength(1) > 0;
+        const int month = (yearFirst ? m.captured(2) : m.captured(3)).toInt();
+        if (month >= 1 && month <= 12) {
+            q.monthYear = (yearFirst ? m.captured(1) : m.captured(4)).toInt();
+            q.month = month;
+        }
+    }
+
+    static const QRegularExpression fullDate(
+        QStringLiteral(R"(^([0-9]{4})[-/]([0-9]{1,2})[-/]([0-9]{1,2})$)"));
+    if (const auto m = fullDate.match(t); m.hasMatch()) {
+        const int month = m.captured(2).toInt();
+        const int day = m.captured(3).toInt();
+        if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+            q.dateYear = m.captured(1).toInt();
+            q.dateMonth = month;
+            q.dateDay = day;
+        }
+    }
+    return q;
 }
 
 QString SearchService::searchableContent(const QVariant &content) {
     static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
     QString text = Content::plainText(content);
-    text.replace(tags, QStringLiteral(" "));
+    if (text.contains(QLatin1Char('<')))
+        text.replace(tags, QStringLiteral(" "));
     return text.toLower();
 }
 
-bool SearchService::_matchesSearch(const DiaryEntry &entry, const QString &q,
-                                   const QString *lowerContent) {
-    if (!entry.title().isEmpty() && entry.title().toLower().contains(q))
+SearchService::Searchable SearchService::searchable(const DiaryEntry &entry) {
+    Searchable s;
+    s.lowerTitle = entry.title().toLower();
+    s.lowerContent = searchableContent(entry.content());
+    s.date = entry.day();
+    const QString y = QString::number(s.date.year());
+    const QString mm = QStringLiteral("%1").arg(s.date.month(), 2, 10, QLatin1Char('0'));
+    const QString dd = QStringLiteral("%1").arg(s.date.day(), 2, 10, QLatin1Char('0'));
+    const QString m = QString::number(s.date.month());
+    const QString d = QString::number(s.date.day());
+    s.dateTexts = {Day::toText(entry.date()), y + u'-' + mm + u'-' + dd, y + u'/' + mm + u'/' + dd,
+                   y + u'-' + m + u'-' + d, y + u'/' + m + u'/' + d};
+    return s;
+}
+
+bool SearchService::_matchesSearch(const Searchable &e, const Query &q) {
+    if (!e.lowerTitle.isEmpty() && e.lowerTitle.contains(q.text))
         return true;
-    if (lowerContent ? lowerContent->contains(q) : searchableContent(entry.content()).contains(q))
+    if (q.finder.in(e.lowerContent))
         return true;
-    if (matchesDate(entry.date().date(), q))
+    if (q.year == e.date.year())
         return true;
-    return matchesDateText(entry.date(), q);
+    if (q.month > 0 && q.monthYear == e.date.year() && q.month == e.date.month())
+        return true;
+    if (q.dateDay > 0 && q.dateYear == e.date.year() && q.dateMonth == e.date.month() &&
+        q.dateDay == e.date.day())
+        return true;
+    if (q.mayMatchDateText)
+        for (const QString &form : e.dateTexts)
+            if (form.contains(q.text))
+                return true;
+    return false;
 }
 
 QList<DiaryEntry> SearchService::searchEntries(const QList<DiaryEntry> &entries,
                                                const QString &query) {
     if (Content::isBlank(query))
         return entries;
-    const QString q = prepareQuery(query);
+    const Query q = prepareQuery(query);
     QList<DiaryEntry> result;
     for (const DiaryEntry &e : entries)
         if (_matchesSearch(e, q))
@@ -94,36 +142,28 @@ QList<DiaryEntry> SearchService::searchEntries(const QList<DiaryEntry> &entries,
     return result;
 }
 
-const QString &SearchIndex::lowerContentOf(const DiaryEntry &entry) {
-    static const QString none;
-    const QString raw = entry.contentText();
-    if (!entry.id())
-        return none;
+const SearchService::Searchable &SearchIndex::searchableOf(const DiaryEntry &entry) {
     Cached &c = _cache[*entry.id()];
-    // The entry list and the cache share the content's data, so the pointer test settles
-    // nearly every lookup without reading megabytes of embedded images.
-    const bool same = !c.rawContent.isNull() && c.rawContent.size() == raw.size() &&
-                      (c.rawContent.constData() == raw.constData() || c.rawContent == raw);
-    if (!same) {
-        c.rawContent = raw;
-        c.lowerContent = SearchService::searchableContent(entry.content());
+    const QString content = entry.contentText();
+    if (c.rawContent.isNull() || !sameText(c.rawTitle, entry.title()) ||
+        !sameText(c.rawContent, content) || c.day != entry.day()) {
+        c.rawTitle = entry.title();
+        c.rawContent = content;
+        c.day = entry.day();
+        c.texts = SearchService::searchable(entry);
     }
-    return c.lowerContent;
+    return c.texts;
 }
 
 QList<DiaryEntry> SearchIndex::search(const QList<DiaryEntry> &entries, const QString &query) {
     if (Content::isBlank(query))
         return entries;
-    const QString q = SearchService::prepareQuery(query);
+    const SearchService::Query q = SearchService::prepareQuery(query);
     QList<DiaryEntry> result;
     for (const DiaryEntry &e : entries) {
-        if (!e.id()) {
-            if (SearchService::_matchesSearch(e, q))
-                result.append(e);
-            continue;
-        }
-        const QString &lower = lowerContentOf(e);
-        if (SearchService::_matchesSearch(e, q, &lower))
+        const bool match = e.id() ? SearchService::_matchesSearch(searchableOf(e), q)
+                                  : SearchService::_matchesSearch(e, q);
+        if (match)
             result.append(e);
     }
     return result;

@@ -2,9 +2,11 @@
 
 #include "models/DiaryEntry.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 
 // Matching rules of the entry search: title, the document's own text, and the entry's date in
 // several written forms.
@@ -13,21 +15,52 @@ public:
     // The matching entries in the given order; the list itself for a blank query.
     static QList<DiaryEntry> searchEntries(const QList<DiaryEntry> &entries, const QString &query);
 
-    // Lower case, then trimmed: the form _matchesSearch expects.
-    static QString prepareQuery(const QString &query);
+    // A query taken apart once: its lower-case trimmed text and the date it names, if any.
+    // Substring search for one needle, prepared once and run over many texts
+    // (Boyer-Moore-Horspool on the low byte of each UTF-16 unit).
+    class Finder {
+    public:
+        Finder() = default;
+        explicit Finder(const QString &needle);
+        bool in(QStringView haystack) const;
 
-    // What the content test searches: the document's text (the text of its inserts, not its
-    // JSON), tags in the manner of HTML replaced by a space, in lower case.
+    private:
+        QString _needle;
+        std::array<quint16, 256> _skip{};
+    };
+
+    struct Query {
+        QString text;
+        Finder finder;
+        // Only digits, separators, a colon, a point or a space can occur in a date's text.
+        bool mayMatchDateText = false;
+        int year = -1;                    // "2024"
+        int monthYear = -1, month = -1;   // "2024-3", "03/2024"
+        int dateYear = -1, dateMonth = -1, dateDay = -1; // "2024-3-05"
+    };
+    static Query prepareQuery(const QString &query);
+
+    // The texts an entry is searched by, worked out once per entry.
+    struct Searchable {
+        QString lowerTitle;
+        // The document's text (the text of its inserts, not its JSON), tags in the manner of
+        // HTML replaced by a space, in lower case.
+        QString lowerContent;
+        QDate date;
+        // The date's standard text form and its four written forms.
+        std::array<QString, 5> dateTexts;
+    };
+    static Searchable searchable(const DiaryEntry &entry);
     static QString searchableContent(const QVariant &content);
 
-    // preparedQuery must come from prepareQuery. lowerContent, when given, must be
-    // searchableContent(entry.content()) (a cache); otherwise it is worked out here.
-    static bool _matchesSearch(const DiaryEntry &entry, const QString &preparedQuery,
-                               const QString *lowerContent = nullptr);
+    static bool _matchesSearch(const Searchable &entry, const Query &query);
+    static bool _matchesSearch(const DiaryEntry &entry, const Query &query) {
+        return _matchesSearch(searchable(entry), query);
+    }
 };
 
-// Each entry's searchable text, kept between queries and worked out again only for entries
-// whose content changed.
+// Each entry's searchable texts, kept between queries and worked out again only for entries
+// whose title, content or date changed.
 class SearchIndex {
 public:
     QList<DiaryEntry> search(const QList<DiaryEntry> &entries, const QString &query);
@@ -35,9 +68,11 @@ public:
 
 private:
     struct Cached {
+        QString rawTitle;
         QString rawContent;
-        QString lowerContent;
+        QDate day;
+        SearchService::Searchable texts;
     };
-    const QString &lowerContentOf(const DiaryEntry &entry);
+    const SearchService::Searchable &searchableOf(const DiaryEntry &entry);
     QHash<qint64, Cached> _cache;
 };

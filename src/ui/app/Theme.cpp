@@ -1,0 +1,234 @@
+#include "app/Theme.h"
+
+#include <QApplication>
+#include <QVariantAnimation>
+
+namespace Theme {
+
+namespace {
+
+Colors makeLight() {
+    Colors c;
+    c.pageBackground = QColor(0xFF, 0xFF, 0xFF);
+    c.foreground = QColor(0, 0, 0, 222); // black at 87 %
+    c.fieldFill = QColor(0xF5, 0xF5, 0xF5);
+    c.hint = QColor(0x75, 0x75, 0x75);
+    c.fieldBorder = QColor(0xBD, 0xBD, 0xBD);
+    c.focusedBorder = QColor::fromRgb(kPrimary);
+    c.primary = QColor::fromRgb(kPrimary);
+    c.onPrimary = QColor::fromRgb(kOnPrimary);
+    c.card = QColor(0xF7, 0xF9, 0xFD);
+    c.divider = QColor(0xE0, 0xE0, 0xE0);
+    c.dimmedText = QColor(0x75, 0x75, 0x75);
+    c.errorBackground = QColor(0xFF, 0xEB, 0xEE);
+    c.errorBorder = QColor(0xEF, 0x9A, 0x9A);
+    c.errorText = QColor(0xC6, 0x28, 0x28);
+    c.buttonFill = QColor::fromRgb(kPrimary);
+    c.button = QColor(0xEE, 0xF2, 0xF8);
+    c.toolTipBackground = QColor(0x61, 0x61, 0x61);
+    c.toolTipText = QColor(0xFF, 0xFF, 0xFF);
+    return c;
+}
+
+Colors makeDark() {
+    Colors c;
+    c.pageBackground = QColor(0x12, 0x12, 0x12);
+    c.foreground = QColor(0xFF, 0xFF, 0xFF);
+    c.fieldFill = QColor(0x21, 0x21, 0x21);
+    c.hint = QColor(0xBD, 0xBD, 0xBD);
+    c.fieldBorder = QColor(0x75, 0x75, 0x75);
+    c.focusedBorder = QColor::fromRgb(kPrimary);
+    c.primary = QColor::fromRgb(kPrimary);
+    c.onPrimary = QColor::fromRgb(kOnPrimary);
+    c.card = QColor(0x1E, 0x1E, 0x1E);
+    c.divider = QColor(0x3A, 0x3A, 0x3A);
+    c.dimmedText = QColor(0x9E, 0x9E, 0x9E);
+    c.errorBackground = QColor(0x43, 0x15, 0x15);
+    c.errorBorder = QColor(0xD3, 0x2F, 0x2F);
+    c.errorText = QColor(0xEF, 0x9A, 0x9A);
+    c.buttonFill = QColor(0x42, 0x42, 0x42);
+    c.button = QColor(0x2A, 0x2A, 0x2A);
+    c.toolTipBackground = QColor(0xE0, 0xE0, 0xE0);
+    c.toolTipText = QColor(0x21, 0x21, 0x21);
+    return c;
+}
+
+QColor blend(const QColor &a, const QColor &b, qreal t) {
+    auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
+    return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
+                  lerp(a.alpha(), b.alpha()));
+}
+
+// Style sheets want rgba() for colours with alpha; #RRGGBB for the rest reads better.
+QString css(const QColor &c) {
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
+}
+
+QColor withAlpha(QColor c, int alpha) {
+    c.setAlpha(alpha * c.alpha() / 255);
+    return c;
+}
+
+} // namespace
+
+const Colors &colors(bool dark) {
+    static const Colors light = makeLight();
+    static const Colors darkColors = makeDark();
+    return dark ? darkColors : light;
+}
+
+Colors mix(const Colors &from, const Colors &to, qreal t) {
+    Colors c;
+    c.pageBackground = blend(from.pageBackground, to.pageBackground, t);
+    c.foreground = blend(from.foreground, to.foreground, t);
+    c.fieldFill = blend(from.fieldFill, to.fieldFill, t);
+    c.hint = blend(from.hint, to.hint, t);
+    c.fieldBorder = blend(from.fieldBorder, to.fieldBorder, t);
+    c.focusedBorder = blend(from.focusedBorder, to.focusedBorder, t);
+    c.primary = blend(from.primary, to.primary, t);
+    c.onPrimary = blend(from.onPrimary, to.onPrimary, t);
+    c.card = blend(from.card, to.card, t);
+    c.divider = blend(from.divider, to.divider, t);
+    c.dimmedText = blend(from.dimmedText, to.dimmedText, t);
+    c.errorBackground = blend(from.errorBackground, to.errorBackground, t);
+    c.errorBorder = blend(from.errorBorder, to.errorBorder, t);
+    c.errorText = blend(from.errorText, to.errorText, t);
+    c.buttonFill = blend(from.buttonFill, to.buttonFill, t);
+    c.button = blend(from.button, to.button, t);
+    c.toolTipBackground = blend(from.toolTipBackground, to.toolTipBackground, t);
+    c.toolTipText = blend(from.toolTipText, to.toolTipText, t);
+    return c;
+}
+
+QPalette palette(const Colors &c) {
+    QPalette p;
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Window, c.pageBackground);
+        p.setColor(group, QPalette::WindowText, c.foreground);
+        // Editors and lists sit on the page; text fields get their fill from the style sheet.
+        p.setColor(group, QPalette::Base, c.pageBackground);
+        p.setColor(group, QPalette::AlternateBase, c.card);
+        p.setColor(group, QPalette::Text, c.foreground);
+        p.setColor(group, QPalette::PlaceholderText, c.hint);
+        p.setColor(group, QPalette::Button, c.button);
+        p.setColor(group, QPalette::ButtonText, c.foreground);
+        p.setColor(group, QPalette::BrightText, c.onPrimary);
+        p.setColor(group, QPalette::Light, c.button.lighter(125));
+        p.setColor(group, QPalette::Midlight, blend(c.button, c.pageBackground, 0.5));
+        p.setColor(group, QPalette::Mid, c.fieldBorder);
+        p.setColor(group, QPalette::Dark, blend(c.fieldBorder, c.foreground, 0.3));
+        p.setColor(group, QPalette::Shadow, QColor(0, 0, 0, 160));
+        p.setColor(group, QPalette::Highlight, c.primary);
+        p.setColor(group, QPalette::HighlightedText, c.onPrimary);
+        p.setColor(group, QPalette::Link, c.primary);
+        p.setColor(group, QPalette::LinkVisited, c.primary.darker(120));
+        p.setColor(group, QPalette::ToolTipBase, c.toolTipBackground);
+        p.setColor(group, QPalette::ToolTipText, c.toolTipText);
+    }
+    // Disabled: the same surfaces, the text at 38 % as in Material.
+    const QPalette active = p;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = static_cast<QPalette::ColorRole>(role);
+        p.setColor(QPalette::Disabled, r, active.color(QPalette::Active, r));
+    }
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                            QPalette::PlaceholderText, QPalette::HighlightedText})
+        p.setColor(QPalette::Disabled, role, withAlpha(c.foreground, 97));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, c.fieldBorder);
+    return p;
+}
+
+QPalette palette(bool dark) { return palette(colors(dark)); }
+
+QString styleSheet(const Colors &c) {
+    // Text colours stay with the palette: a "color" here would also recolour the hint text
+    // (the style sheet derives it from the text colour), and the disabled look would be lost.
+    // The focused outline is one pixel wider; the padding gives that pixel back so the text
+    // does not move when the field gains focus.
+    return QStringLiteral(
+               "QLineEdit {"
+               " background-color: %1;"
+               " border: 1px solid %2; border-radius: %4px;"
+               " padding: 9px 11px;"
+               " selection-background-color: %5; selection-color: %6;"
+               "}"
+               "QLineEdit:focus {"
+               " border: %7px solid %3; padding: 8px 10px;"
+               "}")
+        .arg(css(c.fieldFill), css(c.fieldBorder), css(c.focusedBorder))
+        .arg(kFieldRadius)
+        .arg(css(c.primary), css(c.onPrimary))
+        .arg(kFocusedBorderWidth);
+}
+
+QString styleSheet(bool dark) { return styleSheet(colors(dark)); }
+
+} // namespace Theme
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+// The style sheet repolishes every widget when it changes, which is far dearer than a palette
+// change; during a transition it follows in a few steps while the palette moves every frame.
+constexpr int kStyleSheetSteps = 4;
+} // namespace
+
+ThemeApplier::ThemeApplier(QObject *parent)
+    : QObject(parent), _animation(new QVariantAnimation(this)) {
+    _animation->setStartValue(0.0);
+    _animation->setEndValue(1.0);
+    _animation->setDuration(kTransitionMs);
+    connect(_animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { step(value.toReal()); });
+    connect(_animation, &QVariantAnimation::finished, this, [this] {
+        if (_target) {
+            show(Theme::colors(*_target), true);
+            emit applied(*_target);
+        }
+    });
+}
+
+ThemeApplier::~ThemeApplier() = default;
+
+bool ThemeApplier::isAnimating() const {
+    return _animation->state() == QAbstractAnimation::Running;
+}
+
+void ThemeApplier::apply(bool dark, bool animate) {
+    if (_target == dark)
+        return;
+    const bool first = !_target.has_value();
+    _target = dark;
+    _animation->stop();
+    if (first || !animate) {
+        show(Theme::colors(dark), true);
+        emit applied(dark);
+        return;
+    }
+    _from = _shown;
+    _styleSheetStep = 0;
+    _animation->start();
+}
+
+void ThemeApplier::step(qreal t) {
+    if (!_target || !isAnimating())
+        return;
+    const int styleStep = int(t * kStyleSheetSteps);
+    const bool withStyleSheet = styleStep > _styleSheetStep;
+    if (withStyleSheet)
+        _styleSheetStep = styleStep;
+    show(Theme::mix(_from, Theme::colors(*_target), t), withStyleSheet);
+}
+
+void ThemeApplier::show(const Theme::Colors &colors, bool withStyleSheet) {
+    _shown = colors;
+    QApplication::setPalette(Theme::palette(colors));
+    if (withStyleSheet)
+        qApp->setStyleSheet(Theme::styleSheet(colors));
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+
+class AppState;
+class PasswordField;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+// Asks for the password before the diary is shown: the title and logo, the two version notes,
+// the password field and the Unlock button in a card half as wide as the window. A right
+// password unlocks the state; the routing then shows the diary.
+class PasswordScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PasswordScreen(AppState &state, QWidget *parent = nullptr);
+    ~PasswordScreen() override;
+
+    // The folder that holds the logo and the version notes in place of the compiled-in assets
+    // (tests that need some of them missing); empty restores the compiled-in ones.
+    static void setAssetRootForTesting(const QString &directory);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    class Spinner;
+    enum class Message { None, Incorrect, Failure };
+
+    void setupLayout();
+    void setupHeader(QVBoxLayout *column);
+    void setupForm(QVBoxLayout *column);
+
+    void _loadVersionInfo();
+    void _loadLogo();
+    void _verifyPassword();
+
+    void revealForm();
+    void setBusy(bool busy);
+    void setMessage(Message message, const QString &detail = {});
+    void refresh();
+    void retranslate();
+    void applyTheme(bool dark);
+
+    AppState &_state;
+    QTimer _refreshTimer;
+
+    QScrollArea *_scroll = nullptr;
+    QFrame *_card = nullptr;
+    QLabel *_title = nullptr;
+    QLabel *_logo = nullptr;
+    QWidget *_notes = nullptr;
+    QLabel *_noteEn = nullptr;
+    QLabel *_noteKo = nullptr;
+    QLabel *_prompt = nullptr;
+    QLabel *_fieldLabel = nullptr;
+    PasswordField *_field = nullptr;
+    QFrame *_errorBox = nullptr;
+    QWidget *_errorGap = nullptr;
+    QLabel *_errorIcon = nullptr;
+    QLabel *_errorText = nullptr;
+    QPushButton *_unlock = nullptr;
+    Spinner *_spinner = nullptr;
+
+    bool _busy = false;
+    bool _emptyPassword = false; // the last unlock found the field empty
+    Message _message = Message::None;
+    QString _messageDetail;
+    std::optional<bool> _appliedDark;
+    // Diagnostics of the logo's loading and first drawing.
+    bool _isReady = false;
+    bool _imageLoaded = false;
+    bool _imagePainted = false;
+};

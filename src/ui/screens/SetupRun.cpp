@@ -1,0 +1,95 @@
+#include "screens/SetupRun.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "app/Dialogs.h"
+#include "app/UiContext.h"
+#include "models/AppSettings.h"
+#include "services/AppState.h"
+#include "services/SettingsService.h"
+
+#include <QFutureWatcher>
+#include <QWidget>
+
+namespace {
+SetupRun *g_activeRun = nullptr;
+} // namespace
+
+bool SetupRun::isRunning() { return g_activeRun != nullptr; }
+
+void SetupRun::start(AppState &state, QWidget *screen, const AppSettings &settings,
+                     const QString &password) {
+    auto *run = new SetupRun(state, screen);
+    run->run(settings, password);
+}
+
+SetupRun::SetupRun(AppState &state, QWidget *screen)
+    : QObject(&state), _state(state), _screen(screen) {
+    g_activeRun = this;
+}
+
+SetupRun::~SetupRun() { release(); }
+
+void SetupRun::run(const AppSettings &settings, const QString &password) {
+    PLOG() << "Setup: storing settings, data directory " << settings.dataDirectory;
+    try {
+        _state.updateSettings(settings);
+    } catch (const std::exception &e) {
+        fail(errorText(e));
+        return;
+    }
+    _settingsAnnounced = true;
+    QFuture<void> stored;
+    try {
+        stored = _state.setPassword(password);
+    } catch (const std::exception &e) {
+        fail(errorText(e));
+        return;
+    }
+    // A watcher rather than a continuation with a context: it is simply dropped if the state
+    // goes first, where a continuation's context must outlive the future.
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        try {
+            watcher->future().waitForFinished(); // rethrows the failure of the key step
+            if (watcher->future().isCanceled()) {
+                PLOG() << "Setup: storing the password was cancelled";
+                finish();
+                return;
+            }
+            SettingsService::setFirstRunComplete();
+            _state.initialize();
+        } catch (const std::exception &e) {
+            fail(errorText(e));
+            return;
+        }
+        PLOG() << "Setup completed";
+        finish();
+    });
+    watcher->setFuture(stored);
+}
+
+void SetupRun::fail(const QString &error) {
+    PLOG() << "Setup failed: " << error;
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    // Once the state has announced settings with a data directory, the routing is replacing the
+    // screen, and a dialog on it would vanish with it: the shell shows the message instead.
+    const bool screenShown =
+        _screen && !_screen->isHidden() && !(_settingsAnnounced && _state.hasPassword());
+    if (screenShown)
+        Dialogs::showError(_screen, l10n, l10n.setupFailed(error));
+    else
+        _state.reportError(l10n.setupFailed(error));
+    finish();
+}
+
+void SetupRun::finish() {
+    release();
+    deleteLater();
+}
+
+void SetupRun::release() {
+    if (g_activeRun == this)
+        g_activeRun = nullptr;
+}

@@ -1,0 +1,424 @@
+#include "screens/SetupScreen.h"
+
+#include "Log.h"
+#include "app/Dialogs.h"
+#include "app/Theme.h"
+#include "app/UiContext.h"
+#include "models/AppSettings.h"
+#include "platform/DirectoryChooser.h"
+#include "screens/SetupRun.h"
+#include "services/AppState.h"
+#include "widgets/PasswordField.h"
+#include "widgets/SwitchRow.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardMaxWidth = 600;
+constexpr int kCardPadding = 32;
+constexpr int kSliderHandle = 18;
+constexpr int kMaxTimeoutMinutes = 60;
+constexpr int kBubbleRoom = 30;
+
+QFont pixelFont(const QFont &base, int pixels, QFont::Weight weight = QFont::Normal) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QString css(const QColor &color) {
+    if (color.alpha() == 255)
+        return color.name();
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
+}
+
+} // namespace
+
+SetupScreen::SetupScreen(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state), _chooser(new DirectoryChooser(this)) {
+    setObjectName(QStringLiteral("setupScreen"));
+    setupLayout();
+    _initializeDataDirectory();
+
+    connect(_chooser, &DirectoryChooser::chosen, this, &SetupScreen::setDataDirectory);
+    connect(_chooser, &DirectoryChooser::failed, this, [this](const QString &error) {
+        if (!isHidden())
+            _showErrorDialog(Ui::l10n(_state).errorSelectingDirectory(error));
+    });
+
+    _refreshTimer.setSingleShot(true);
+    _refreshTimer.setInterval(0);
+    connect(&_refreshTimer, &QTimer::timeout, this, &SetupScreen::refresh);
+    connect(&_state, &AppState::changed, this, [this] { _refreshTimer.start(); });
+    refresh();
+}
+
+SetupScreen::~SetupScreen() = default;
+
+bool SetupScreen::isSetupRunning() { return SetupRun::isRunning(); }
+
+void SetupScreen::setupLayout() {
+    _card = new QFrame;
+    _card->setObjectName(QStringLiteral("setupCard"));
+    _card->setMaximumWidth(kCardMaxWidth);
+    auto *column = new QVBoxLayout(_card);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    column->setSpacing(0);
+    setupHeader(column);
+    setupSecurity(column);
+    setupStorage(column);
+    setupPreferences(column);
+
+    column->addSpacing(32);
+    _complete = new QPushButton;
+    _complete->setObjectName(QStringLiteral("completeSetupButton"));
+    _complete->setCursor(Qt::PointingHandCursor);
+    _complete->setMinimumHeight(50);
+    connect(_complete, &QPushButton::clicked, this, &SetupScreen::_completeSetup);
+    column->addWidget(_complete);
+
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("setupPage"));
+    auto *rows = new QVBoxLayout(page);
+    rows->setContentsMargins(24, 32, 24, 32);
+    auto *centre = new QHBoxLayout;
+    centre->addStretch(0);
+    centre->addWidget(_card, 1);
+    centre->addStretch(0);
+    rows->addLayout(centre);
+    rows->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("setupScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(page);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+}
+
+QLabel *SetupScreen::addSectionTitle(QVBoxLayout *column) {
+    auto *title = new QLabel;
+    title->setFont(pixelFont(font(), 18, QFont::Bold));
+    column->addSpacing(28);
+    column->addWidget(title);
+    column->addSpacing(14);
+    return title;
+}
+
+QLabel *SetupScreen::addFieldLabel(QVBoxLayout *column) {
+    auto *label = new QLabel;
+    label->setFont(pixelFont(font(), 14, QFont::DemiBold));
+    column->addWidget(label);
+    column->addSpacing(8);
+    return label;
+}
+
+void SetupScreen::setupHeader(QVBoxLayout *column) {
+    _heading = new QLabel;
+    _heading->setObjectName(QStringLiteral("setupHeading"));
+    _heading->setWordWrap(true);
+    _heading->setFont(pixelFont(font(), 28, QFont::Bold));
+    column->addWidget(_heading);
+    column->addSpacing(8);
+
+    _introduction = new QLabel;
+    _introduction->setObjectName(QStringLiteral("setupIntroduction"));
+    _introduction->setWordWrap(true);
+    _introduction->setFont(pixelFont(font(), 15));
+    column->addWidget(_introduction);
+}
+
+void SetupScreen::setupSecurity(QVBoxLayout *column) {
+    _securityTitle = addSectionTitle(column);
+    _passwordLabel = addFieldLabel(column);
+    _password = new PasswordField(QStringLiteral("passwordField"));
+    column->addWidget(_password);
+    column->addSpacing(16);
+
+    _confirmLabel = addFieldLabel(column);
+    _confirm = new PasswordField(QStringLiteral("confirmField"));
+    column->addWidget(_confirm);
+
+    // Enter moves on to the confirmation, and from there completes the setup.
+    connect(_password, &PasswordField::submitted, this, [this] { _confirm->setFocus(); });
+    connect(_confirm, &PasswordField::submitted, this, &SetupScreen::_completeSetup);
+}
+
+void SetupScreen::setupStorage(QVBoxLayout *column) {
+    _storageTitle = addSectionTitle(column);
+    _directoryLabel = addFieldLabel(column);
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(12);
+    _directoryField = new QLineEdit;
+    _directoryField->setObjectName(QStringLiteral("dataDirectoryField"));
+    _directoryField->setReadOnly(true);
+    _directoryField->setMinimumHeight(42);
+    row->addWidget(_directoryField, 1);
+    _browse = new QPushButton;
+    _browse->setObjectName(QStringLiteral("browseButton"));
+    _browse->setCursor(Qt::PointingHandCursor);
+    _browse->setMinimumHeight(42);
+    connect(_browse, &QPushButton::clicked, this, &SetupScreen::_selectDataDirectory);
+    row->addWidget(_browse);
+    column->addLayout(row);
+}
+
+void SetupScreen::setupPreferences(QVBoxLayout *column) {
+    _preferencesTitle = addSectionTitle(column);
+    _darkTheme = new SwitchRow(QStringLiteral("darkThemeSwitch"));
+    column->addWidget(_darkTheme);
+    column->addSpacing(6);
+    _appLock = new SwitchRow(QStringLiteral("appLockSwitch"));
+    _appLock->setChecked(true);
+    column->addWidget(_appLock);
+    setupLockTimeout(column);
+    // The value stays while the row is hidden and is stored either way.
+    connect(_appLock, &SwitchRow::toggled, _timeoutRow, &QWidget::setVisible);
+}
+
+void SetupScreen::setupLockTimeout(QVBoxLayout *column) {
+    _timeoutRow = new QWidget;
+    _timeoutRow->setObjectName(QStringLiteral("lockTimeoutRow"));
+    auto *rows = new QVBoxLayout(_timeoutRow);
+    rows->setContentsMargins(0, 14, 0, 0);
+    rows->setSpacing(4);
+
+    _timeoutTitle = new QLabel;
+    _timeoutTitle->setFont(pixelFont(font(), 15));
+    rows->addWidget(_timeoutTitle);
+    _timeoutText = new QLabel;
+    _timeoutText->setObjectName(QStringLiteral("lockTimeoutLabel"));
+    _timeoutText->setFont(pixelFont(font(), 13));
+    rows->addWidget(_timeoutText);
+
+    auto *slider = new QHBoxLayout;
+    slider->setSpacing(12);
+    _rangeStart = new QLabel;
+    _rangeEnd = new QLabel;
+    _slider = new QSlider(Qt::Horizontal);
+    _slider->setObjectName(QStringLiteral("lockTimeoutSlider"));
+    _slider->setRange(0, kMaxTimeoutMinutes);
+    _slider->setSingleStep(1);
+    _slider->setPageStep(5);
+    _slider->setMinimumHeight(32);
+    _slider->setCursor(Qt::PointingHandCursor);
+    _slider->setValue(_lockTimeout);
+    slider->addWidget(_rangeStart);
+    slider->addWidget(_slider, 1);
+    slider->addWidget(_rangeEnd);
+    // Room above the slider for the value bubble, so that it covers no text.
+    rows->addSpacing(kBubbleRoom);
+    rows->addLayout(slider);
+
+    // The value while dragging, in a bubble over the handle.
+    _bubble = new QLabel(_timeoutRow);
+    _bubble->setObjectName(QStringLiteral("lockTimeoutBubble"));
+    _bubble->setAlignment(Qt::AlignCenter);
+    _bubble->setFont(pixelFont(font(), 12, QFont::Bold));
+    _bubble->setFixedHeight(22);
+    _bubble->hide();
+
+    _slider->installEventFilter(this); // the bubble follows the slider when the layout moves it
+    connect(_slider, &QSlider::valueChanged, this, &SetupScreen::setLockTimeout);
+    connect(_slider, &QSlider::sliderPressed, this, [this] {
+        _bubble->show();
+        _bubble->raise();
+        placeTimeoutBubble();
+    });
+    connect(_slider, &QSlider::sliderReleased, _bubble, &QWidget::hide);
+    column->addWidget(_timeoutRow);
+}
+
+void SetupScreen::_initializeDataDirectory() {
+    // The documents folder itself: the database goes straight into the chosen folder.
+    setDataDirectory(DirectoryChooser::documentsDirectory());
+}
+
+void SetupScreen::_selectDataDirectory() {
+    _chooser->choose(this, Ui::l10n(_state).dataDirectoryLabel(), _dataDirectory);
+}
+
+void SetupScreen::setDataDirectory(const QString &path) {
+    _dataDirectory = path;
+    _directoryField->setText(path);
+    _directoryField->setCursorPosition(0);
+    _directoryField->setToolTip(path);
+}
+
+void SetupScreen::setLockTimeout(int minutes) {
+    _lockTimeout = minutes;
+    retranslate();
+    if (_bubble->isVisible())
+        placeTimeoutBubble();
+}
+
+bool SetupScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && _bubble->isVisible())
+        placeTimeoutBubble();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetupScreen::placeTimeoutBubble() {
+    _bubble->adjustSize();
+    const int span = _slider->width() - kSliderHandle;
+    const int handleCentre = QStyle::sliderPositionFromValue(_slider->minimum(), _slider->maximum(),
+                                                             _slider->value(), span)
+                             + kSliderHandle / 2;
+    const QPoint centre = _slider->mapTo(_timeoutRow, QPoint(handleCentre, 0));
+    const int x = qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
+    _bubble->move(x, qMax(0, centre.y() + _slider->height() / 2 - kSliderHandle / 2 - _bubble->height() - 4));
+}
+
+bool SetupScreen::validate() {
+    const QString password = _password->text();
+    if (password.isEmpty())
+        _passwordProblem = PasswordProblem::Empty;
+    else if (password.size() < kMinimumPasswordLength)
+        _passwordProblem = PasswordProblem::TooShort;
+    else
+        _passwordProblem = PasswordProblem::None;
+    _confirmationMissing = _confirm->text().isEmpty();
+    retranslate();
+    return _passwordProblem == PasswordProblem::None && !_confirmationMissing;
+}
+
+void SetupScreen::_completeSetup() {
+    if (isSetupRunning()) {
+        PLOG() << "Setup is already running; the request is ignored";
+        return;
+    }
+    if (!validate())
+        return;
+    // Exactly as typed: a space is part of the password.
+    const QString password = _password->text();
+    if (password != _confirm->text()) {
+        _showErrorDialog(Ui::l10n(_state).passwordsDoNotMatch());
+        return;
+    }
+
+    AppSettings settings; // no language, window size or last day: those come later
+    settings.dataDirectory = _dataDirectory;
+    settings.isDarkTheme = _darkTheme->isChecked();
+    settings.lockTimeoutMinutes = _lockTimeout;
+    settings.isAppLockEnabled = _appLock->isChecked();
+    settings.version = AppSettings::kDefaultVersion;
+    settings.createdBy = AppSettings::kDefaultCreatedBy;
+
+    SetupRun::start(_state, this, settings, password);
+}
+
+void SetupScreen::_showErrorDialog(const QString &message) {
+    Dialogs::showError(this, Ui::l10n(_state), message);
+}
+
+void SetupScreen::refresh() {
+    const bool dark = Ui::isDark(_state);
+    if (_appliedDark != dark) {
+        _appliedDark = dark;
+        applyTheme(dark);
+    }
+    retranslate();
+}
+
+void SetupScreen::retranslate() {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    _heading->setText(l10n.setupHeading());
+    _introduction->setText(l10n.setupIntroduction());
+    _securityTitle->setText(l10n.securitySection());
+    _passwordLabel->setText(l10n.passwordLabel());
+    _password->setPlaceholderText(l10n.setupPasswordHint());
+    _confirmLabel->setText(l10n.confirmPasswordLabel());
+    _confirm->setPlaceholderText(l10n.setupConfirmPasswordHint());
+    _storageTitle->setText(l10n.dataStorageSection());
+    _directoryLabel->setText(l10n.dataDirectoryLabel());
+    _directoryField->setPlaceholderText(l10n.dataDirectoryHint());
+    _browse->setText(l10n.browseButton());
+    _preferencesTitle->setText(l10n.preferencesSection());
+    _darkTheme->setTitle(l10n.darkThemeTitle());
+    _darkTheme->setSubtitle(l10n.darkThemeSubtitle());
+    _appLock->setTitle(l10n.appLockTitle());
+    _appLock->setSubtitle(l10n.setupAppLockSubtitle());
+    _timeoutTitle->setText(l10n.lockTimeoutTitle());
+    _timeoutText->setText(l10n.lockTimeoutText(_lockTimeout));
+    _bubble->setText(l10n.lockTimeoutSliderLabel(_lockTimeout));
+    _rangeStart->setText(l10n.lockTimeoutRangeStart());
+    _rangeEnd->setText(l10n.lockTimeoutRangeEnd());
+    _complete->setText(l10n.completeSetupButton());
+
+    switch (_passwordProblem) {
+    case PasswordProblem::None:
+        _password->setErrorText({});
+        break;
+    case PasswordProblem::Empty:
+        _password->setErrorText(l10n.setupEmptyPassword());
+        break;
+    case PasswordProblem::TooShort:
+        _password->setErrorText(l10n.passwordTooShort());
+        break;
+    }
+    _confirm->setErrorText(_confirmationMissing ? l10n.setupEmptyConfirmation() : QString());
+}
+
+void SetupScreen::applyTheme(bool dark) {
+    const Theme::Colors &c = Theme::colors(dark);
+    _card->setStyleSheet(QStringLiteral("QFrame#setupCard { background-color: %1;"
+                                        " border: 1px solid %2; border-radius: 16px; }")
+                             .arg(css(c.card), css(c.divider)));
+    const QString dimmed = QStringLiteral("color: %1;").arg(css(c.dimmedText));
+    for (QLabel *label : {_introduction, _timeoutText, _rangeStart, _rangeEnd})
+        label->setStyleSheet(dimmed);
+    _password->setDark(dark);
+    _confirm->setDark(dark);
+    _darkTheme->setDark(dark);
+    _appLock->setDark(dark);
+
+    _browse->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; color: %1;"
+                                          " border: 1px solid %1; border-radius: %2px;"
+                                          " font-weight: bold; padding: 0 18px; }"
+                                          "QPushButton:hover { background-color: %3; }"
+                                          "QPushButton:pressed { background-color: %4; }")
+                               .arg(css(c.primary))
+                               .arg(Theme::kFieldRadius)
+                               .arg(css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
+                                    css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 45))));
+    _complete->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                                            " border-radius: %5px; font-size: 16px; font-weight: bold;"
+                                            " padding: 0 16px; }"
+                                            "QPushButton:hover { background-color: %3; }"
+                                            "QPushButton:pressed { background-color: %4; }")
+                                 .arg(css(c.primary), css(c.onPrimary), css(c.primary.darker(106)),
+                                      css(c.primary.darker(115)))
+                                 .arg(Theme::kFieldRadius));
+    _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
+                                          " background: %1; }"
+                                          "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
+                                          "QSlider::handle:horizontal { background: %2; width: %3px;"
+                                          " height: %3px; margin: -7px 0; border-radius: %4px; }")
+                               .arg(css(c.fieldBorder), css(c.primary))
+                               .arg(kSliderHandle)
+                               .arg(kSliderHandle / 2));
+    _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
+                                          " padding: 0 10px;")
+                               .arg(css(c.primary), css(c.onPrimary)));
+}

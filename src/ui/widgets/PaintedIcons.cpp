@@ -1,0 +1,92 @@
+#include "widgets/PaintedIcons.h"
+
+#include <QColor>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <functional>
+
+namespace {
+
+constexpr int kGrid = 24;
+
+QIcon drawIcon(const std::function<void(QPainter &)> &draw) {
+    QIcon icon;
+    for (const int scale : {1, 2, 3}) {
+        QPixmap pixmap(kGrid * scale, kGrid * scale);
+        pixmap.setDevicePixelRatio(scale);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QPen linePen(const QColor &color, qreal width) {
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+} // namespace
+
+namespace PaintedIcons {
+
+QIcon padlock(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        QPainterPath shackle;
+        shackle.moveTo(8, 11);
+        shackle.lineTo(8, 8);
+        shackle.arcTo(QRectF(8, 4, 8, 8), 180, -180);
+        shackle.lineTo(16, 11);
+        p.setPen(linePen(color, 2));
+        p.drawPath(shackle);
+
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(5, 10.5, 14, 10.5), 2.5, 2.5);
+        // The keyhole is cut out so that it shows the field behind.
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        p.drawEllipse(QPointF(12, 15), 1.7, 1.7);
+        p.drawRect(QRectF(11.35, 15, 1.3, 3));
+    });
+}
+
+QIcon eye(const QColor &color, bool struckThrough) {
+    return drawIcon([color, struckThrough](QPainter &p) {
+        QPainterPath outline;
+        outline.moveTo(2.5, 12);
+        outline.cubicTo(6, 5.5, 18, 5.5, 21.5, 12);
+        outline.cubicTo(18, 18.5, 6, 18.5, 2.5, 12);
+        p.setPen(linePen(color, 1.8));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(outline);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(12, 12), 3.2, 3.2);
+        if (struckThrough) {
+            // A gap on both sides of the stroke keeps it readable at 16 pixels.
+            p.setCompositionMode(QPainter::CompositionMode_Clear);
+            p.setPen(linePen(Qt::black, 4.6));
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+            p.setPen(linePen(color, 1.8));
+            p.drawLine(QPointF(4, 4), QPointF(20, 20));
+        }
+    });
+}
+
+QIcon error(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(11, 6.5, 2, 7.5), 1, 1);
+        p.drawEllipse(QPointF(12, 16.8), 1.25, 1.25);
+    });
+}
+
+} // namespace PaintedIcons

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+
+class QColor;
+
+// Small line icons drawn in code, so that they take any theme colour without image assets and
+// stay sharp at every device pixel ratio. All are drawn on a 24 × 24 grid.
+namespace PaintedIcons {
+
+QIcon padlock(const QColor &color);
+// An open eye, or the same eye struck through.
+QIcon eye(const QColor &color, bool struckThrough);
+// A circled exclamation mark.
+QIcon error(const QColor &color);
+
+} // namespace PaintedIcons

@@ -1,0 +1,336 @@
+#include "app/Dialogs.h"
+#include "platform/DirectoryChooser.h"
+#include "platform/PreferencesStore.h"
+#include "screens/SetupScreen.h"
+#include "services/AppState.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+#include "widgets/SwitchRow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kRunTimeoutMs = 60000;
+
+class SetupScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+        Dialogs::setErrorSinkForTesting([this](const QString &message) { dialogs << message; });
+        state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+    }
+    void TearDown() override {
+        // A run still going would outlive the state it belongs to.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, kRunTimeoutMs));
+        screen.reset();
+        state.reset();
+        Dialogs::setErrorSinkForTesting({});
+        DirectoryChooser::setNextAnswerForTesting(std::nullopt);
+        PasswordVault::setDefaultParamsForTesting(std::nullopt);
+        DatabaseService::resetForTesting();
+    }
+
+    void setLanguage(const QString &code) {
+        state->updateSettings(state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
+    }
+
+    SetupScreen &open() {
+        screen = std::make_unique<SetupScreen>(*state);
+        screen->resize(800, 600);
+        screen->show();
+        return *screen;
+    }
+
+    template <typename T> T *find(const char *name) {
+        auto *widget = screen->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+
+    void type(const char *field, const QString &text) { QTest::keyClicks(find<QLineEdit>(field), text); }
+    void pressComplete() { QTest::mouseClick(find<QPushButton>("completeSetupButton"), Qt::LeftButton); }
+    void waitForRun() {
+        ASSERT_TRUE(QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, kRunTimeoutMs));
+    }
+
+    // The message under a field, empty when none is shown.
+    QString messageUnder(const char *field) {
+        auto *label = find<QLabel>((QByteArray(field) + "Error").constData());
+        return label && !label->isHidden() ? label->text() : QString();
+    }
+
+    static QJsonObject storedSettings() {
+        const auto text = PreferencesStore::instance().getString(SettingsService::kSettingsKey);
+        return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
+    }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<SetupScreen> screen;
+    QStringList dialogs;
+};
+
+// --- Validation --------------------------------------------------------------------------------
+
+struct ValidationCase {
+    const char *name;
+    QString password;
+    QString confirmation;
+    QString passwordMessage;
+    QString confirmationMessage;
+    QString dialog;
+    bool completes;
+};
+
+class SetupValidationTest : public SetupScreenTest,
+                            public ::testing::WithParamInterface<ValidationCase> {};
+
+TEST_P(SetupValidationTest, messagesAndOutcome) {
+    const ValidationCase &c = GetParam();
+    open();
+    find<QLineEdit>("passwordField")->insert(c.password);
+    find<QLineEdit>("confirmField")->insert(c.confirmation);
+    pressComplete();
+
+    EXPECT_EQ(messageUnder("passwordField"), c.passwordMessage);
+    EXPECT_EQ(messageUnder("confirmField"), c.confirmationMessage);
+    EXPECT_EQ(dialogs, c.dialog.isEmpty() ? QStringList() : QStringList{c.dialog});
+    waitForRun();
+    EXPECT_EQ(state->hasPassword(), c.completes);
+    EXPECT_EQ(PreferencesStore::instance().contains(SettingsService::kSettingsKey), c.completes);
+    EXPECT_EQ(SettingsService::isFirstRun(), !c.completes);
+    if (c.completes) {
+        EXPECT_TRUE(await(state->verifyPassword(c.password))) << "the password as typed unlocks";
+    }
+}
+
+const QString kEmpty = QStringLiteral("Please enter a password");
+const QString kShort = QStringLiteral("Password must be at least 6 characters");
+const QString kNoConfirmation = QStringLiteral("Please confirm your password");
+const QString kMismatch = QStringLiteral("Passwords do not match");
+
+INSTANTIATE_TEST_SUITE_P(
+    SetupScreen, SetupValidationTest,
+    ::testing::Values(
+        ValidationCase{"bothEmpty", "", "", kEmpty, kNoConfirmation, {}, false},
+        ValidationCase{"fiveCharacters", "abcde", "abcde", kShort, {}, {}, false},
+        // Length counts UTF-16 units: two emoji and a letter are five.
+        ValidationCase{"fiveUtf16Units", "😀😀a", "😀😀a", kShort, {}, {}, false},
+        ValidationCase{"sixCharacters", "abcdef", "abcdef", {}, {}, {}, true},
+        ValidationCase{"threeEmojiAreSixUnits", "😀😀😀", "😀😀😀", {}, {}, {}, true},
+        ValidationCase{"leadingSpaceCounts", " abcde", " abcde", {}, {}, {}, true},
+        ValidationCase{"emptyConfirmation", "abcdef", "", {}, kNoConfirmation, {}, false},
+        ValidationCase{"shortAndDifferent", "abc", "abd", kShort, {}, {}, false},
+        ValidationCase{"differentCase", "abcdef", "abcdeF", {}, {}, kMismatch, false},
+        ValidationCase{"trailingSpace", "abcdef", "abcdef ", {}, {}, kMismatch, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- Data directory ----------------------------------------------------------------------------
+
+TEST_F(SetupScreenTest, dataDirectoryStartsAsTheDocumentsFolderItself) {
+    open();
+    EXPECT_EQ(QDir::cleanPath(find<QLineEdit>("dataDirectoryField")->text()),
+              QDir::cleanPath(TestEnv::documentsDir()));
+    EXPECT_TRUE(find<QLineEdit>("dataDirectoryField")->isReadOnly());
+}
+
+TEST_F(SetupScreenTest, chooserAnswers) {
+    open();
+    auto *field = find<QLineEdit>("dataDirectoryField");
+    auto *chooser = screen->findChild<DirectoryChooser *>();
+    ASSERT_NE(chooser, nullptr);
+    const QString documents = field->text();
+
+    struct Case {
+        DirectoryChooser::Answer answer;
+        QString shown;
+        QStringList dialogs;
+    };
+    const Case cases[] = {
+        {DirectoryChooser::Answer::cancelled(), documents, {}},
+        {DirectoryChooser::Answer::failed("the disk went away"), documents,
+         {"Error selecting directory: the disk went away"}},
+        {DirectoryChooser::Answer::chosen("/srv/diaries"), "/srv/diaries", {}},
+        {DirectoryChooser::Answer::cancelled(), "/srv/diaries", {}},
+    };
+    for (const Case &c : cases) {
+        dialogs.clear();
+        QSignalSpy chosen(chooser, &DirectoryChooser::chosen);
+        QSignalSpy cancelled(chooser, &DirectoryChooser::cancelled);
+        QSignalSpy failed(chooser, &DirectoryChooser::failed);
+        DirectoryChooser::setNextAnswerForTesting(c.answer);
+        QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_EQ(dialogs, c.dialogs);
+    }
+}
+
+// --- Preferences -------------------------------------------------------------------------------
+
+TEST_F(SetupScreenTest, appLockOffHidesTheTimeoutButKeepsItsValue) {
+    open();
+    auto *row = find<QWidget>("lockTimeoutRow");
+    find<QSlider>("lockTimeoutSlider")->setValue(42);
+    QTest::mouseClick(find<ToggleSwitch>("appLockSwitch"), Qt::LeftButton);
+    EXPECT_TRUE(row->isHidden());
+
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    pressComplete();
+    waitForRun();
+    const QJsonObject stored = storedSettings();
+    EXPECT_EQ(stored.value("isAppLockEnabled"), QJsonValue(false));
+    EXPECT_EQ(stored.value("lockTimeoutMinutes"), QJsonValue(42));
+
+    QTest::mouseClick(find<ToggleSwitch>("appLockSwitch"), Qt::LeftButton);
+    EXPECT_FALSE(row->isHidden());
+    EXPECT_EQ(find<QLabel>("lockTimeoutLabel")->text(), "42 minutes");
+}
+
+TEST_F(SetupScreenTest, timeoutTexts) {
+    struct Case {
+        QString language;
+        int minutes;
+        QString text;
+        QString whileDragging;
+    };
+    const Case cases[] = {
+        {"en", 0, "Never (manual lock only)", "Never"},
+        {"en", 1, "1 minute", "1 min"},
+        {"en", 2, "2 minutes", "2 min"},
+        {"en", 60, "60 minutes", "60 min"},
+        {"ja", 1, "1分", "1分"},
+        {"ko", 0, "안 함 (수동 잠금만)", "안 함"},
+        {"zh", 1, "1 分钟", "1 分钟"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.language + " " + QString::number(c.minutes)).toStdString());
+        setLanguage(c.language);
+        open();
+        auto *slider = find<QSlider>("lockTimeoutSlider");
+        auto *bubble = find<QLabel>("lockTimeoutBubble");
+        EXPECT_EQ(slider->value(), 15) << "a new diary locks after 15 minutes";
+        slider->setSliderDown(true);
+        slider->setValue(c.minutes);
+        EXPECT_EQ(find<QLabel>("lockTimeoutLabel")->text(), c.text);
+        EXPECT_TRUE(bubble->isVisible());
+        EXPECT_EQ(bubble->text(), c.whileDragging);
+        slider->setSliderDown(false);
+        EXPECT_FALSE(bubble->isVisible());
+    }
+}
+
+TEST_F(SetupScreenTest, followsALanguageChangeWhileShown) {
+    open();
+    pressComplete(); // leaves both messages under the fields
+    ASSERT_EQ(messageUnder("passwordField"), kEmpty);
+
+    setLanguage("ko");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("setupHeading")->text() == "일기 설정"; }));
+    EXPECT_EQ(find<QPushButton>("completeSetupButton")->text(), "설정 완료");
+    EXPECT_EQ(messageUnder("passwordField"), "비밀번호를 입력하세요");
+    EXPECT_EQ(messageUnder("confirmField"), "비밀번호 확인을 입력하세요");
+}
+
+// --- The first-run steps -----------------------------------------------------------------------
+
+TEST_F(SetupScreenTest, completeRunStoresEverythingOnce) {
+    open();
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    QTest::mouseClick(find<ToggleSwitch>("darkThemeSwitch"), Qt::LeftButton);
+    QSignalSpy changed(state.get(), &AppState::changed);
+    QSignalSpy reported(state.get(), &AppState::errorReported);
+
+    pressComplete();
+    ASSERT_TRUE(SetupScreen::isSetupRunning()) << "the key work runs in the background";
+    const int changesOfFirstRun = changed.count();
+    EXPECT_GE(changesOfFirstRun, 1) << "the stored settings were announced at once";
+    pressComplete();
+    EXPECT_EQ(changed.count(), changesOfFirstRun) << "a second press during the run does nothing";
+    waitForRun();
+
+    const QJsonObject stored = storedSettings();
+    EXPECT_EQ(QDir::cleanPath(stored.value("dataDirectory").toString()),
+              QDir::cleanPath(TestEnv::documentsDir()));
+    EXPECT_EQ(stored.value("isDarkTheme"), QJsonValue(true));
+    EXPECT_EQ(stored.value("isAppLockEnabled"), QJsonValue(true));
+    EXPECT_EQ(stored.value("lockTimeoutMinutes"), QJsonValue(15));
+    EXPECT_EQ(stored.value("version"), QJsonValue("1.0.0"));
+    EXPECT_EQ(stored.value("createdBy"), QJsonValue("Korvent.app"));
+    for (const char *absent : {"languageCode", "lastSelectedDate", "windowWidth", "windowHeight"})
+        EXPECT_TRUE(stored.value(absent).isNull()) << absent;
+
+    const auto record = PreferencesStore::instance().getString(SettingsService::kPasswordKey);
+    const auto wrapped = PreferencesStore::instance().getString(SettingsService::kMasterKeyKey);
+    ASSERT_TRUE(record && wrapped);
+    EXPECT_TRUE(record->startsWith("$argon2id$")) << record->left(12).toStdString();
+    EXPECT_TRUE(wrapped->startsWith("argon2id$")) << wrapped->left(12).toStdString();
+    EXPECT_FALSE(record->contains("secret1"));
+    EXPECT_FALSE(SettingsService::isFirstRun());
+    EXPECT_FALSE(state->isLoading());
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_EQ(reported.count(), 0);
+
+    EXPECT_FALSE(await(state->verifyPassword("secret2")));
+    EXPECT_TRUE(await(state->verifyPassword("secret1")));
+}
+
+TEST_F(SetupScreenTest, failureAfterTheScreenWasReplacedGoesToTheState) {
+    // A password record without an open key: storing the new password must fail.
+    PreferencesStore::instance().setString(SettingsService::kPasswordKey, "$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA");
+    open();
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    QSignalSpy reported(state.get(), &AppState::errorReported);
+
+    pressComplete();
+    screen.reset(); // what the routing does once the settings are announced
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 1; }, kRunTimeoutMs));
+    const QString message = reported.at(0).at(0).toString();
+    EXPECT_TRUE(message.startsWith("Setup failed: ")) << message.toStdString();
+    EXPECT_GT(message.size(), QStringLiteral("Setup failed: ").size());
+    EXPECT_TRUE(dialogs.isEmpty());
+    EXPECT_FALSE(SetupScreen::isSetupRunning());
+    EXPECT_TRUE(SettingsService::isFirstRun()) << "no step after the failed one ran";
+}
+
+TEST_F(SetupScreenTest, failureWhileShownOpensTheDialogAndAllowsAnotherTry) {
+    // The preferences cannot be written: where their folder should be is a file.
+    QDir(TestEnv::root()).mkpath(".config");
+    QFile blocker(TestEnv::configDir());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    PreferencesStore::resetInstance();
+    open();
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    QSignalSpy reported(state.get(), &AppState::errorReported);
+
+    pressComplete();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.at(0).startsWith("Setup failed: ")) << dialogs.at(0).toStdString();
+    EXPECT_FALSE(SetupScreen::isSetupRunning());
+    pressComplete();
+    EXPECT_EQ(dialogs.size(), 2) << "the screen is ready for another try";
+    EXPECT_EQ(reported.count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "app/Theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kNearBlack(0x12, 0x12, 0x12);
+
+int distance(const QColor &a, const QColor &b) {
+    return qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue());
+}
+
+// A page with one empty text field, as the screens build them.
+class FieldPage {
+public:
+    FieldPage() {
+        page.setObjectName("page");
+        auto *layout = new QVBoxLayout(&page);
+        layout->setContentsMargins(20, 20, 20, 20);
+        field = new QLineEdit(&page);
+        other = new QLineEdit(&page);
+        layout->addWidget(field);
+        layout->addWidget(other);
+        page.resize(300, 140);
+        page.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&page));
+    }
+    QImage fieldImage() { return field->grab().toImage(); }
+
+    QWidget page;
+    QLineEdit *field;
+    QLineEdit *other;
+};
+
+class ThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _previousStyle = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+    }
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+        QApplication::setStyle(QStyleFactory::create(_previousStyle));
+    }
+
+private:
+    QString _previousStyle;
+};
+
+} // namespace
+
+TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
+    struct Row {
+        bool dark;
+        QColor page, foreground, fill, hint, border;
+    };
+    const QList<Row> rows = {
+        {false, kWhite, QColor(0, 0, 0, 222), QColor(0xF5, 0xF5, 0xF5), QColor(0x75, 0x75, 0x75),
+         QColor(0xBD, 0xBD, 0xBD)},
+        {true, kNearBlack, QColor(0xFF, 0xFF, 0xFF), QColor(0x21, 0x21, 0x21),
+         QColor(0xBD, 0xBD, 0xBD), QColor(0x75, 0x75, 0x75)},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.dark ? "dark" : "light");
+        ThemeApplier theme;
+        theme.apply(row.dark, false);
+        FieldPage p;
+
+        EXPECT_EQ(p.page.palette().color(QPalette::Window), row.page);
+        EXPECT_EQ(p.page.palette().color(QPalette::WindowText), row.foreground);
+        EXPECT_EQ(p.field->palette().color(QPalette::PlaceholderText), row.hint);
+        EXPECT_EQ(p.page.grab().toImage().pixelColor(5, 5), row.page);
+
+        // Unfocused: filled, with the outline colour on its straight edges and the page
+        // showing through the rounded corners.
+        p.other->setFocus();
+        QTest::qWait(10);
+        QImage image = p.fieldImage();
+        const int h = image.height();
+        const int w = image.width();
+        EXPECT_LE(distance(image.pixelColor(w / 2, h / 2), row.fill), 3);
+        EXPECT_LE(distance(image.pixelColor(0, h / 2), row.border), 24);
+        EXPECT_LE(distance(image.pixelColor(w / 2, 0), row.border), 24);
+        EXPECT_GT(distance(image.pixelColor(0, 0), row.border), 24) << "corner not rounded";
+
+        // Focused: the blue outline, two pixels wide, in both themes.
+        p.page.activateWindow();
+        p.field->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.field->hasFocus(); }, 1000));
+        image = p.fieldImage();
+        const QColor blue(0x21, 0x96, 0xF3);
+        EXPECT_LE(distance(image.pixelColor(0, h / 2), blue), 24);
+        EXPECT_LE(distance(image.pixelColor(1, h / 2), blue), 24);
+        EXPECT_GT(distance(image.pixelColor(2, h / 2), blue), 24);
+        EXPECT_LE(distance(image.pixelColor(w / 2, h / 2), row.fill), 3);
+    }
+}
+
+TEST_F(ThemeTest, themeChange_movesThroughMixedColoursOver200msAndEndsOnTheTarget) {
+    ThemeApplier theme;
+    theme.apply(false, true); // the first theme is never animated
+    EXPECT_FALSE(theme.isAnimating());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
+
+    QSignalSpy applied(&theme, &ThemeApplier::applied);
+    QElapsedTimer timer;
+    timer.start();
+    theme.apply(true, true);
+    EXPECT_TRUE(theme.isAnimating());
+    EXPECT_EQ(theme.target(), true);
+
+    // Part-way: neither the old nor the new page colour.
+    QTest::qWait(90);
+    const QColor midway = QApplication::palette().color(QPalette::Window);
+    EXPECT_NE(midway, kWhite);
+    EXPECT_NE(midway, kNearBlack);
+    EXPECT_LT(midway.red(), 0xFF);
+    EXPECT_GT(midway.red(), 0x12);
+
+    ASSERT_TRUE(applied.wait(1000));
+    EXPECT_GE(timer.elapsed(), ThemeApplier::kTransitionMs - 10);
+    EXPECT_EQ(applied.takeFirst().at(0).toBool(), true);
+    EXPECT_FALSE(theme.isAnimating());
+    EXPECT_EQ(QApplication::palette(), Theme::palette(true));
+    EXPECT_EQ(qApp->styleSheet(), Theme::styleSheet(true));
+
+    // Without animation the change is immediate; asking for the theme shown changes nothing.
+    theme.apply(false, false);
+    EXPECT_EQ(QApplication::palette(), Theme::palette(false));
+    EXPECT_EQ(qApp->styleSheet(), Theme::styleSheet(false));
+    theme.apply(false, true);
+    EXPECT_FALSE(theme.isAnimating());
+}
+
+TEST_F(ThemeTest, reversingMidway_startsFromTheColoursShownAndEndsOnTheNewTarget) {
+    ThemeApplier theme;
+    theme.apply(false, false);
+    theme.apply(true, true);
+    QTest::qWait(80);
+    const QColor shown = QApplication::palette().color(QPalette::Window);
+    ASSERT_NE(shown, kWhite);
+
+    QSignalSpy applied(&theme, &ThemeApplier::applied);
+    theme.apply(false, true);
+    QTest::qWait(20);
+    // No jump back to either end: still between the colour shown and white.
+    const QColor next = QApplication::palette().color(QPalette::Window);
+    EXPECT_GE(next.red(), shown.red());
+    EXPECT_LT(next.red(), 0xFF);
+    ASSERT_TRUE(applied.wait(1000));
+    EXPECT_EQ(applied.count(), 1);
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
+}

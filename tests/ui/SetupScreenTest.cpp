@@ -98,6 +98,9 @@ struct ValidationCase {
     bool completes;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const ValidationCase &c, std::ostream *os) { *os << c.name; }
+
 class SetupValidationTest : public SetupScreenTest,
                             public ::testing::WithParamInterface<ValidationCase> {};
 

@@ -1,5 +1,8 @@
 #include "app/DiaryManagerApp.h"
 
+#include <QApplication>
+#include <QFont>
+
 #include "Error.h"
 #include "Log.h"
 #include "app/AppRouter.h"
@@ -168,7 +171,28 @@ void DiaryManagerApp::applyLanguage(const QString &language) {
         QCoreApplication::installTranslator(translator.get());
         _qtTranslator = std::move(translator);
     }
+    applyHanFont(language);
     PLOG() << "Display language: " << language;
+}
+
+// The same Han code point is drawn differently in Japanese, Korean and Chinese typography, and
+// fontconfig alone picks one of them for all three: put the display language's face first
+// among the fallbacks.
+void DiaryManagerApp::applyHanFont(const QString &language) {
+    static const QFont base = QApplication::font();
+    const QString code = LocaleResolution::languageOf(language);
+    QString han;
+    if (code == QLatin1String("ja"))
+        han = QStringLiteral("Noto Sans CJK JP");
+    else if (code == QLatin1String("ko"))
+        han = QStringLiteral("Noto Sans CJK KR");
+    else if (code == QLatin1String("zh"))
+        han = QStringLiteral("Noto Sans CJK SC");
+    QFont font = base;
+    if (!han.isEmpty())
+        font.setFamilies({base.family(), han});
+    if (font != QApplication::font())
+        QApplication::setFont(font);
 }
 
 void DiaryManagerApp::showError(const QString &message) {

@@ -67,6 +67,7 @@ private:
     void scheduleFrameUpdate();
     void updateFrame(bool animate);
     void applyLanguage(const QString &language);
+    static void applyHanFont(const QString &language);
     void showError(const QString &message);
     void exitProcess(int code);
 

@@ -11,7 +11,7 @@ DiaryEntry entry(qint64 id, QDate date, const QString &title, const QString &con
 QString ids(const QList<DiaryEntry> &list) {
     QStringList out;
     for (const auto &e : list)
-        out << QString::number(*e.id());
+        out << (e.id() ? QString::number(*e.id()) : QString("new"));
     return out.join(',');
 }
 } // namespace
@@ -62,4 +62,26 @@ TEST(SearchIndex, followsChangedEntries) {
     EXPECT_EQ(ids(index.search(entries, "pear")), "1");
     entries[0] = entries[0].copyWith({.title = QString("Fruit")});
     EXPECT_EQ(ids(index.search(entries, "fruit")), "1");
+}
+
+TEST(SearchIndex, largeListsAgreeWithThePlainSearch) {
+    // Enough entries that the scan is split over threads, some of them not yet stored.
+    QList<DiaryEntry> entries;
+    const QStringList words = {"river", "비가", "桜", "market", "晚饭"};
+    for (int i = 0; i < 3000; ++i) {
+        const QDate date = QDate(2015, 1, 1).addDays(i);
+        const QString text = QString(R"([{"insert":"%1 day %2\n"}])").arg(words[i % words.size()]).arg(i);
+        DiaryEntry e = entry(i + 1, date, i % 7 == 0 ? "Title " + QString::number(i) : "", text);
+        if (i % 500 == 0)
+            e = DiaryEntry(std::nullopt, e.date(), e.title(), e.content(), e.createdAt(), e.updatedAt());
+        entries.append(e);
+    }
+    SearchIndex index;
+    for (int round = 0; round < 2; ++round) {
+        for (const QString q : {"river", "비가", "2016", "2016-02", "2017-3-4", "title 7", "day 29", "zzz"})
+            EXPECT_EQ(ids(index.search(entries, q)), ids(SearchService::searchEntries(entries, q)))
+                << q.toStdString();
+        for (int i = 1; i < entries.size(); i += 97)
+            entries[i] = entries[i].copyWith({.content = QVariant(QString(R"([{"insert":"changed\n"}])"))});
+    }
 }

@@ -4,6 +4,9 @@
 #include "models/Day.h"
 
 #include <QRegularExpression>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+#include <algorithm>
 
 namespace {
 
@@ -159,12 +162,49 @@ QList<DiaryEntry> SearchIndex::search(const QList<DiaryEntry> &entries, const QS
     if (Content::isBlank(query))
         return entries;
     const SearchService::Query q = SearchService::prepareQuery(query);
-    QList<DiaryEntry> result;
+
+    // The cache is brought up to date here, on the calling thread; the scan itself only reads,
+    // so it is split over the cores: a query runs on every key press and must fit in a frame.
+    // Two passes: inserting into the hash may move its values, so pointers are taken only
+    // once every entry has its place.
+    for (const DiaryEntry &e : entries)
+        if (e.id())
+            searchableOf(e);
+    std::vector<const SearchService::Searchable *> texts;
+    std::vector<SearchService::Searchable> uncached;
+    texts.reserve(size_t(entries.size()));
+    uncached.reserve(size_t(std::count_if(entries.begin(), entries.end(),
+                                          [](const DiaryEntry &e) { return !e.id(); })));
     for (const DiaryEntry &e : entries) {
-        const bool match = e.id() ? SearchService::_matchesSearch(searchableOf(e), q)
-                                  : SearchService::_matchesSearch(e, q);
-        if (match)
-            result.append(e);
+        if (e.id()) {
+            texts.push_back(&_cache.find(*e.id())->texts);
+        } else {
+            uncached.push_back(SearchService::searchable(e));
+            texts.push_back(&uncached.back());
+        }
     }
+
+    std::vector<char> matches(texts.size(), 0);
+    const auto scan = [&](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            matches[size_t(i)] = SearchService::_matchesSearch(*texts[size_t(i)], q) ? 1 : 0;
+    };
+    const qsizetype n = qsizetype(texts.size());
+    const int parts = n >= 2048 ? qMax(1, QThread::idealThreadCount()) : 1;
+    if (parts == 1) {
+        scan(0, n);
+    } else {
+        QList<std::pair<qsizetype, qsizetype>> ranges;
+        for (int p = 0; p < parts; ++p)
+            ranges.append({n * p / parts, n * (p + 1) / parts});
+        QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype> &r) {
+            scan(r.first, r.second);
+        });
+    }
+
+    QList<DiaryEntry> result;
+    for (qsizetype i = 0; i < n; ++i)
+        if (matches[size_t(i)])
+            result.append(entries[i]);
     return result;
 }

@@ -1,9 +1,29 @@
 #include "app/Theme.h"
 
+#include <QFont>
+
 #include <QApplication>
 #include <QVariantAnimation>
 
 namespace Theme {
+
+// Style sheets want rgba() for colours with alpha; #RRGGBB for the rest reads better.
+QString css(const QColor &c) {
+    if (c.alpha() == 255)
+        return c.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(c.alpha());
+}
+
+QFont pixelFont(const QFont &base, int pixels, QFont::Weight weight) {
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
 
 namespace {
 
@@ -57,17 +77,6 @@ QColor blend(const QColor &a, const QColor &b, qreal t) {
     auto lerp = [t](int x, int y) { return qRound(x + (y - x) * t); };
     return QColor(lerp(a.red(), b.red()), lerp(a.green(), b.green()), lerp(a.blue(), b.blue()),
                   lerp(a.alpha(), b.alpha()));
-}
-
-// Style sheets want rgba() for colours with alpha; #RRGGBB for the rest reads better.
-QString css(const QColor &c) {
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alpha());
 }
 
 QColor withAlpha(QColor c, int alpha) {

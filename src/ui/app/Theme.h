@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QFont>
 #include <QPalette>
 #include <QString>
 #include <optional>
@@ -44,6 +45,11 @@ struct Colors {
 const Colors &colors(bool dark);
 
 QPalette palette(bool dark);
+
+// A colour as a style-sheet value.
+QString css(const QColor &color);
+// The base font at a pixel size, for the screens' fixed type scale.
+QFont pixelFont(const QFont &base, int pixels, QFont::Weight weight = QFont::Normal);
 QString styleSheet(bool dark);
 
 // The same for any mix of colours (used while the theme changes).

@@ -48,23 +48,6 @@ QString readNote(const QString &name) {
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-QFont pixelFont(const QFont &base, int pixels, bool bold = false) {
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QString css(const QColor &color) {
-    if (color.alpha() == 255)
-        return color.name();
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 } // namespace
 
 // A small turning arc shown in the busy button. It only ticks while it is visible.
@@ -158,7 +141,7 @@ void PasswordScreen::setupHeader(QVBoxLayout *column) {
     _title->setObjectName(QStringLiteral("titleLabel"));
     _title->setAlignment(Qt::AlignCenter);
     _title->setWordWrap(true);
-    _title->setFont(pixelFont(font(), 24, true));
+    _title->setFont(Theme::pixelFont(font(), 24, QFont::Bold));
     column->addWidget(_title);
     column->addSpacing(14);
 
@@ -180,7 +163,7 @@ void PasswordScreen::setupHeader(QVBoxLayout *column) {
         *note = new QLabel;
         (*note)->setAlignment(Qt::AlignCenter);
         (*note)->setWordWrap(true);
-        (*note)->setFont(pixelFont(font(), 12));
+        (*note)->setFont(Theme::pixelFont(font(), 12));
         notes->addWidget(*note);
     }
     _noteEn->setObjectName(QStringLiteral("versionNoteEn"));
@@ -191,7 +174,7 @@ void PasswordScreen::setupHeader(QVBoxLayout *column) {
     _prompt->setObjectName(QStringLiteral("promptLabel"));
     _prompt->setAlignment(Qt::AlignCenter);
     _prompt->setWordWrap(true);
-    _prompt->setFont(pixelFont(font(), 15));
+    _prompt->setFont(Theme::pixelFont(font(), 15));
     column->addWidget(_prompt);
     column->addSpacing(18);
 }
@@ -199,7 +182,7 @@ void PasswordScreen::setupHeader(QVBoxLayout *column) {
 void PasswordScreen::setupForm(QVBoxLayout *column) {
     _fieldLabel = new QLabel;
     _fieldLabel->setObjectName(QStringLiteral("passwordLabel"));
-    QFont labelFont = pixelFont(font(), 14);
+    QFont labelFont = Theme::pixelFont(font(), 14);
     labelFont.setWeight(QFont::DemiBold);
     _fieldLabel->setFont(labelFont);
     column->addWidget(_fieldLabel);
@@ -402,8 +385,8 @@ void PasswordScreen::applyTheme(bool dark) {
     const Theme::Colors &c = Theme::colors(dark);
     _card->setStyleSheet(QStringLiteral("QFrame#passwordCard { background-color: %1;"
                                         " border: 1px solid %2; border-radius: 16px; }")
-                             .arg(css(c.card), css(c.divider)));
-    const QString dimmed = QStringLiteral("color: %1;").arg(css(c.dimmedText));
+                             .arg(Theme::css(c.card), Theme::css(c.divider)));
+    const QString dimmed = QStringLiteral("color: %1;").arg(Theme::css(c.dimmedText));
     _noteEn->setStyleSheet(dimmed);
     _noteKo->setStyleSheet(dimmed);
     _prompt->setStyleSheet(dimmed);
@@ -412,7 +395,7 @@ void PasswordScreen::applyTheme(bool dark) {
     _errorBox->setStyleSheet(QStringLiteral("QFrame#errorBox { background-color: %1;"
                                             " border: 1px solid %2; border-radius: 8px; }"
                                             "QLabel { color: %3; background: transparent; }")
-                                 .arg(css(c.errorBackground), css(c.errorBorder), css(c.errorText)));
+                                 .arg(Theme::css(c.errorBackground), Theme::css(c.errorBorder), Theme::css(c.errorText)));
     _errorIcon->setPixmap(PaintedIcons::error(c.errorText).pixmap(QSize(20, 20), devicePixelRatioF()));
 
     QColor pressed = c.buttonFill.darker(115);
@@ -425,7 +408,7 @@ void PasswordScreen::applyTheme(bool dark) {
                                           "QPushButton:hover { background-color: %3; }"
                                           "QPushButton:pressed { background-color: %4; }"
                                           "QPushButton:disabled { background-color: %5; }")
-                               .arg(css(c.buttonFill), css(c.onPrimary), css(hover), css(pressed),
-                                    css(disabled)));
+                               .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary), Theme::css(hover), Theme::css(pressed),
+                                    Theme::css(disabled)));
     _spinner->setColor(c.onPrimary);
 }

@@ -30,23 +30,6 @@ constexpr int kSliderHandle = 18;
 constexpr int kMaxTimeoutMinutes = 60;
 constexpr int kBubbleRoom = 30;
 
-QFont pixelFont(const QFont &base, int pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font = base;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-QString css(const QColor &color) {
-    if (color.alpha() == 255)
-        return color.name();
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
-}
-
 } // namespace
 
 SetupScreen::SetupScreen(AppState &state, QWidget *parent)
@@ -117,7 +100,7 @@ void SetupScreen::setupLayout() {
 
 QLabel *SetupScreen::addSectionTitle(QVBoxLayout *column) {
     auto *title = new QLabel;
-    title->setFont(pixelFont(font(), 18, QFont::Bold));
+    title->setFont(Theme::pixelFont(font(), 18, QFont::Bold));
     column->addSpacing(28);
     column->addWidget(title);
     column->addSpacing(14);
@@ -126,7 +109,7 @@ QLabel *SetupScreen::addSectionTitle(QVBoxLayout *column) {
 
 QLabel *SetupScreen::addFieldLabel(QVBoxLayout *column) {
     auto *label = new QLabel;
-    label->setFont(pixelFont(font(), 14, QFont::DemiBold));
+    label->setFont(Theme::pixelFont(font(), 14, QFont::DemiBold));
     column->addWidget(label);
     column->addSpacing(8);
     return label;
@@ -136,14 +119,14 @@ void SetupScreen::setupHeader(QVBoxLayout *column) {
     _heading = new QLabel;
     _heading->setObjectName(QStringLiteral("setupHeading"));
     _heading->setWordWrap(true);
-    _heading->setFont(pixelFont(font(), 28, QFont::Bold));
+    _heading->setFont(Theme::pixelFont(font(), 28, QFont::Bold));
     column->addWidget(_heading);
     column->addSpacing(8);
 
     _introduction = new QLabel;
     _introduction->setObjectName(QStringLiteral("setupIntroduction"));
     _introduction->setWordWrap(true);
-    _introduction->setFont(pixelFont(font(), 15));
+    _introduction->setFont(Theme::pixelFont(font(), 15));
     column->addWidget(_introduction);
 }
 
@@ -204,11 +187,11 @@ void SetupScreen::setupLockTimeout(QVBoxLayout *column) {
     rows->setSpacing(4);
 
     _timeoutTitle = new QLabel;
-    _timeoutTitle->setFont(pixelFont(font(), 15));
+    _timeoutTitle->setFont(Theme::pixelFont(font(), 15));
     rows->addWidget(_timeoutTitle);
     _timeoutText = new QLabel;
     _timeoutText->setObjectName(QStringLiteral("lockTimeoutLabel"));
-    _timeoutText->setFont(pixelFont(font(), 13));
+    _timeoutText->setFont(Theme::pixelFont(font(), 13));
     rows->addWidget(_timeoutText);
 
     auto *slider = new QHBoxLayout;
@@ -234,7 +217,7 @@ void SetupScreen::setupLockTimeout(QVBoxLayout *column) {
     _bubble = new QLabel(_timeoutRow);
     _bubble->setObjectName(QStringLiteral("lockTimeoutBubble"));
     _bubble->setAlignment(Qt::AlignCenter);
-    _bubble->setFont(pixelFont(font(), 12, QFont::Bold));
+    _bubble->setFont(Theme::pixelFont(font(), 12, QFont::Bold));
     _bubble->setFixedHeight(22);
     _bubble->hide();
 
@@ -384,8 +367,8 @@ void SetupScreen::applyTheme(bool dark) {
     const Theme::Colors &c = Theme::colors(dark);
     _card->setStyleSheet(QStringLiteral("QFrame#setupCard { background-color: %1;"
                                         " border: 1px solid %2; border-radius: 16px; }")
-                             .arg(css(c.card), css(c.divider)));
-    const QString dimmed = QStringLiteral("color: %1;").arg(css(c.dimmedText));
+                             .arg(Theme::css(c.card), Theme::css(c.divider)));
+    const QString dimmed = QStringLiteral("color: %1;").arg(Theme::css(c.dimmedText));
     for (QLabel *label : {_introduction, _timeoutText, _rangeStart, _rangeEnd})
         label->setStyleSheet(dimmed);
     _password->setDark(dark);
@@ -398,27 +381,27 @@ void SetupScreen::applyTheme(bool dark) {
                                           " font-weight: bold; padding: 0 18px; }"
                                           "QPushButton:hover { background-color: %3; }"
                                           "QPushButton:pressed { background-color: %4; }")
-                               .arg(css(c.primary))
+                               .arg(Theme::css(c.primary))
                                .arg(Theme::kFieldRadius)
-                               .arg(css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
-                                    css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 45))));
+                               .arg(Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
+                                    Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 45))));
     _complete->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
                                             " border-radius: %5px; font-size: 16px; font-weight: bold;"
                                             " padding: 0 16px; }"
                                             "QPushButton:hover { background-color: %3; }"
                                             "QPushButton:pressed { background-color: %4; }")
-                                 .arg(css(c.primary), css(c.onPrimary), css(c.primary.darker(106)),
-                                      css(c.primary.darker(115)))
+                                 .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(106)),
+                                      Theme::css(c.primary.darker(115)))
                                  .arg(Theme::kFieldRadius));
     _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
                                           " background: %1; }"
                                           "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
                                           "QSlider::handle:horizontal { background: %2; width: %3px;"
                                           " height: %3px; margin: -7px 0; border-radius: %4px; }")
-                               .arg(css(c.fieldBorder), css(c.primary))
+                               .arg(Theme::css(c.fieldBorder), Theme::css(c.primary))
                                .arg(kSliderHandle)
                                .arg(kSliderHandle / 2));
     _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
                                           " padding: 0 10px;")
-                               .arg(css(c.primary), css(c.onPrimary)));
+                               .arg(Theme::css(c.primary), Theme::css(c.onPrimary)));
 }

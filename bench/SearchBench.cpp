@@ -40,14 +40,16 @@ Fixture &fixture() {
         if (!opened.result() || f.state->entries().size() != bench::Scale{}.entries)
             qFatal("the benchmark diary did not open");
         for (const DiaryEntry &e : f.state->entries())
-            f.lowerTexts.push_back((e.title() + QLatin1Char('\n') + Content::plainText(e.content())).toLower());
+            f.lowerTexts.push_back(
+                (e.title() + QLatin1Char('\n') + Content::plainText(e.content())).toLower());
         return f;
     }();
     return f;
 }
 
-const QStringList kQueries = {QStringLiteral("river"), QStringLiteral("비가"), QStringLiteral("2010"),
-                              QStringLiteral("2012-05-17"), QStringLiteral("zzqqxx")};
+const QStringList kQueries = {QStringLiteral("river"), QStringLiteral("비가"),
+                              QStringLiteral("2010"), QStringLiteral("2012-05-17"),
+                              QStringLiteral("zzqqxx")};
 
 double rawScanSeconds(const QString &query) {
     const QString q = query.toLower();
@@ -59,7 +61,6 @@ double rawScanSeconds(const QString &query) {
     benchmark::DoNotOptimize(hits);
     return t.nsecsElapsed() / 1e9;
 }
-
 
 void BM_SetSearchQuery(benchmark::State &state) {
     Fixture &f = fixture();
@@ -85,7 +86,11 @@ void BM_SetSearchQuery(benchmark::State &state) {
     state.counters["raw_scan_ms"] = raw[2] * 1000;
     state.counters["ratio_to_raw"] = times[times.size() / 2] / raw[2];
 }
-BENCHMARK(BM_SetSearchQuery)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_SetSearchQuery)
+    ->DenseRange(0, 4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 void BM_HasEntryForDate42Days(benchmark::State &state) {
     Fixture &f = fixture();

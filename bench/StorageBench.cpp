@@ -28,8 +28,8 @@ Fixture &fixture() {
         sqlite3 *db = nullptr;
         sqlite3_open(f.path.toUtf8().constData(), &db);
         sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT SUM(LENGTH(title) + LENGTH(content)) FROM diary_entries", -1, &st,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT SUM(LENGTH(title) + LENGTH(content)) FROM diary_entries", -1,
+                           &st, nullptr);
         sqlite3_step(st);
         f.cipherBytes = sqlite3_column_int64(st, 0) * 3 / 4;
         sqlite3_finalize(st);
@@ -47,8 +47,10 @@ double rawBaselineSeconds() {
     sqlite3 *db = nullptr;
     sqlite3_open(f.path.toUtf8().constData(), &db);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, date, title, content, created_at, updated_at FROM diary_entries "
-                           "ORDER BY created_at DESC", -1, &st, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT id, date, title, content, created_at, updated_at FROM diary_entries "
+                       "ORDER BY created_at DESC",
+                       -1, &st, nullptr);
     qint64 seen = 0;
     while (sqlite3_step(st) == SQLITE_ROW)
         for (int c = 0; c < 6; ++c)
@@ -76,7 +78,10 @@ void BM_RawSelectAndAesBaseline(benchmark::State &state) {
     }
     state.SetBytesProcessed(state.iterations() * fixture().cipherBytes);
 }
-BENCHMARK(BM_RawSelectAndAesBaseline)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RawSelectAndAesBaseline)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void BM_GetAllEntries(benchmark::State &state) {
     fixture();
@@ -114,8 +119,12 @@ void BM_InsertEntry5KB(benchmark::State &state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(DatabaseService::insertEntry(fiveKilobyteEntry(day++)));
 }
-BENCHMARK(BM_InsertEntry5KB)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3)
-    ->ReportAggregatesOnly(true)->ComputeStatistics("median", [](const std::vector<double> &v) {
+BENCHMARK(BM_InsertEntry5KB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("median", [](const std::vector<double> &v) {
         std::vector<double> s = v;
         std::sort(s.begin(), s.end());
         return s[s.size() / 2];
@@ -131,7 +140,10 @@ void BM_UpdateEntry5KB(benchmark::State &state) {
         benchmark::DoNotOptimize(DatabaseService::updateEntry(entry));
     }
 }
-BENCHMARK(BM_UpdateEntry5KB)->Unit(benchmark::kMillisecond)->Iterations(50)->Repetitions(3)
+BENCHMARK(BM_UpdateEntry5KB)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(50)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "l10n/AppLocalizations.h"
+#include "Error.h"
 #include "l10n/LocaleResolution.h"
 #include "l10n/PluralRules.h"
 
@@ -16,46 +16,123 @@ struct Message {
     const char *name;
     Getter get;
 };
-#define MESSAGE(name) Message{#name, &AppLocalizations::name}
+#define MESSAGE(name)                                                                              \
+    Message {                                                                                      \
+#name, &AppLocalizations::name                                                             \
+    }
 
 // Every text without a value. A message added to the interface belongs here too.
 const std::vector<Message> kMessages = {
-    MESSAGE(appTitle), MESSAGE(errorDialogTitle), MESSAGE(okButton), MESSAGE(cancelButton),
-    MESSAGE(passwordLabel), MESSAGE(passwordTooShort), MESSAGE(passwordsDoNotMatch),
-    MESSAGE(securitySection), MESSAGE(dataDirectoryLabel), MESSAGE(darkThemeTitle),
-    MESSAGE(darkThemeSubtitle), MESSAGE(appLockTitle), MESSAGE(settingsTitle),
-    MESSAGE(errorSelectingDirectoryPrefix), MESSAGE(lockTimeoutTitle), MESSAGE(lockTimeoutNever),
-    MESSAGE(lockTimeoutNeverShort), MESSAGE(lockTimeoutRangeStart), MESSAGE(lockTimeoutRangeEnd),
-    MESSAGE(passwordScreenPrompt), MESSAGE(passwordScreenHint), MESSAGE(unlockButton),
-    MESSAGE(passwordScreenEmptyPassword), MESSAGE(incorrectPassword),
-    MESSAGE(errorVerifyingPasswordPrefix), MESSAGE(setupHeading), MESSAGE(setupIntroduction),
-    MESSAGE(setupPasswordHint), MESSAGE(confirmPasswordLabel), MESSAGE(setupConfirmPasswordHint),
-    MESSAGE(dataStorageSection), MESSAGE(dataDirectoryHint), MESSAGE(browseButton),
-    MESSAGE(preferencesSection), MESSAGE(setupAppLockSubtitle), MESSAGE(completeSetupButton),
-    MESSAGE(setupEmptyPassword), MESSAGE(setupEmptyConfirmation), MESSAGE(setupFailedPrefix),
-    MESSAGE(searchResultsTitle), MESSAGE(closeSearchTooltip), MESSAGE(searchEntriesTooltip),
-    MESSAGE(editorTooltip), MESSAGE(jumpToTodayTooltip), MESSAGE(saveEntryTooltip),
-    MESSAGE(lockAppTooltip), MESSAGE(entrySavedMessage), MESSAGE(searchFieldHint),
-    MESSAGE(backTooltip), MESSAGE(supportBannerTitle), MESSAGE(supportBannerText),
-    MESSAGE(supportLinkFailed), MESSAGE(changePasswordTitle), MESSAGE(changePasswordSubtitle),
-    MESSAGE(settingsAppLockSubtitle), MESSAGE(dataSection), MESSAGE(defaultLocation),
-    MESSAGE(clearAllData), MESSAGE(clearAllDataSubtitle), MESSAGE(clearAllDataWarning),
-    MESSAGE(allDataCleared), MESSAGE(errorClearingDataPrefix), MESSAGE(appearanceSection),
-    MESSAGE(languageTitle), MESSAGE(languageSubtitle), MESSAGE(languageSystemDefault),
-    MESSAGE(languageEnglish), MESSAGE(languageKorean), MESSAGE(languageJapanese),
-    MESSAGE(languageChinese), MESSAGE(newPasswordLabel), MESSAGE(newPasswordHint),
-    MESSAGE(confirmNewPasswordLabel), MESSAGE(confirmNewPasswordHint), MESSAGE(changeButton),
-    MESSAGE(emptyNewPassword), MESSAGE(passwordChanged), MESSAGE(errorChangingPasswordPrefix),
-    MESSAGE(aboutSection), MESSAGE(releaseDateTitle), MESSAGE(eraPrefix), MESSAGE(createdByTitle),
-    MESSAGE(licensesSection), MESSAGE(licenseNotAvailable), MESSAGE(featuresHeading),
-    MESSAGE(featureSecureEntries), MESSAGE(featureRichText), MESSAGE(featureCalendar),
-    MESSAGE(featureSearch), MESSAGE(featureAttachments), MESSAGE(featureThemes),
-    MESSAGE(featureAutoLock), MESSAGE(featureCrossPlatform), MESSAGE(madeWithLove),
-    MESSAGE(closeButton), MESSAGE(selectYearTitle), MESSAGE(selectMonthTitle),
-    MESSAGE(deleteEntryTooltip), MESSAGE(titleLabel), MESSAGE(titleHint),
-    MESSAGE(editorPlaceholder), MESSAGE(deleteEntryDialogTitle), MESSAGE(deleteEntryConfirmation),
-    MESSAGE(deleteButton), MESSAGE(resizeImageTitle), MESSAGE(resetButton), MESSAGE(applyButton),
-    MESSAGE(noEntriesFound), MESSAGE(startWritingFirstEntry), MESSAGE(noContent),
+    MESSAGE(appTitle),
+    MESSAGE(errorDialogTitle),
+    MESSAGE(okButton),
+    MESSAGE(cancelButton),
+    MESSAGE(passwordLabel),
+    MESSAGE(passwordTooShort),
+    MESSAGE(passwordsDoNotMatch),
+    MESSAGE(securitySection),
+    MESSAGE(dataDirectoryLabel),
+    MESSAGE(darkThemeTitle),
+    MESSAGE(darkThemeSubtitle),
+    MESSAGE(appLockTitle),
+    MESSAGE(settingsTitle),
+    MESSAGE(errorSelectingDirectoryPrefix),
+    MESSAGE(lockTimeoutTitle),
+    MESSAGE(lockTimeoutNever),
+    MESSAGE(lockTimeoutNeverShort),
+    MESSAGE(lockTimeoutRangeStart),
+    MESSAGE(lockTimeoutRangeEnd),
+    MESSAGE(passwordScreenPrompt),
+    MESSAGE(passwordScreenHint),
+    MESSAGE(unlockButton),
+    MESSAGE(passwordScreenEmptyPassword),
+    MESSAGE(incorrectPassword),
+    MESSAGE(errorVerifyingPasswordPrefix),
+    MESSAGE(setupHeading),
+    MESSAGE(setupIntroduction),
+    MESSAGE(setupPasswordHint),
+    MESSAGE(confirmPasswordLabel),
+    MESSAGE(setupConfirmPasswordHint),
+    MESSAGE(dataStorageSection),
+    MESSAGE(dataDirectoryHint),
+    MESSAGE(browseButton),
+    MESSAGE(preferencesSection),
+    MESSAGE(setupAppLockSubtitle),
+    MESSAGE(completeSetupButton),
+    MESSAGE(setupEmptyPassword),
+    MESSAGE(setupEmptyConfirmation),
+    MESSAGE(setupFailedPrefix),
+    MESSAGE(searchResultsTitle),
+    MESSAGE(closeSearchTooltip),
+    MESSAGE(searchEntriesTooltip),
+    MESSAGE(editorTooltip),
+    MESSAGE(jumpToTodayTooltip),
+    MESSAGE(saveEntryTooltip),
+    MESSAGE(lockAppTooltip),
+    MESSAGE(entrySavedMessage),
+    MESSAGE(searchFieldHint),
+    MESSAGE(backTooltip),
+    MESSAGE(supportBannerTitle),
+    MESSAGE(supportBannerText),
+    MESSAGE(supportLinkFailed),
+    MESSAGE(changePasswordTitle),
+    MESSAGE(changePasswordSubtitle),
+    MESSAGE(settingsAppLockSubtitle),
+    MESSAGE(dataSection),
+    MESSAGE(defaultLocation),
+    MESSAGE(clearAllData),
+    MESSAGE(clearAllDataSubtitle),
+    MESSAGE(clearAllDataWarning),
+    MESSAGE(allDataCleared),
+    MESSAGE(errorClearingDataPrefix),
+    MESSAGE(appearanceSection),
+    MESSAGE(languageTitle),
+    MESSAGE(languageSubtitle),
+    MESSAGE(languageSystemDefault),
+    MESSAGE(languageEnglish),
+    MESSAGE(languageKorean),
+    MESSAGE(languageJapanese),
+    MESSAGE(languageChinese),
+    MESSAGE(newPasswordLabel),
+    MESSAGE(newPasswordHint),
+    MESSAGE(confirmNewPasswordLabel),
+    MESSAGE(confirmNewPasswordHint),
+    MESSAGE(changeButton),
+    MESSAGE(emptyNewPassword),
+    MESSAGE(passwordChanged),
+    MESSAGE(errorChangingPasswordPrefix),
+    MESSAGE(aboutSection),
+    MESSAGE(releaseDateTitle),
+    MESSAGE(eraPrefix),
+    MESSAGE(createdByTitle),
+    MESSAGE(licensesSection),
+    MESSAGE(licenseNotAvailable),
+    MESSAGE(featuresHeading),
+    MESSAGE(featureSecureEntries),
+    MESSAGE(featureRichText),
+    MESSAGE(featureCalendar),
+    MESSAGE(featureSearch),
+    MESSAGE(featureAttachments),
+    MESSAGE(featureThemes),
+    MESSAGE(featureAutoLock),
+    MESSAGE(featureCrossPlatform),
+    MESSAGE(madeWithLove),
+    MESSAGE(closeButton),
+    MESSAGE(selectYearTitle),
+    MESSAGE(selectMonthTitle),
+    MESSAGE(deleteEntryTooltip),
+    MESSAGE(titleLabel),
+    MESSAGE(titleHint),
+    MESSAGE(editorPlaceholder),
+    MESSAGE(deleteEntryDialogTitle),
+    MESSAGE(deleteEntryConfirmation),
+    MESSAGE(deleteButton),
+    MESSAGE(resizeImageTitle),
+    MESSAGE(resetButton),
+    MESSAGE(applyButton),
+    MESSAGE(noEntriesFound),
+    MESSAGE(startWritingFirstEntry),
+    MESSAGE(noContent),
 };
 
 // Texts with a value, called with 47 so that a lost placeholder shows.
@@ -67,7 +144,8 @@ const std::vector<std::pair<const char *, std::function<QString(const AppLocaliz
         {"imageWidth", [](const AppLocalizations &l) { return l.imageWidth(47); }},
         {"imageHeightAuto", [](const AppLocalizations &l) { return l.imageHeightAuto(47); }},
         {"releaseYear", [](const AppLocalizations &l) { return l.releaseYear(47); }},
-        {"setupFailed", [](const AppLocalizations &l) { return l.setupFailed(QStringLiteral("47")); }},
+        {"setupFailed",
+         [](const AppLocalizations &l) { return l.setupFailed(QStringLiteral("47")); }},
         {"errorSelectingDirectory",
          [](const AppLocalizations &l) { return l.errorSelectingDirectory(QStringLiteral("47")); }},
         {"errorVerifyingPassword",
@@ -88,9 +166,11 @@ TEST(AppLocalizationsTest, everyLanguage_givesEveryMessage) {
         const auto l10n = lookupAppLocalizations(language);
         EXPECT_EQ(l10n->localeName(), language);
         for (const Message &m : kMessages)
-            EXPECT_FALSE((l10n.get()->*m.get)().isEmpty()) << language.toStdString() << " " << m.name;
+            EXPECT_FALSE((l10n.get()->*m.get)().isEmpty())
+                << language.toStdString() << " " << m.name;
         for (const auto &[name, text] : kValueMessages)
-            EXPECT_TRUE(text(*l10n).contains(QStringLiteral("47"))) << language.toStdString() << " " << name;
+            EXPECT_TRUE(text(*l10n).contains(QStringLiteral("47")))
+                << language.toStdString() << " " << name;
         EXPECT_EQ(l10n->aboutFeatures().size(), 8);
     }
 }
@@ -117,8 +197,10 @@ TEST(AppLocalizationsTest, failurePrefixes_endInTheLanguagesColonAndJoinTheError
     using Join = QString (AppLocalizations::*)(const QString &) const;
     const std::vector<std::pair<Getter, Join>> prefixed = {
         {&AppLocalizations::setupFailedPrefix, &AppLocalizations::setupFailed},
-        {&AppLocalizations::errorSelectingDirectoryPrefix, &AppLocalizations::errorSelectingDirectory},
-        {&AppLocalizations::errorVerifyingPasswordPrefix, &AppLocalizations::errorVerifyingPassword},
+        {&AppLocalizations::errorSelectingDirectoryPrefix,
+         &AppLocalizations::errorSelectingDirectory},
+        {&AppLocalizations::errorVerifyingPasswordPrefix,
+         &AppLocalizations::errorVerifyingPassword},
         {&AppLocalizations::errorClearingDataPrefix, &AppLocalizations::errorClearingData},
         {&AppLocalizations::errorChangingPasswordPrefix, &AppLocalizations::errorChangingPassword},
     };
@@ -160,10 +242,12 @@ TEST(AppLocalizationsTest, lockTimeoutTexts_useTheSingularOnlyForOneMinute) {
     for (const Row &r : rows) {
         const auto &l10n = AppLocalizations::forLanguage(QString::fromLatin1(r.language));
         EXPECT_EQ(l10n.lockTimeoutText(r.minutes), r.text) << r.language << " " << r.minutes;
-        EXPECT_EQ(l10n.lockTimeoutSliderLabel(r.minutes), r.sliderLabel) << r.language << " " << r.minutes;
+        EXPECT_EQ(l10n.lockTimeoutSliderLabel(r.minutes), r.sliderLabel)
+            << r.language << " " << r.minutes;
     }
     // The count form itself, where the timeout text shows "Never" instead.
-    EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("en")).lockTimeoutMinutes(0), "0 minutes");
+    EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("en")).lockTimeoutMinutes(0),
+              "0 minutes");
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("ja")).lockTimeoutMinutes(0), "0分");
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("ko")).lockTimeoutMinutes(0), "0분");
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("zh")).lockTimeoutMinutes(0), "0 分钟");
@@ -176,14 +260,27 @@ TEST(PluralRulesTest, isSingular_forOneAndWhereTheLanguagesRuleSaysOne) {
         bool singular;
     };
     const std::vector<Row> rows = {
-        {"en", 1, true},  {"en", 0, false}, {"en", 2, false},  {"en", 21, false},
-        {"ja", 1, true},  {"ja", 0, false}, {"ja", 2, false},
-        {"ko", 1, true},  {"ko", 0, false}, {"ko", 2, false},
-        {"zh", 1, true},  {"zh", 0, false}, {"zh", 2, false},
+        {"en", 1, true},
+        {"en", 0, false},
+        {"en", 2, false},
+        {"en", 21, false},
+        {"ja", 1, true},
+        {"ja", 0, false},
+        {"ja", 2, false},
+        {"ko", 1, true},
+        {"ko", 0, false},
+        {"ko", 2, false},
+        {"zh", 1, true},
+        {"zh", 0, false},
+        {"zh", 2, false},
         // Languages whose rule says "one" for counts other than 1: the rule, not a hard-coded 1.
-        {"fr", 0, true},  {"fr", 2, false}, {"ru", 21, true}, {"ru", 11, false},
+        {"fr", 0, true},
+        {"fr", 2, false},
+        {"ru", 21, true},
+        {"ru", 11, false},
         // A locale without data of its own follows the root rule.
-        {"xx", 1, true},  {"xx", 0, false},
+        {"xx", 1, true},
+        {"xx", 0, false},
     };
     for (const Row &r : rows)
         EXPECT_EQ(PluralRules::isSingular(QString::fromLatin1(r.locale), r.count), r.singular)
@@ -198,8 +295,10 @@ TEST(AppLocalizationsTest, lookup_looksOnlyAtTheLanguagePart) {
         EXPECT_TRUE(isSupportedLanguage(code)) << code.toStdString();
         EXPECT_EQ(&AppLocalizations::forLanguage(code), &AppLocalizations::forLanguage(language));
     }
-    EXPECT_EQ(lookupAppLocalizations(QLocale(QLocale::Chinese, QLocale::Taiwan))->localeName(), "zh");
-    EXPECT_EQ(lookupAppLocalizations(QLocale(QLocale::Korean, QLocale::SouthKorea))->localeName(), "ko");
+    EXPECT_EQ(lookupAppLocalizations(QLocale(QLocale::Chinese, QLocale::Taiwan))->localeName(),
+              "zh");
+    EXPECT_EQ(lookupAppLocalizations(QLocale(QLocale::Korean, QLocale::SouthKorea))->localeName(),
+              "ko");
 }
 
 TEST(AppLocalizationsTest, lookup_ofUnsupportedLanguage_failsWithTheLoadersText) {

@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "models/AppSettings.h"
+#include "Error.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,10 +7,11 @@
 using json = nlohmann::ordered_json;
 
 TEST(AppSettings, defaultsToJson_allKeysInOrder) {
-    EXPECT_EQ(AppSettings::defaultSettings().toJsonText(),
-              R"({"dataDirectory":"","isDarkTheme":false,"lockTimeoutMinutes":15,)"
-              R"("isAppLockEnabled":true,"lastSelectedDate":null,"version":"1.0.0",)"
-              R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null})");
+    EXPECT_EQ(
+        AppSettings::defaultSettings().toJsonText(),
+        R"({"dataDirectory":"","isDarkTheme":false,"lockTimeoutMinutes":15,)"
+        R"("isAppLockEnabled":true,"lastSelectedDate":null,"version":"1.0.0",)"
+        R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null})");
 }
 
 TEST(AppSettings, windowSizeWrittenWithDecimalPoint) {
@@ -34,27 +35,30 @@ TEST(AppSettings, fromJson_defaultsAndConversions) {
     EXPECT_EQ(s.languageCode, "xx");
     EXPECT_EQ(s.lastSelectedDate, "2024-01-01");
     EXPECT_FALSE(s.isDarkTheme);
-    EXPECT_EQ(AppSettings::fromJson(json::parse(R"({"dataDirectory":"","lockTimeoutMinutes":-7.9})"))
-                  .lockTimeoutMinutes, -7);
+    EXPECT_EQ(
+        AppSettings::fromJson(json::parse(R"({"dataDirectory":"","lockTimeoutMinutes":-7.9})"))
+            .lockTimeoutMinutes,
+        -7);
 }
 
 TEST(AppSettings, fromJson_typeFailures) {
-    for (const char *text : {
-             R"({})", R"({"dataDirectory":null})", R"({"dataDirectory":5})",
-             R"({"dataDirectory":"","isDarkTheme":"true"})",
-             R"({"dataDirectory":"","lockTimeoutMinutes":"15"})",
-             R"({"dataDirectory":"","isAppLockEnabled":1})",
-             R"({"dataDirectory":"","lastSelectedDate":3})", R"({"dataDirectory":"","version":1.0})",
-             R"({"dataDirectory":"","createdBy":false})", R"({"dataDirectory":"","languageCode":["en"]})",
-             R"({"dataDirectory":"","windowWidth":"800"})", R"({"dataDirectory":"","windowHeight":true})",
-             R"([])"}) {
+    for (const char *text :
+         {R"({})", R"({"dataDirectory":null})", R"({"dataDirectory":5})",
+          R"({"dataDirectory":"","isDarkTheme":"true"})",
+          R"({"dataDirectory":"","lockTimeoutMinutes":"15"})",
+          R"({"dataDirectory":"","isAppLockEnabled":1})",
+          R"({"dataDirectory":"","lastSelectedDate":3})", R"({"dataDirectory":"","version":1.0})",
+          R"({"dataDirectory":"","createdBy":false})",
+          R"({"dataDirectory":"","languageCode":["en"]})",
+          R"({"dataDirectory":"","windowWidth":"800"})",
+          R"({"dataDirectory":"","windowHeight":true})", R"([])"}) {
         EXPECT_THROW(AppSettings::fromJson(json::parse(text)), FormatError) << text;
     }
 }
 
 TEST(AppSettings, copyWith_languageCodeTellsNotGivenFromAbsent) {
-    const AppSettings ko = AppSettings().copyWith({.languageCode = std::optional<QString>("ko"),
-                                                   .windowWidth = 900});
+    const AppSettings ko =
+        AppSettings().copyWith({.languageCode = std::optional<QString>("ko"), .windowWidth = 900});
     EXPECT_EQ(ko.copyWith({.isDarkTheme = true}).languageCode, "ko");
     EXPECT_EQ(ko.copyWith({.languageCode = std::optional<QString>()}).languageCode, std::nullopt);
     EXPECT_EQ(ko.copyWith({.windowWidth = std::nullopt}).windowWidth, 900.0);

@@ -1,7 +1,7 @@
+#include "services/AppState.h"
 #include "Error.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
 #include "services/PasswordVault.h"
@@ -20,7 +20,9 @@ namespace {
 
 const QString kDoc = R"([{"insert":"written\n"}])";
 
-QDateTime day(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
+QDateTime day(int y, int m, int d) {
+    return QDateTime(QDate(y, m, d), QTime(0, 0));
+}
 
 int rowCount() {
     auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
@@ -56,7 +58,8 @@ protected:
         return state;
     }
 
-    void write(AppState &s, const QDateTime &d, const QString &title, const QString &content = kDoc) {
+    void write(AppState &s, const QDateTime &d, const QString &title,
+               const QString &content = kDoc) {
         s.loadEntryForDate(d);
         s.updateCurrentEntryTitle(title);
         s.updateCurrentEntryContent(content);
@@ -228,9 +231,8 @@ TEST_F(AppStateTest, lockTimeoutBoundaries) {
     s->unlockApp();
     EXPECT_FALSE(s->isLocked());
 
-    for (const AppSettings &settings :
-         {s->settings().copyWith({.lockTimeoutMinutes = 0}),
-          s->settings().copyWith({.isAppLockEnabled = false})}) {
+    for (const AppSettings &settings : {s->settings().copyWith({.lockTimeoutMinutes = 0}),
+                                        s->settings().copyWith({.isAppLockEnabled = false})}) {
         s->updateSettings(settings);
         now = now.addDays(1);
         s->checkAppLock();
@@ -309,7 +311,8 @@ TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
     SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = dataDir}));
     PreferencesStore::instance().write(
         PreferencesStore::Batch()
-            .setString(SettingsService::kPasswordKey, PasswordEncryption::encryptPassword("oldpass"))
+            .setString(SettingsService::kPasswordKey,
+                       PasswordEncryption::encryptPassword("oldpass"))
             .setString(SettingsService::kMasterKeyKey, MasterKeyManager::wrapLegacy(key, "oldpass"))
             .setBool(SettingsService::kFirstRunKey, false));
     DatabaseService::setPassword("oldpass", key);
@@ -321,8 +324,9 @@ TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
     s.initialize();
     EXPECT_TRUE(s.entries().isEmpty()); // nothing is read before the password is typed
     EXPECT_FALSE(await(s.verifyPassword("wrong-pass")));
-    EXPECT_FALSE(MasterKeyManager::checkPasswordRecord(*SettingsService::getPasswordRecord(), "oldpass") ==
-                 PasswordCheck::Match); // untouched by the failed attempt
+    EXPECT_FALSE(
+        MasterKeyManager::checkPasswordRecord(*SettingsService::getPasswordRecord(), "oldpass") ==
+        PasswordCheck::Match); // untouched by the failed attempt
     EXPECT_TRUE(await(s.verifyPassword("oldpass")));
     ASSERT_EQ(s.entries().size(), 1);
     EXPECT_EQ(s.entries().first().title(), "from before");
@@ -335,9 +339,10 @@ TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
 
 TEST_F(AppStateTest, searchFollowsTheDocumentTextAndDates) {
     auto s = setUpDiary();
-    write(*s, day(2024, 3, 5), "Lunch", R"([{"insert":"Ate <b>noodles</b> "},)"
-                                        R"({"insert":{"image":"data:image/png;base64,QUJDREVGR0g="}},)"
-                                        R"({"insert":"\n","attributes":{"header":1}}])");
+    write(*s, day(2024, 3, 5), "Lunch",
+          R"([{"insert":"Ate <b>noodles</b> "},)"
+          R"({"insert":{"image":"data:image/png;base64,QUJDREVGR0g="}},)"
+          R"({"insert":"\n","attributes":{"header":1}}])");
     s->saveCurrentEntry();
     write(*s, day(2024, 3, 20), "", R"([{"insert":"Rainy day\n"}])");
     s->saveCurrentEntry();

@@ -13,7 +13,8 @@ TEST(ContentDocument, hasContentRule) {
     };
     const QVariantList decodedBlank{QVariantMap{{"insert", "\n"}}};
     const QVariantList decodedText{QVariantMap{{"insert", "x"}}, QVariantMap{{"insert", "\n"}}};
-    const QVariantList decodedImage{QVariantMap{{"insert", QVariantMap{{"image", "data:image/png;base64,AA"}}}}};
+    const QVariantList decodedImage{
+        QVariantMap{{"insert", QVariantMap{{"image", "data:image/png;base64,AA"}}}}};
     const std::vector<Case> cases = {
         {"absent", "", QVariant(), false},
         {"empty text", "", QString(""), false},
@@ -22,7 +23,8 @@ TEST(ContentDocument, hasContentRule) {
          QString::fromUtf8("\u2003\ufeff\u2028"), false},
         {"empty array", "", QString("[]"), false},
         {"empty document", "", kEmptyDocument, false},
-        {"blank inserts only", "", QString::fromUtf8(R"([{"insert":" \n\n"},{"insert":"\u3000\n"}])"), false},
+        {"blank inserts only", "",
+         QString::fromUtf8(R"([{"insert":" \n\n"},{"insert":"\u3000\n"}])"), false},
         {"blank title only spaces", "   ", QString("[{\"insert\":\"\\n\"}]"), false},
         {"title letter", "a", kEmptyDocument, true},
         {"one letter", "", QString(R"([{"insert":"a"},{"insert":"\n"}])"), true},
@@ -30,8 +32,10 @@ TEST(ContentDocument, hasContentRule) {
         {"json object in brackets? no: object", "", QString(R"({"insert":"\n"})"), true},
         {"plain word", "", QString("hello"), true},
         {"json scalar array", "", QString("[1, 2]"), false},
-        {"image only", "", QString(R"([{"insert":{"image":"data:image/png;base64,AA"}},{"insert":"\n"}])"), true},
-        {"other embed only", "", QString(R"([{"insert":{"video":"https://x"}},{"insert":"\n"}])"), true},
+        {"image only", "",
+         QString(R"([{"insert":{"image":"data:image/png;base64,AA"}},{"insert":"\n"}])"), true},
+        {"other embed only", "", QString(R"([{"insert":{"video":"https://x"}},{"insert":"\n"}])"),
+         true},
         {"decoded blank list", "", decodedBlank, false},
         {"decoded text list", "", decodedText, true},
         {"decoded image list", "", decodedImage, true},
@@ -67,14 +71,16 @@ TEST(ContentDocument, parseRoundTripsAndRejectsOtherShapes) {
     EXPECT_EQ((*delta)[2].attributes["indent"], 2);
     EXPECT_EQ(serialize(*delta), text);
 
-    for (const char *bad : {"", "hello", "{}", "[1]", "[{\"retain\":3}]", "[{\"insert\":5}]",
-                            "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]"})
+    for (const char *bad :
+         {"", "hello", "{}", "[1]", "[{\"retain\":3}]", "[{\"insert\":5}]",
+          "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]"})
         EXPECT_FALSE(parse(bad).has_value()) << bad;
 }
 
 TEST(ContentDocument, plainTextIsTheInsertsJoined) {
-    EXPECT_EQ(plainText(QString(R"([{"insert":"Hello "},{"insert":{"image":"data:image/png;base64,QUJD"}},)"
-                                R"({"insert":"world","attributes":{"bold":true}},{"insert":"\n"}])")),
+    EXPECT_EQ(plainText(QString(
+                  R"([{"insert":"Hello "},{"insert":{"image":"data:image/png;base64,QUJD"}},)"
+                  R"({"insert":"world","attributes":{"bold":true}},{"insert":"\n"}])")),
               "Hello world\n");
     EXPECT_EQ(plainText(QString("plain <b>old</b> text")), "plain <b>old</b> text");
     EXPECT_EQ(plainText(QString("[not json]")), "[not json]");

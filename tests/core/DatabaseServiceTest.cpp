@@ -1,7 +1,7 @@
+#include "services/DatabaseService.h"
 #include "Error.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
-#include "services/DatabaseService.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "support/TestEnv.h"
@@ -13,7 +13,9 @@
 
 namespace {
 
-SecureBytes keyOf(char fill) { return SecureBytes(QByteArray(32, fill)); }
+SecureBytes keyOf(char fill) {
+    return SecureBytes(QByteArray(32, fill));
+}
 
 QDateTime at(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::LocalTime);
@@ -63,7 +65,8 @@ TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
     const QString path = dataDir + "/diary.db";
     EXPECT_EQ(DatabaseService::_getDatabasePath(), path);
     ASSERT_TRUE(QFileInfo::exists(path));
-    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777, QFileDevice::ReadUser | QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x0777,
+              QFileDevice::ReadUser | QFileDevice::WriteUser);
     // Both folders made here are owner-only; the existing parent keeps its mode.
     EXPECT_EQ(QFileInfo(dataDir).permissions() & 0x0777,
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
@@ -74,7 +77,8 @@ TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
                            "('diary_entries', 'attachments') ORDER BY name");
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.value(0), "attachments");
-    EXPECT_TRUE(stmt.value(1).toString().contains("FOREIGN KEY (entry_id) REFERENCES diary_entries (id)"));
+    EXPECT_TRUE(
+        stmt.value(1).toString().contains("FOREIGN KEY (entry_id) REFERENCES diary_entries (id)"));
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.value(1).toString(),
               "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
@@ -108,7 +112,8 @@ TEST_F(DatabaseServiceTest, enciphersFieldsAndReadsThemBack) {
 TEST_F(DatabaseServiceTest, sameDayRowsAndLookupByDay) {
     DatabaseService::setPassword("secret1", keyOf('k'));
     DatabaseService::insertEntry(entry(at(2024, 3, 5), "older", "", at(2024, 3, 5, 8)));
-    const qint64 newer = DatabaseService::insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
+    const qint64 newer =
+        DatabaseService::insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
     insertRaw("2024-03-06T15:45:00.000", "afternoon", "", "2024-03-06T15:45:00.000");
 
     EXPECT_EQ(DatabaseService::getAllEntries().size(), 3);

@@ -1,5 +1,5 @@
-#include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
+#include "l10n/AppLocalizations.h"
 
 #include <QLocale>
 #include <QSet>
@@ -10,7 +10,9 @@
 namespace {
 
 // Compared as UTF-8 so that a failure prints the text rather than its code units.
-std::string u8(const QString &s) { return s.toStdString(); }
+std::string u8(const QString &s) {
+    return s.toStdString();
+}
 
 const QStringList kLanguages = {QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"),
                                 QStringLiteral("zh")};
@@ -82,7 +84,8 @@ TEST_F(DateFormatsTest, monthAndWeekdayNames_areDistinctInEveryLanguage) {
         EXPECT_EQ(weekdays.size(), 7) << u8(language);
     }
     for (int m = 1; m <= 12; ++m) {
-        EXPECT_EQ(u8(DateFormats::monthName(m, QStringLiteral("en"))), u8(c.standaloneMonthName(m)));
+        EXPECT_EQ(u8(DateFormats::monthName(m, QStringLiteral("en"))),
+                  u8(c.standaloneMonthName(m)));
         EXPECT_EQ(u8(AppLocalizations::englishMonthName(m)), u8(c.standaloneMonthName(m)));
     }
     for (int d = 1; d <= 7; ++d) {
@@ -99,7 +102,8 @@ TEST_F(DateFormatsTest, languageCode_countryIgnoredAndUnsupportedShownInEnglish)
     const std::vector<std::pair<QString, QString>> rows = {
         {"zh_TW", "zh"}, {"ko-KR", "ko"}, {"fr", "en"}, {"xx", "en"}, {"", "en"}};
     for (const auto &[code, shownAs] : rows) {
-        EXPECT_EQ(u8(DateFormats::entryHeading(date, code)), u8(DateFormats::entryHeading(date, shownAs)));
+        EXPECT_EQ(u8(DateFormats::entryHeading(date, code)),
+                  u8(DateFormats::entryHeading(date, shownAs)));
         EXPECT_EQ(u8(DateFormats::monthName(3, code)), u8(DateFormats::monthName(3, shownAs)));
     }
 }

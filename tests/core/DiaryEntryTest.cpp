@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "models/DiaryEntry.h"
+#include "Error.h"
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,12 @@ TEST(DiaryEntry, fromMap_nullAndMissingFields) {
 }
 
 TEST(DiaryEntry, fromMap_rejectsWrongTypesAndDates) {
-    const std::vector<std::pair<QString, QVariant>> bad = {
-        {"id", "7"},           {"date", "not a date"},   {"date", QVariant()},
-        {"title", 42},         {"created_at", "2024-13-01T00:00:00"},
-        {"updated_at", QVariant()}};
+    const std::vector<std::pair<QString, QVariant>> bad = {{"id", "7"},
+                                                           {"date", "not a date"},
+                                                           {"date", QVariant()},
+                                                           {"title", 42},
+                                                           {"created_at", "2024-13-01T00:00:00"},
+                                                           {"updated_at", QVariant()}};
     for (const auto &[key, value] : bad) {
         QVariantMap r = row();
         r[key] = value;
@@ -69,7 +71,8 @@ TEST(DiaryEntry, equalityAndHash) {
     EXPECT_NE(a, a.copyWith({.content = QVariant("other")}));
     // Same instant, but one local and one UTC: not equal.
     const QDateTime local = a.date();
-    const DiaryEntry utc(a.id(), local.toUTC(), a.title(), a.content(), a.createdAt(), a.updatedAt());
+    const DiaryEntry utc(a.id(), local.toUTC(), a.title(), a.content(), a.createdAt(),
+                         a.updatedAt());
     EXPECT_NE(a, utc);
 }
 
@@ -77,6 +80,7 @@ TEST(DiaryEntry, textForm) {
     DiaryEntry e(std::nullopt, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), "T", QString("c"),
                  QDateTime(QDate(2024, 3, 5), QTime(8, 1, 2, 3)),
                  QDateTime(QDate(2024, 3, 5), QTime(8, 1, 2, 3), Qt::UTC));
-    EXPECT_EQ(e.toString(), "DiaryEntry(id: null, date: 2024-03-05 00:00:00.000, title: T, content: c, "
-                            "createdAt: 2024-03-05 08:01:02.003, updatedAt: 2024-03-05 08:01:02.003Z)");
+    EXPECT_EQ(e.toString(),
+              "DiaryEntry(id: null, date: 2024-03-05 00:00:00.000, title: T, content: c, "
+              "createdAt: 2024-03-05 08:01:02.003, updatedAt: 2024-03-05 08:01:02.003Z)");
 }

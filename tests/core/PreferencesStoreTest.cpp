@@ -1,5 +1,5 @@
-#include "Error.h"
 #include "platform/PreferencesStore.h"
+#include "Error.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -58,7 +58,8 @@ TEST(PreferencesStore, typesAreNotConfused) {
 
 TEST(PreferencesStore, batchWritesAndRemovesTogether) {
     auto &store = PreferencesStore::instance();
-    store.write(PreferencesStore::Batch().setString("a", "1").setString("b", "2").setBool("c", true));
+    store.write(
+        PreferencesStore::Batch().setString("a", "1").setString("b", "2").setBool("c", true));
     store.write(PreferencesStore::Batch().remove("a").setString("b", "3"));
     PreferencesStore::resetInstance();
     auto &reread = PreferencesStore::instance();
@@ -68,8 +69,8 @@ TEST(PreferencesStore, batchWritesAndRemovesTogether) {
 }
 
 TEST(PreferencesStore, damagedFileIsKeptAsideAndStoreStartsEmpty) {
-    for (const QByteArray &damaged : {QByteArray("{not json"), QByteArray("[1,2]"),
-                                      QByteArray("{\"k\":5}")}) {
+    for (const QByteArray &damaged :
+         {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("{\"k\":5}")}) {
         TestEnv::resetForTest();
         writeFile(TestEnv::preferencesPath(), damaged);
         auto &store = PreferencesStore::instance();

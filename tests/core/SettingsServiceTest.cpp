@@ -1,6 +1,6 @@
+#include "services/SettingsService.h"
 #include "Error.h"
 #include "platform/PreferencesStore.h"
-#include "services/SettingsService.h"
 #include "support/TestEnv.h"
 #include "utils/VersionUtil.h"
 
@@ -35,8 +35,9 @@ TEST(VersionUtil, blankOrMissingAssetGivesFallback) {
 }
 
 TEST(SettingsService, unreadableSettingsGiveDefaultsAndStayStored) {
-    for (const QString &stored : {QString("not json"), QString("[1]"), QString("{\"isDarkTheme\":true}"),
-                                  QString("{\"dataDirectory\":\"/d\",\"isDarkTheme\":\"yes\"}")}) {
+    for (const QString &stored :
+         {QString("not json"), QString("[1]"), QString("{\"isDarkTheme\":true}"),
+          QString("{\"dataDirectory\":\"/d\",\"isDarkTheme\":\"yes\"}")}) {
         PreferencesStore::instance().setString(SettingsService::kSettingsKey, stored);
         EXPECT_EQ(SettingsService::getSettings(),
                   AppSettings().copyWith({.version = VersionUtil::getVersion()}));

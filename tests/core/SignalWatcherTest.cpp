@@ -9,7 +9,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_previousHandlerCalls = 0;
-extern "C" void countingHandler(int) { g_previousHandlerCalls = g_previousHandlerCalls + 1; }
+extern "C" void countingHandler(int) {
+    g_previousHandlerCalls = g_previousHandlerCalls + 1;
+}
 
 // Puts a counting handler on the signal for the test's duration, so a delivery that misses the
 // watcher is counted instead of ending the test program.
@@ -29,7 +31,8 @@ private:
 } // namespace
 
 TEST(SignalWatcherTest, raisedSignal_arrivesOnTheEventLoopWithItsName) {
-    for (const auto &[signalNumber, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
+    for (const auto &[signalNumber, name] :
+         {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}}) {
         SCOPED_TRACE(name);
         CountingHandler fallback(signalNumber);
         SignalWatcher watcher;

@@ -11,8 +11,8 @@ public:
     // store start empty. Called by the test main before every test.
     static void resetForTest();
 
-    static QString root();           // the temporary HOME of the current test
-    static QString configDir();      // $XDG_CONFIG_HOME/pennory
+    static QString root();      // the temporary HOME of the current test
+    static QString configDir(); // $XDG_CONFIG_HOME/pennory
     static QString preferencesPath();
-    static QString documentsDir();   // $HOME/Documents
+    static QString documentsDir(); // $HOME/Documents
 };

@@ -36,10 +36,18 @@ void TestEnv::resetForTest() {
     PreferencesStore::resetInstance();
 }
 
-QString TestEnv::root() { return g_dir->path(); }
-QString TestEnv::configDir() { return root() + QStringLiteral("/.config/pennory"); }
-QString TestEnv::preferencesPath() { return configDir() + QStringLiteral("/preferences.json"); }
-QString TestEnv::documentsDir() { return root() + QStringLiteral("/Documents"); }
+QString TestEnv::root() {
+    return g_dir->path();
+}
+QString TestEnv::configDir() {
+    return root() + QStringLiteral("/.config/pennory");
+}
+QString TestEnv::preferencesPath() {
+    return configDir() + QStringLiteral("/preferences.json");
+}
+QString TestEnv::documentsDir() {
+    return root() + QStringLiteral("/Documents");
+}
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

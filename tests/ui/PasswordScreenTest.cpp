@@ -33,7 +33,8 @@ protected:
         // A finished setup: settings with a data directory, the password and its key.
         state = std::make_unique<AppState>();
         state->loadSettingsEarly();
-        state->updateSettings(state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
+        state->updateSettings(
+            state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
         await(state->setPassword(kPassword));
         SettingsService::setFirstRunComplete();
         state->initialize();
@@ -51,7 +52,8 @@ protected:
     }
 
     void setLanguage(const QString &code) {
-        state->updateSettings(state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
+        state->updateSettings(
+            state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
     }
 
     PasswordScreen &open(int width = 800) {
@@ -95,7 +97,8 @@ TEST_F(PasswordScreenTest, emptyFieldAsksForThePasswordAndChecksNothing) {
     EXPECT_TRUE(errorBox()->isHidden());
 
     QTest::keyClicks(field(), "s");
-    EXPECT_EQ(validationMessage(), "Please enter your password") << "it stays until the next unlock";
+    EXPECT_EQ(validationMessage(), "Please enter your password")
+        << "it stays until the next unlock";
 }
 
 TEST_F(PasswordScreenTest, wrongPasswordThenTheRightOne) {
@@ -120,7 +123,8 @@ TEST_F(PasswordScreenTest, wrongPasswordThenTheRightOne) {
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(errorBox()->isHidden()) << "the old message goes while the new check runs";
     EXPECT_FALSE(unlockButton()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return state->isAuthenticated() && !state->isLocked(); }, 60000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return state->isAuthenticated() && !state->isLocked(); }, 60000));
     EXPECT_TRUE(waitUntilIdle());
     EXPECT_TRUE(errorBox()->isHidden());
 }
@@ -162,7 +166,8 @@ TEST_F(PasswordScreenTest, versionNotesAndLogo) {
     };
     for (const Case &c : cases) {
         QTemporaryDir assets;
-        for (const auto &[name, content] : {std::pair{"VERSION.en.txt", c.en}, std::pair{"VERSION.ko.txt", c.ko}}) {
+        for (const auto &[name, content] :
+             {std::pair{"VERSION.en.txt", c.en}, std::pair{"VERSION.ko.txt", c.ko}}) {
             if (!content)
                 continue;
             QFile file(assets.filePath(name));
@@ -175,7 +180,8 @@ TEST_F(PasswordScreenTest, versionNotesAndLogo) {
         auto *ko = find<QLabel>("versionNoteKo");
         EXPECT_EQ(en->isHidden() ? QString() : en->text(), c.shownEn);
         EXPECT_EQ(ko->isHidden() ? QString() : ko->text(), c.shownKo);
-        EXPECT_EQ(find<QWidget>("versionNotes")->isHidden(), c.shownEn.isEmpty() && c.shownKo.isEmpty());
+        EXPECT_EQ(find<QWidget>("versionNotes")->isHidden(),
+                  c.shownEn.isEmpty() && c.shownKo.isEmpty());
         EXPECT_TRUE(find<QLabel>("logo")->pixmap().isNull());
         EXPECT_EQ(find<QLabel>("logo")->size(), QSize(80, 80)) << "the place stays";
     }
@@ -210,7 +216,8 @@ TEST_F(PasswordScreenTest, titleAndTextsFollowTheLanguage) {
     // A change while the screen is shown.
     setLanguage("ja");
     EXPECT_TRUE(QTest::qWaitFor([this] { return find<QLabel>("titleLabel")->text() == "日記"; }));
-    EXPECT_EQ(find<QLabel>("promptLabel")->text(), "日記にアクセスするにはパスワードを入力してください");
+    EXPECT_EQ(find<QLabel>("promptLabel")->text(),
+              "日記にアクセスするにはパスワードを入力してください");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
+#include "screens/SetupScreen.h"
 #include "app/Dialogs.h"
 #include "platform/DirectoryChooser.h"
 #include "platform/PreferencesStore.h"
-#include "screens/SetupScreen.h"
 #include "services/AppState.h"
 #include "services/DatabaseService.h"
 #include "services/PasswordVault.h"
@@ -48,7 +48,8 @@ protected:
     }
 
     void setLanguage(const QString &code) {
-        state->updateSettings(state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
+        state->updateSettings(
+            state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
     }
 
     SetupScreen &open() {
@@ -64,8 +65,12 @@ protected:
         return widget;
     }
 
-    void type(const char *field, const QString &text) { QTest::keyClicks(find<QLineEdit>(field), text); }
-    void pressComplete() { QTest::mouseClick(find<QPushButton>("completeSetupButton"), Qt::LeftButton); }
+    void type(const char *field, const QString &text) {
+        QTest::keyClicks(find<QLineEdit>(field), text);
+    }
+    void pressComplete() {
+        QTest::mouseClick(find<QPushButton>("completeSetupButton"), Qt::LeftButton);
+    }
     void waitForRun() {
         ASSERT_TRUE(QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, kRunTimeoutMs));
     }
@@ -99,7 +104,9 @@ struct ValidationCase {
 };
 
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const ValidationCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const ValidationCase &c, std::ostream *os) {
+    *os << c.name;
+}
 
 class SetupValidationTest : public SetupScreenTest,
                             public ::testing::WithParamInterface<ValidationCase> {};
@@ -167,7 +174,8 @@ TEST_F(SetupScreenTest, chooserAnswers) {
     };
     const Case cases[] = {
         {DirectoryChooser::Answer::cancelled(), documents, {}},
-        {DirectoryChooser::Answer::failed("the disk went away"), documents,
+        {DirectoryChooser::Answer::failed("the disk went away"),
+         documents,
          {"Error selecting directory: the disk went away"}},
         {DirectoryChooser::Answer::chosen("/srv/diaries"), "/srv/diaries", {}},
         {DirectoryChooser::Answer::cancelled(), "/srv/diaries", {}},
@@ -179,7 +187,8 @@ TEST_F(SetupScreenTest, chooserAnswers) {
         QSignalSpy failed(chooser, &DirectoryChooser::failed);
         DirectoryChooser::setNextAnswerForTesting(c.answer);
         QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
         EXPECT_EQ(field->text(), c.shown);
         EXPECT_EQ(dialogs, c.dialogs);
     }
@@ -246,7 +255,8 @@ TEST_F(SetupScreenTest, followsALanguageChangeWhileShown) {
     ASSERT_EQ(messageUnder("passwordField"), kEmpty);
 
     setLanguage("ko");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>("setupHeading")->text() == "일기 설정"; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return find<QLabel>("setupHeading")->text() == "일기 설정"; }));
     EXPECT_EQ(find<QPushButton>("completeSetupButton")->text(), "설정 완료");
     EXPECT_EQ(messageUnder("passwordField"), "비밀번호를 입력하세요");
     EXPECT_EQ(messageUnder("confirmField"), "비밀번호 확인을 입력하세요");
@@ -298,7 +308,8 @@ TEST_F(SetupScreenTest, completeRunStoresEverythingOnce) {
 
 TEST_F(SetupScreenTest, failureAfterTheScreenWasReplacedGoesToTheState) {
     // A password record without an open key: storing the new password must fail.
-    PreferencesStore::instance().setString(SettingsService::kPasswordKey, "$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA");
+    PreferencesStore::instance().setString(SettingsService::kPasswordKey,
+                                           "$argon2id$v=19$m=8,t=1,p=1$c2FsdA$aGFzaA");
     open();
     type("passwordField", "secret1");
     type("confirmField", "secret1");

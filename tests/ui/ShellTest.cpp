@@ -1,8 +1,8 @@
-#include "app/AppRouter.h"
-#include "app/DiaryManagerApp.h"
-#include "app/Dialogs.h"
-#include "app/Theme.h"
 #include "Log.h"
+#include "app/AppRouter.h"
+#include "app/Dialogs.h"
+#include "app/DiaryManagerApp.h"
+#include "app/Theme.h"
 #include "models/AppSettings.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SignalWatcher.h"
@@ -21,8 +21,8 @@
 #include "support/TestEnv.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -34,8 +34,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 
@@ -181,8 +181,9 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
          Route::Splash, Route::Main},
         {"locked", [&] { s.lockApp(); }, Route::Password, Route::Password},
         {"unlocked again", [&] { s.unlockApp(); }, Route::Main, Route::Main},
-        {"data directory gone", [&] { s.updateSettings(s.settings().copyWith({.dataDirectory = ""})); },
-         Route::Setup, Route::Setup},
+        {"data directory gone",
+         [&] { s.updateSettings(s.settings().copyWith({.dataDirectory = ""})); }, Route::Setup,
+         Route::Setup},
     };
     for (const Step &step : steps) {
         seen.clear();
@@ -232,7 +233,8 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
     ASSERT_TRUE(waitForRoute(Route::Setup));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
 
-    state().updateSettings(state().settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
+    state().updateSettings(
+        state().settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
     ASSERT_TRUE(waitForRoute(Route::Password));
     QPointer<QWidget> passwordScreen = router().currentScreen();
     EXPECT_NE(qobject_cast<PasswordScreen *>(passwordScreen.data()), nullptr);
@@ -296,10 +298,11 @@ TEST(WindowSizeTest, savedSize_isRestoredOnlyWithinBounds) {
         bool applied;
     };
     const QList<Row> rows = {
-        {800, 600, true},      {4000, 3000, true},       {1234, 777, true},
-        {799, 600, false},     {800, 599, false},        {4001, 800, false},
-        {1200, 3001, false},   {1200, std::nullopt, false}, {std::nullopt, 900, false},
-        {std::nullopt, std::nullopt, false},
+        {800, 600, true},           {4000, 3000, true},
+        {1234, 777, true},          {799, 600, false},
+        {800, 599, false},          {4001, 800, false},
+        {1200, 3001, false},        {1200, std::nullopt, false},
+        {std::nullopt, 900, false}, {std::nullopt, std::nullopt, false},
     };
     // The size the host gave the window before the saved one is looked at.
     const QSize hostSize(1000, 700);
@@ -313,7 +316,8 @@ TEST(WindowSizeTest, savedSize_isRestoredOnlyWithinBounds) {
         window.initialize();
         window.setSize(hostSize);
         DiaryManagerApp::prepareWindow(window);
-        const QSize expected = row.applied ? QSize(qRound(*row.width), qRound(*row.height)) : hostSize;
+        const QSize expected =
+            row.applied ? QSize(qRound(*row.width), qRound(*row.height)) : hostSize;
         EXPECT_EQ(window.size(), expected)
             << row.width.value_or(-1) << " x " << row.height.value_or(-1);
         EXPECT_FALSE(window.isVisible());
@@ -368,7 +372,7 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     EXPECT_EQ(stored.windowWidth, 1111);
     EXPECT_EQ(stored.windowHeight, 777);
     const QString afterClose = storedTitleCipher();
-    EXPECT_NE(afterClose, afterSuspend); // the changed title was written again
+    EXPECT_NE(afterClose, afterSuspend);    // the changed title was written again
     EXPECT_FALSE(afterClose.contains('|')); // still one entry
     EXPECT_FALSE(DatabaseService::hasMasterKey());
 
@@ -398,7 +402,8 @@ TEST_F(ShellTest, terminationSignals_runOneShutdown_andARepeatSkips) {
     QTest::qWait(50);
 
     EXPECT_EQ(exitCodes, QList<int>{0});
-    EXPECT_EQ(log.lines.count("Termination signal received: SIGINT. Performing graceful shutdown..."), 1);
+    EXPECT_EQ(
+        log.lines.count("Termination signal received: SIGINT. Performing graceful shutdown..."), 1);
     EXPECT_EQ(log.lines.count("Signal SIGINT received but handler already running; skipping."), 1);
     const QSize size = *window->size();
     EXPECT_EQ(SettingsService::getSettings().windowWidth, size.width());
@@ -412,7 +417,9 @@ TEST_F(ShellTest, languageSetting_drivesTitleLocaleAndQtTexts) {
         state().updateSettings(state().settings().copyWith({.languageCode = code}));
         QTest::qWait(10);
     };
-    const QString qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); }();
+    const QString qtCancel = [] {
+        return QCoreApplication::translate("QPlatformTheme", "Cancel");
+    }();
     ASSERT_EQ(qtCancel, "Cancel");
     const bool haveQtTranslations =
         QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_ja.qm");

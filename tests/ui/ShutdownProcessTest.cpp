@@ -1,6 +1,5 @@
 // The built program itself: started with a home of its own, ended by a signal.
 
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -10,8 +9,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <csignal>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace {
@@ -31,7 +30,7 @@ struct ProcessRun {
 // Starts the program on an empty or given preferences file, waits until its first real screen
 // is routed, sends the signal and collects what it left behind.
 ProcessRun runUntilSignal(const QString &locale, int signalNumber,
-                   const std::optional<QByteArray> &preferences = std::nullopt) {
+                          const std::optional<QByteArray> &preferences = std::nullopt) {
     ProcessRun run;
     QTemporaryDir home;
     const QString configDir = home.path() + "/.config/pennory";
@@ -80,7 +79,8 @@ ProcessRun runUntilSignal(const QString &locale, int signalNumber,
     if (stored.open(QIODevice::ReadOnly)) {
         const QJsonObject preferencesObject = QJsonDocument::fromJson(stored.readAll()).object();
         run.storedSettings =
-            QJsonDocument::fromJson(preferencesObject.value("app_settings").toString().toUtf8()).object();
+            QJsonDocument::fromJson(preferencesObject.value("app_settings").toString().toUtf8())
+                .object();
     }
     return run;
 }
@@ -117,7 +117,8 @@ TEST(ShutdownProcessTest, signal_endsWithCodeZeroAfterSavingTheWindowSize) {
                                      ". Performing graceful shutdown..."))
             << run.log.toStdString();
         EXPECT_TRUE(run.log.contains("Display language: " + row.language)) << run.log.toStdString();
-        EXPECT_EQ(run.storedSettings.value("windowWidth").toDouble(), row.width) << run.log.toStdString();
+        EXPECT_EQ(run.storedSettings.value("windowWidth").toDouble(), row.width)
+            << run.log.toStdString();
         EXPECT_EQ(run.storedSettings.value("windowHeight").toDouble(), row.height);
     }
 }

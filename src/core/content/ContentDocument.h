@@ -16,8 +16,8 @@ struct DeltaOp {
     // A run of text (line breaks as "\n" inside it), or an embed when embedKind is not empty.
     QString text;
     QString embedKind;
-    Json embedValue;            // the embed's data: for "image" the image reference string
-    Json attributes = Json();   // an object, or null when the run is unformatted
+    Json embedValue;          // the embed's data: for "image" the image reference string
+    Json attributes = Json(); // an object, or null when the run is unformatted
 
     static DeltaOp textRun(const QString &text, Json attributes = Json());
     static DeltaOp embed(const QString &kind, Json value, Json attributes = Json());

@@ -26,10 +26,11 @@ std::unique_ptr<AppLocalizations> makeFor(const QString &language) {
 
 [[noreturn]] void throwUnsupported(const QString &locale) {
     throw PennoryError(
-        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". This is "
-                       "likely an issue with the localizations generation tool. Please file an "
-                       "issue on GitHub with a reproducible sample app and the gen-l10n "
-                       "configuration that was used.")
+        QStringLiteral(
+            "AppLocalizations.delegate failed to load unsupported locale \"%1\". This is "
+            "likely an issue with the localizations generation tool. Please file an "
+            "issue on GitHub with a reproducible sample app and the gen-l10n "
+            "configuration that was used.")
             .arg(locale));
 }
 
@@ -112,8 +113,8 @@ QStringList AppLocalizations::aboutFeatures() const {
 
 QString AppLocalizations::englishWeekdayName(int dayOfWeek) {
     // Sunday first, so that Qt's Sunday (7) and Monday (1) both land by dayOfWeek % 7.
-    static const std::array<const char *, 7> names = {
-        "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const std::array<const char *, 7> names = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                      "Thursday", "Friday", "Saturday"};
     if (dayOfWeek < 1 || dayOfWeek > 7)
         return {};
     return QString::fromLatin1(names[dayOfWeek % 7]);

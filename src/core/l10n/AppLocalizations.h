@@ -29,157 +29,161 @@ public:
     static const AppLocalizations &forLanguage(const QString &languageCode);
 
     // --- Shared by several screens -------------------------------------------------------------
-    virtual QString appTitle() const = 0;                // "Pennory - 일기"
-    virtual QString errorDialogTitle() const = 0;        // "Error"
-    virtual QString okButton() const = 0;                // "OK"
-    virtual QString cancelButton() const = 0;            // "Cancel"
-    virtual QString passwordLabel() const = 0;           // "Password"
-    virtual QString passwordTooShort() const = 0;        // "Password must be at least 6 characters"
-    virtual QString passwordsDoNotMatch() const = 0;     // "Passwords do not match"
-    virtual QString securitySection() const = 0;         // "Security"
-    virtual QString dataDirectoryLabel() const = 0;      // "Data Directory"
-    virtual QString darkThemeTitle() const = 0;          // "Dark Theme"
-    virtual QString darkThemeSubtitle() const = 0;       // "Use dark theme for the interface"
-    virtual QString appLockTitle() const = 0;            // "App Lock"
-    virtual QString settingsTitle() const = 0;           // "Settings" (page title and tooltip)
+    virtual QString appTitle() const = 0;            // "Pennory - 일기"
+    virtual QString errorDialogTitle() const = 0;    // "Error"
+    virtual QString okButton() const = 0;            // "OK"
+    virtual QString cancelButton() const = 0;        // "Cancel"
+    virtual QString passwordLabel() const = 0;       // "Password"
+    virtual QString passwordTooShort() const = 0;    // "Password must be at least 6 characters"
+    virtual QString passwordsDoNotMatch() const = 0; // "Passwords do not match"
+    virtual QString securitySection() const = 0;     // "Security"
+    virtual QString dataDirectoryLabel() const = 0;  // "Data Directory"
+    virtual QString darkThemeTitle() const = 0;      // "Dark Theme"
+    virtual QString darkThemeSubtitle() const = 0;   // "Use dark theme for the interface"
+    virtual QString appLockTitle() const = 0;        // "App Lock"
+    virtual QString settingsTitle() const = 0;       // "Settings" (page title and tooltip)
     virtual QString errorSelectingDirectoryPrefix() const = 0; // "Error selecting directory: "
     QString errorSelectingDirectory(const QString &error) const;
 
     // Lock timeout, on the setup and the settings screen.
-    virtual QString lockTimeoutTitle() const = 0;        // "Lock Timeout"
-    virtual QString lockTimeoutNever() const = 0;        // "Never (manual lock only)"
-    virtual QString lockTimeoutNeverShort() const = 0;   // "Never"
+    virtual QString lockTimeoutTitle() const = 0;                   // "Lock Timeout"
+    virtual QString lockTimeoutNever() const = 0;                   // "Never (manual lock only)"
+    virtual QString lockTimeoutNeverShort() const = 0;              // "Never"
     virtual QString lockTimeoutMinutes(int minutes) const = 0;      // "1 minute", "5 minutes"
     virtual QString lockTimeoutMinutesShort(int minutes) const = 0; // "5 min"
-    virtual QString lockTimeoutRangeStart() const = 0;   // "0"
-    virtual QString lockTimeoutRangeEnd() const = 0;     // "60"
+    virtual QString lockTimeoutRangeStart() const = 0;              // "0"
+    virtual QString lockTimeoutRangeEnd() const = 0;                // "60"
     // The row's text: never for 0, otherwise the plural form.
     QString lockTimeoutText(int minutes) const;
     // The slider's value label while dragging: "Never" for 0, otherwise the short form.
     QString lockTimeoutSliderLabel(int minutes) const;
 
     // --- Password screen -----------------------------------------------------------------------
-    virtual QString passwordScreenPrompt() const = 0;    // "Enter your password to access your diary"
-    virtual QString passwordScreenHint() const = 0;      // "Enter your password"
-    virtual QString unlockButton() const = 0;            // "Unlock"
+    virtual QString passwordScreenPrompt() const = 0; // "Enter your password to access your diary"
+    virtual QString passwordScreenHint() const = 0;   // "Enter your password"
+    virtual QString unlockButton() const = 0;         // "Unlock"
     virtual QString passwordScreenEmptyPassword() const = 0; // "Please enter your password"
-    virtual QString incorrectPassword() const = 0;       // "Incorrect password. Please try again."
+    virtual QString incorrectPassword() const = 0; // "Incorrect password. Please try again."
     virtual QString errorVerifyingPasswordPrefix() const = 0; // "Error verifying password: "
     QString errorVerifyingPassword(const QString &error) const;
 
     // --- Setup screen --------------------------------------------------------------------------
-    virtual QString setupHeading() const = 0;            // "Diary Setup"
-    virtual QString setupIntroduction() const = 0;       // "Let's set up your secure personal diary."
-    virtual QString setupPasswordHint() const = 0;       // "Enter a secure password"
-    virtual QString confirmPasswordLabel() const = 0;    // "Confirm Password"
+    virtual QString setupHeading() const = 0;         // "Diary Setup"
+    virtual QString setupIntroduction() const = 0;    // "Let's set up your secure personal diary."
+    virtual QString setupPasswordHint() const = 0;    // "Enter a secure password"
+    virtual QString confirmPasswordLabel() const = 0; // "Confirm Password"
     virtual QString setupConfirmPasswordHint() const = 0; // "Confirm your password"
-    virtual QString dataStorageSection() const = 0;      // "Data Storage"
-    virtual QString dataDirectoryHint() const = 0;       // "Select where to store your diary data"
-    virtual QString browseButton() const = 0;            // "Browse"
-    virtual QString preferencesSection() const = 0;      // "Preferences"
-    virtual QString setupAppLockSubtitle() const = 0;    // "Automatically lock the app after inactivity"
-    virtual QString completeSetupButton() const = 0;     // "Complete Setup"
-    virtual QString setupEmptyPassword() const = 0;      // "Please enter a password"
-    virtual QString setupEmptyConfirmation() const = 0;  // "Please confirm your password"
-    virtual QString setupFailedPrefix() const = 0;       // "Setup failed: "
+    virtual QString dataStorageSection() const = 0;       // "Data Storage"
+    virtual QString dataDirectoryHint() const = 0;        // "Select where to store your diary data"
+    virtual QString browseButton() const = 0;             // "Browse"
+    virtual QString preferencesSection() const = 0;       // "Preferences"
+    virtual QString
+    setupAppLockSubtitle() const = 0; // "Automatically lock the app after inactivity"
+    virtual QString completeSetupButton() const = 0;    // "Complete Setup"
+    virtual QString setupEmptyPassword() const = 0;     // "Please enter a password"
+    virtual QString setupEmptyConfirmation() const = 0; // "Please confirm your password"
+    virtual QString setupFailedPrefix() const = 0;      // "Setup failed: "
     QString setupFailed(const QString &error) const;
 
     // --- Main screen ---------------------------------------------------------------------------
-    virtual QString searchResultsTitle() const = 0;      // "Search Results"
-    virtual QString closeSearchTooltip() const = 0;      // "Close search"
-    virtual QString searchEntriesTooltip() const = 0;    // "Search entries"
-    virtual QString editorTooltip() const = 0;           // "Editor"
-    virtual QString jumpToTodayTooltip() const = 0;      // "Jump to today"
-    virtual QString saveEntryTooltip() const = 0;        // "Save entry"
-    virtual QString lockAppTooltip() const = 0;          // "Lock app"
-    virtual QString entrySavedMessage() const = 0;       // "Entry saved!"
-    virtual QString searchFieldHint() const = 0;         // "Search entries..."
+    virtual QString searchResultsTitle() const = 0;   // "Search Results"
+    virtual QString closeSearchTooltip() const = 0;   // "Close search"
+    virtual QString searchEntriesTooltip() const = 0; // "Search entries"
+    virtual QString editorTooltip() const = 0;        // "Editor"
+    virtual QString jumpToTodayTooltip() const = 0;   // "Jump to today"
+    virtual QString saveEntryTooltip() const = 0;     // "Save entry"
+    virtual QString lockAppTooltip() const = 0;       // "Lock app"
+    virtual QString entrySavedMessage() const = 0;    // "Entry saved!"
+    virtual QString searchFieldHint() const = 0;      // "Search entries..."
 
     // --- Settings screen -----------------------------------------------------------------------
-    virtual QString backTooltip() const = 0;             // "Back"
-    virtual QString supportBannerTitle() const = 0;      // "Support Pennory Shareware"
-    virtual QString supportBannerText() const = 0;       // "Help keep Pennory improving. Tap to support on Polar."
+    virtual QString backTooltip() const = 0;        // "Back"
+    virtual QString supportBannerTitle() const = 0; // "Support Pennory Shareware"
+    virtual QString
+    supportBannerText() const = 0; // "Help keep Pennory improving. Tap to support on Polar."
     virtual QString supportLinkFailed() const = 0;       // "Could not open support link."
     virtual QString changePasswordTitle() const = 0;     // "Change Password" (row and dialog title)
     virtual QString changePasswordSubtitle() const = 0;  // "Update your app password"
     virtual QString settingsAppLockSubtitle() const = 0; // "Lock app after inactivity"
     virtual QString dataSection() const = 0;             // "Data"
     virtual QString defaultLocation() const = 0;         // "Default location"
-    virtual QString clearAllData() const = 0;            // "Clear All Data" (row, dialog title, button)
-    virtual QString clearAllDataSubtitle() const = 0;    // "Delete all diary entries and settings"
-    virtual QString clearAllDataWarning() const = 0;     // "This will permanently delete ... continue?"
-    virtual QString allDataCleared() const = 0;          // "All data cleared successfully"
+    virtual QString clearAllData() const = 0; // "Clear All Data" (row, dialog title, button)
+    virtual QString clearAllDataSubtitle() const = 0; // "Delete all diary entries and settings"
+    virtual QString clearAllDataWarning() const = 0; // "This will permanently delete ... continue?"
+    virtual QString allDataCleared() const = 0;      // "All data cleared successfully"
     virtual QString errorClearingDataPrefix() const = 0; // "Error clearing data: "
     QString errorClearingData(const QString &error) const;
-    virtual QString appearanceSection() const = 0;       // "Appearance"
-    virtual QString languageTitle() const = 0;           // "Language"
-    virtual QString languageSubtitle() const = 0;        // "Choose app language"
-    virtual QString languageSystemDefault() const = 0;   // "System default"
-    virtual QString languageEnglish() const = 0;         // "English"
-    virtual QString languageKorean() const = 0;          // "Korean"
-    virtual QString languageJapanese() const = 0;        // "Japanese"
-    virtual QString languageChinese() const = 0;         // "Chinese"
-    virtual QString newPasswordLabel() const = 0;        // "New Password"
-    virtual QString newPasswordHint() const = 0;         // "Enter new password"
-    virtual QString confirmNewPasswordLabel() const = 0; // "Confirm New Password"
-    virtual QString confirmNewPasswordHint() const = 0;  // "Confirm new password"
-    virtual QString changeButton() const = 0;            // "Change"
-    virtual QString emptyNewPassword() const = 0;        // "Please enter a new password"
-    virtual QString passwordChanged() const = 0;         // "Password changed successfully"
+    virtual QString appearanceSection() const = 0;           // "Appearance"
+    virtual QString languageTitle() const = 0;               // "Language"
+    virtual QString languageSubtitle() const = 0;            // "Choose app language"
+    virtual QString languageSystemDefault() const = 0;       // "System default"
+    virtual QString languageEnglish() const = 0;             // "English"
+    virtual QString languageKorean() const = 0;              // "Korean"
+    virtual QString languageJapanese() const = 0;            // "Japanese"
+    virtual QString languageChinese() const = 0;             // "Chinese"
+    virtual QString newPasswordLabel() const = 0;            // "New Password"
+    virtual QString newPasswordHint() const = 0;             // "Enter new password"
+    virtual QString confirmNewPasswordLabel() const = 0;     // "Confirm New Password"
+    virtual QString confirmNewPasswordHint() const = 0;      // "Confirm new password"
+    virtual QString changeButton() const = 0;                // "Change"
+    virtual QString emptyNewPassword() const = 0;            // "Please enter a new password"
+    virtual QString passwordChanged() const = 0;             // "Password changed successfully"
     virtual QString errorChangingPasswordPrefix() const = 0; // "Error changing password: "
     QString errorChangingPassword(const QString &error) const;
 
     // --- About dialog and licence text ---------------------------------------------------------
-    virtual QString aboutSection() const = 0;            // "About"
-    virtual QString releaseDateTitle() const = 0;        // "Release Date"
-    virtual QString eraPrefix() const = 0;               // "AD "
-    QString releaseYear(int year) const;                 // "AD 2025"
-    virtual QString createdByTitle() const = 0;          // "Created by"
-    virtual QString licensesSection() const = 0;         // "Licenses"
-    virtual QString licenseNotAvailable() const = 0;     // "License information not available."
-    virtual QString featuresHeading() const = 0;         // "Features:"
-    virtual QString featureSecureEntries() const = 0;    // "• Secure diary entries with password protection"
-    virtual QString featureRichText() const = 0;         // "• Rich text editor with formatting support"
-    virtual QString featureCalendar() const = 0;         // "• Monthly calendar view for easy navigation"
-    virtual QString featureSearch() const = 0;           // "• Search through all your entries"
-    virtual QString featureAttachments() const = 0;      // "• File attachments support"
-    virtual QString featureThemes() const = 0;           // "• Dark/Light theme support"
-    virtual QString featureAutoLock() const = 0;         // "• Auto-lock after inactivity"
-    virtual QString featureCrossPlatform() const = 0;    // "• Cross-platform (Linux, Windows, macOS)"
-    QStringList aboutFeatures() const;                   // the eight lines above, in order
-    virtual QString madeWithLove() const = 0;            // "Made with ❤️ by Korvent.App"
-    virtual QString closeButton() const = 0;             // "Close"
+    virtual QString aboutSection() const = 0;        // "About"
+    virtual QString releaseDateTitle() const = 0;    // "Release Date"
+    virtual QString eraPrefix() const = 0;           // "AD "
+    QString releaseYear(int year) const;             // "AD 2025"
+    virtual QString createdByTitle() const = 0;      // "Created by"
+    virtual QString licensesSection() const = 0;     // "Licenses"
+    virtual QString licenseNotAvailable() const = 0; // "License information not available."
+    virtual QString featuresHeading() const = 0;     // "Features:"
+    virtual QString
+    featureSecureEntries() const = 0; // "• Secure diary entries with password protection"
+    virtual QString featureRichText() const = 0; // "• Rich text editor with formatting support"
+    virtual QString featureCalendar() const = 0; // "• Monthly calendar view for easy navigation"
+    virtual QString featureSearch() const = 0;   // "• Search through all your entries"
+    virtual QString featureAttachments() const = 0;   // "• File attachments support"
+    virtual QString featureThemes() const = 0;        // "• Dark/Light theme support"
+    virtual QString featureAutoLock() const = 0;      // "• Auto-lock after inactivity"
+    virtual QString featureCrossPlatform() const = 0; // "• Cross-platform (Linux, Windows, macOS)"
+    QStringList aboutFeatures() const;                // the eight lines above, in order
+    virtual QString madeWithLove() const = 0;         // "Made with ❤️ by Korvent.App"
+    virtual QString closeButton() const = 0;          // "Close"
 
     // --- Calendar ------------------------------------------------------------------------------
-    virtual QString selectYearTitle() const = 0;         // "Select Year"
-    virtual QString selectMonthTitle() const = 0;        // "Select Month"
+    virtual QString selectYearTitle() const = 0;  // "Select Year"
+    virtual QString selectMonthTitle() const = 0; // "Select Month"
 
     // --- Entry editor --------------------------------------------------------------------------
-    virtual QString deleteEntryTooltip() const = 0;      // "Delete entry"
-    virtual QString titleLabel() const = 0;              // "Title"
-    virtual QString titleHint() const = 0;               // "Enter diary entry title"
-    virtual QString editorPlaceholder() const = 0;       // "Start writing your diary entry..."
-    virtual QString deleteEntryDialogTitle() const = 0;  // "Delete Entry"
-    virtual QString deleteEntryConfirmation() const = 0; // "Are you sure you want to delete this entry? ..."
-    virtual QString deleteButton() const = 0;            // "Delete"
+    virtual QString deleteEntryTooltip() const = 0;     // "Delete entry"
+    virtual QString titleLabel() const = 0;             // "Title"
+    virtual QString titleHint() const = 0;              // "Enter diary entry title"
+    virtual QString editorPlaceholder() const = 0;      // "Start writing your diary entry..."
+    virtual QString deleteEntryDialogTitle() const = 0; // "Delete Entry"
+    virtual QString
+    deleteEntryConfirmation() const = 0;      // "Are you sure you want to delete this entry? ..."
+    virtual QString deleteButton() const = 0; // "Delete"
 
     // The date heading's fallback when the locale pattern cannot be used is English in every
     // language. dayOfWeek is Qt's 1 (Monday) to 7 (Sunday), month 1 to 12.
-    static QString englishWeekdayName(int dayOfWeek);    // "Monday"
-    static QString englishMonthName(int month);          // "January"
+    static QString englishWeekdayName(int dayOfWeek); // "Monday"
+    static QString englishMonthName(int month);       // "January"
 
     // --- Image embeds --------------------------------------------------------------------------
-    virtual QString resizeImageTitle() const = 0;        // "Resize Image"
-    virtual QString imageWidth(int width) const = 0;     // "Width: 420px"
+    virtual QString resizeImageTitle() const = 0;          // "Resize Image"
+    virtual QString imageWidth(int width) const = 0;       // "Width: 420px"
     virtual QString imageHeightAuto(int height) const = 0; // "Height: 210px (auto)"
-    virtual QString resetButton() const = 0;             // "Reset"
-    virtual QString applyButton() const = 0;             // "Apply"
-    static QString imageWidthSliderLabel(int width);     // "420px" in every language
+    virtual QString resetButton() const = 0;               // "Reset"
+    virtual QString applyButton() const = 0;               // "Apply"
+    static QString imageWidthSliderLabel(int width);       // "420px" in every language
 
     // --- Entry list ----------------------------------------------------------------------------
-    virtual QString noEntriesFound() const = 0;          // "No entries found"
-    virtual QString startWritingFirstEntry() const = 0;  // "Start writing your first diary entry!"
-    virtual QString noContent() const = 0;               // "(no content)"
+    virtual QString noEntriesFound() const = 0;         // "No entries found"
+    virtual QString startWritingFirstEntry() const = 0; // "Start writing your first diary entry!"
+    virtual QString noContent() const = 0;              // "(no content)"
 
 protected:
     // The singular text for a count the language's plural rule calls singular, else the other.
@@ -200,6 +204,7 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
 
 // The overrides every language declares: one list, so a new message is added in one place
 // here and once in each language's source.
+// clang-format off
 #define PENNORY_APP_LOCALIZATIONS_OVERRIDES \
     QString appTitle() const override; \
     QString errorDialogTitle() const override; \
@@ -315,3 +320,4 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString noEntriesFound() const override; \
     QString startWritingFirstEntry() const override; \
     QString noContent() const override;
+// clang-format on

@@ -2,6 +2,9 @@
 
 AppLocalizationsEn::AppLocalizationsEn() : AppLocalizations(QStringLiteral("en")) {}
 
+// One text per line, as a table: kept out of automatic formatting.
+// clang-format off
+
 // Shared by several screens
 
 QString AppLocalizationsEn::appTitle() const { return QStringLiteral("Pennory - 일기"); }
@@ -153,3 +156,4 @@ QString AppLocalizationsEn::applyButton() const { return QStringLiteral("Apply")
 QString AppLocalizationsEn::noEntriesFound() const { return QStringLiteral("No entries found"); }
 QString AppLocalizationsEn::startWritingFirstEntry() const { return QStringLiteral("Start writing your first diary entry!"); }
 QString AppLocalizationsEn::noContent() const { return QStringLiteral("(no content)"); }
+// clang-format on

@@ -2,6 +2,9 @@
 
 AppLocalizationsJa::AppLocalizationsJa() : AppLocalizations(QStringLiteral("ja")) {}
 
+// One text per line, as a table: kept out of automatic formatting.
+// clang-format off
+
 // Shared by several screens
 
 QString AppLocalizationsJa::appTitle() const { return QStringLiteral("日記"); }
@@ -154,3 +157,4 @@ QString AppLocalizationsJa::applyButton() const { return QStringLiteral("適用"
 QString AppLocalizationsJa::noEntriesFound() const { return QStringLiteral("エントリーがありません"); }
 QString AppLocalizationsJa::startWritingFirstEntry() const { return QStringLiteral("最初の日記を書いてみましょう！"); }
 QString AppLocalizationsJa::noContent() const { return QStringLiteral("（内容なし）"); }
+// clang-format on

@@ -2,6 +2,9 @@
 
 AppLocalizationsKo::AppLocalizationsKo() : AppLocalizations(QStringLiteral("ko")) {}
 
+// One text per line, as a table: kept out of automatic formatting.
+// clang-format off
+
 // Shared by several screens
 
 QString AppLocalizationsKo::appTitle() const { return QStringLiteral("일기"); }
@@ -154,3 +157,4 @@ QString AppLocalizationsKo::applyButton() const { return QStringLiteral("적용"
 QString AppLocalizationsKo::noEntriesFound() const { return QStringLiteral("항목이 없습니다"); }
 QString AppLocalizationsKo::startWritingFirstEntry() const { return QStringLiteral("첫 번째 일기를 작성해 보세요!"); }
 QString AppLocalizationsKo::noContent() const { return QStringLiteral("(내용 없음)"); }
+// clang-format on

@@ -2,6 +2,9 @@
 
 AppLocalizationsZh::AppLocalizationsZh() : AppLocalizations(QStringLiteral("zh")) {}
 
+// One text per line, as a table: kept out of automatic formatting.
+// clang-format off
+
 // Shared by several screens
 
 QString AppLocalizationsZh::appTitle() const { return QStringLiteral("日记"); }
@@ -154,3 +157,4 @@ QString AppLocalizationsZh::applyButton() const { return QStringLiteral("应用"
 QString AppLocalizationsZh::noEntriesFound() const { return QStringLiteral("没有找到条目"); }
 QString AppLocalizationsZh::startWritingFirstEntry() const { return QStringLiteral("开始写你的第一篇日记吧！"); }
 QString AppLocalizationsZh::noContent() const { return QStringLiteral("（无内容）"); }
+// clang-format on

@@ -105,8 +105,8 @@ private:
         const icu::UnicodeString pattern = generator->getBestPattern(toUnicode(skeleton), status);
         const icu::Locale locale = icuLocale(language);
         auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
-        auto calendar = std::make_unique<icu::GregorianCalendar>(
-            icu::TimeZone::getGMT()->clone(), locale, status);
+        auto calendar = std::make_unique<icu::GregorianCalendar>(icu::TimeZone::getGMT()->clone(),
+                                                                 locale, status);
         // QDate counts proleptic Gregorian days; ICU would switch to the Julian calendar before
         // October 1582 and name a different day.
         if (U_SUCCESS(status))

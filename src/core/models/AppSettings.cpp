@@ -12,7 +12,9 @@ json optionalString(const std::optional<QString> &v) {
     return v ? json(v->toStdString()) : json(nullptr);
 }
 
-json optionalNumber(const std::optional<double> &v) { return v ? json(*v) : json(nullptr); }
+json optionalNumber(const std::optional<double> &v) {
+    return v ? json(*v) : json(nullptr);
+}
 
 [[noreturn]] void typeFailure(const char *key, const char *expected) {
     throw FormatError(QStringLiteral("Settings key \"%1\" must be %2")
@@ -90,7 +92,9 @@ json AppSettings::toJson() const {
     return o;
 }
 
-QString AppSettings::toJsonText() const { return QString::fromStdString(toJson().dump()); }
+QString AppSettings::toJsonText() const {
+    return QString::fromStdString(toJson().dump());
+}
 
 AppSettings AppSettings::fromJson(const json &o) {
     if (!o.is_object())

@@ -10,12 +10,17 @@ DiaryEntry::DiaryEntry(std::optional<qint64> id, QDateTime date, QString title, 
                        QDateTime createdAt, QDateTime updatedAt)
     : _id(id), _date(std::move(date)), _day(_date.date()),
       _dateMSecs(_date.isValid() ? _date.toMSecsSinceEpoch() : 0), _title(std::move(title)),
-      _content(std::move(content)), _createdAt(std::move(createdAt)), _updatedAt(std::move(updatedAt)) {}
+      _content(std::move(content)), _createdAt(std::move(createdAt)),
+      _updatedAt(std::move(updatedAt)) {}
 
 namespace {
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v) {
+    return !v.isValid() || v.isNull();
+}
 
-bool isString(const QVariant &v) { return v.typeId() == QMetaType::QString; }
+bool isString(const QVariant &v) {
+    return v.typeId() == QMetaType::QString;
+}
 
 bool isInteger(const QVariant &v) {
     switch (v.typeId()) {
@@ -36,7 +41,8 @@ bool isInteger(const QVariant &v) {
 QDateTime requireDate(const QVariantMap &row, const char *key) {
     const QVariant v = row.value(QLatin1String(key));
     if (!isString(v))
-        throw FormatError(QStringLiteral("Column \"%1\" is not a date-time text").arg(QLatin1String(key)));
+        throw FormatError(
+            QStringLiteral("Column \"%1\" is not a date-time text").arg(QLatin1String(key)));
     const QDateTime dt = Day::parseIso(v.toString());
     if (!dt.isValid())
         throw FormatError(QStringLiteral("Invalid date-time in \"%1\": %2")
@@ -122,5 +128,6 @@ size_t qHash(const DiaryEntry &e, size_t seed) noexcept {
     };
     const size_t idHash = e.id() ? ::qHash(*e.id()) : size_t(0);
     return (idHash ^ hashDate(e.date()) ^ ::qHash(e.title()) ^ ::qHash(e.contentText()) ^
-            hashDate(e.createdAt()) ^ hashDate(e.updatedAt())) ^ seed;
+            hashDate(e.createdAt()) ^ hashDate(e.updatedAt())) ^
+           seed;
 }

@@ -22,7 +22,8 @@ std::unique_ptr<PreferencesStore> &globalStore() {
     return store;
 }
 
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOwnerOnlyFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyDir =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 } // namespace
@@ -42,7 +43,9 @@ PreferencesStore::Batch &PreferencesStore::Batch::remove(const QString &key) {
     return *this;
 }
 
-PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) { load(); }
+PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) {
+    load();
+}
 
 PreferencesStore::~PreferencesStore() = default;
 
@@ -58,7 +61,9 @@ PreferencesStore &PreferencesStore::instance() {
     return *store;
 }
 
-void PreferencesStore::resetInstance() { globalStore().reset(); }
+void PreferencesStore::resetInstance() {
+    globalStore().reset();
+}
 
 void PreferencesStore::load() {
     QFile file(_filePath);
@@ -102,7 +107,9 @@ void PreferencesStore::load() {
     _values.clear();
 }
 
-bool PreferencesStore::contains(const QString &key) const { return _values.count(key) > 0; }
+bool PreferencesStore::contains(const QString &key) const {
+    return _values.count(key) > 0;
+}
 
 std::optional<QString> PreferencesStore::getString(const QString &key) const {
     const auto it = _values.find(key);
@@ -130,7 +137,9 @@ void PreferencesStore::setBool(const QString &key, bool value) {
     write(Batch().setBool(key, value));
 }
 
-void PreferencesStore::remove(const QString &key) { write(Batch().remove(key)); }
+void PreferencesStore::remove(const QString &key) {
+    write(Batch().remove(key));
+}
 
 void PreferencesStore::write(const Batch &batch) {
     auto next = _values;
@@ -168,7 +177,8 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
     const bool opened = file.open(QIODevice::WriteOnly);
     ::umask(oldMask);
     if (!opened)
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
+        throw StorageError(
+            QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
     file.setPermissions(kOwnerOnlyFile);
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush() ||
         ::fsync(file.handle()) != 0) {
@@ -177,5 +187,6 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
         throw StorageError(QStringLiteral("Cannot write %1: %2").arg(_filePath, why));
     }
     if (!file.commit())
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
+        throw StorageError(
+            QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
 }

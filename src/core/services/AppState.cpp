@@ -53,9 +53,13 @@ AppState::AppState(QObject *parent)
 
 AppState::~AppState() = default;
 
-void AppState::notify() { emit changed(); }
+void AppState::notify() {
+    emit changed();
+}
 
-void AppState::notifyLater(int msec) { QTimer::singleShot(msec, this, &AppState::notify); }
+void AppState::notifyLater(int msec) {
+    QTimer::singleShot(msec, this, &AppState::notify);
+}
 
 void AppState::_setLoading(bool loading) {
     _isLoading = loading;
@@ -117,7 +121,9 @@ void AppState::setEntries(QList<DiaryEntry> entries) {
         indexAdd(e);
 }
 
-void AppState::indexAdd(const DiaryEntry &e) { ++_entriesPerDay[e.day()]; }
+void AppState::indexAdd(const DiaryEntry &e) {
+    ++_entriesPerDay[e.day()];
+}
 
 void AppState::indexRemove(const DiaryEntry &e) {
     const auto it = _entriesPerDay.find(e.day());
@@ -172,15 +178,14 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
         return SaveResult::Nothing;
     }
     const QString prefix = silent ? QStringLiteral("Silent ") : QString();
-    PLOG() << (silent ? "Silent saving" : "Saving") << " entry for date: "
-           << Day::toText(_currentEntry->date());
+    PLOG() << (silent ? "Silent saving" : "Saving")
+           << " entry for date: " << Day::toText(_currentEntry->date());
 
     // Storage is synchronous, so one save always finishes before the next begins and the id
     // that comes back belongs to the entry that was stored.
     const DiaryEntry open = *_currentEntry;
-    const auto existing = std::find_if(_entries.begin(), _entries.end(), [&](const DiaryEntry &e) {
-        return e.day() == open.day();
-    });
+    const auto existing = std::find_if(_entries.begin(), _entries.end(),
+                                       [&](const DiaryEntry &e) { return e.day() == open.day(); });
     try {
         if (existing == _entries.end() || !existing->id()) {
             const qint64 id = DatabaseService::insertEntry(open);
@@ -201,7 +206,8 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
             } else {
                 _currentEntry = withId;
                 *existing = withId;
-                PLOG() << (silent ? "Silent updated" : "Updated") << " existing entry with ID: " << id;
+                PLOG() << (silent ? "Silent updated" : "Updated")
+                       << " existing entry with ID: " << id;
             }
         }
     } catch (const std::exception &e) {
@@ -215,15 +221,18 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     return SaveResult::Stored;
 }
 
-AppState::SaveResult AppState::saveCurrentEntry() { return storeCurrentEntry(false); }
+AppState::SaveResult AppState::saveCurrentEntry() {
+    return storeCurrentEntry(false);
+}
 
 AppState::SaveResult AppState::saveBeforeNavigation() {
     if (!_currentEntry)
         return SaveResult::Nothing;
     const QVariant &content = _currentEntry->content();
-    const bool emptyContent = !content.isValid() || content.isNull() ||
-                              (content.typeId() == QMetaType::QString && content.toString().isEmpty()) ||
-                              (content.typeId() == QMetaType::QVariantList && content.toList().isEmpty());
+    const bool emptyContent =
+        !content.isValid() || content.isNull() ||
+        (content.typeId() == QMetaType::QString && content.toString().isEmpty()) ||
+        (content.typeId() == QMetaType::QVariantList && content.toList().isEmpty());
     if (_currentEntry->title().isEmpty() && emptyContent)
         return SaveResult::Nothing;
     return saveCurrentEntry();
@@ -270,7 +279,8 @@ bool AppState::deleteCurrentEntry() {
 
 void AppState::updateCurrentEntryContent(const QString &content) {
     if (_currentEntry)
-        _currentEntry = _currentEntry->copyWith({.content = QVariant(content), .updatedAt = Clock::now()});
+        _currentEntry =
+            _currentEntry->copyWith({.content = QVariant(content), .updatedAt = Clock::now()});
 }
 
 void AppState::updateCurrentEntryTitle(const QString &title) {
@@ -312,7 +322,9 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     PLOG() << "Stored password: " << (secrets.passwordRecord ? "exists" : "null");
     PLOG() << "Entered password: " << password.size() << " characters";
     // The record is one-way; only its presence is worth a line.
-    PLOG() << "Stored: \"" << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)")) << "\"";
+    PLOG() << "Stored: \""
+           << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
+           << "\"";
     PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
     if (!secrets.passwordRecord)
         return finished(false);
@@ -358,7 +370,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           PLOG() << "Stored password and key rewritten in the current forms";
                       } catch (const std::exception &e) {
                           // The old forms still open the diary; the next unlock tries again.
-                          PLOG() << "Could not rewrite the stored password and key: " << errorText(e);
+                          PLOG() << "Could not rewrite the stored password and key: "
+                                 << errorText(e);
                       }
                   }
                   DatabaseService::setPassword(password, opened->unlocked.masterKey);
@@ -404,7 +417,9 @@ void AppState::checkAppLock() {
     }
 }
 
-void AppState::updateActivity() { _lastActivity = Clock::now(); }
+void AppState::updateActivity() {
+    _lastActivity = Clock::now();
+}
 
 QFuture<void> AppState::setPassword(const QString &password) {
     std::optional<QString> record;

@@ -13,8 +13,14 @@ QDateTime Clock::now() {
     return source() ? source()() : QDateTime::currentDateTime();
 }
 
-QDateTime Clock::todayMidnight() { return Day::normalize(now()); }
+QDateTime Clock::todayMidnight() {
+    return Day::normalize(now());
+}
 
-void Clock::setNowForTesting(std::function<QDateTime()> s) { source() = std::move(s); }
+void Clock::setNowForTesting(std::function<QDateTime()> s) {
+    source() = std::move(s);
+}
 
-void Clock::resetForTesting() { source() = nullptr; }
+void Clock::resetForTesting() {
+    source() = nullptr;
+}

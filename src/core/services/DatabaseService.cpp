@@ -44,7 +44,9 @@ State &state() {
     return s;
 }
 
-QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString boolText(bool b) {
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
 void _onCreate(SqliteDatabase &db) {
     db.exec(kCreateEntries);
@@ -125,10 +127,12 @@ QVariantMap rowToMap(const SqliteStatement &stmt) {
     return row;
 }
 
-QString textOf(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant &v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
-const QString kSelectAll = QStringLiteral(
-    "SELECT id, date, title, content, created_at, updated_at FROM diary_entries");
+const QString kSelectAll =
+    QStringLiteral("SELECT id, date, title, content, created_at, updated_at FROM diary_entries");
 
 } // namespace
 
@@ -224,7 +228,10 @@ int DatabaseService::updateEntry(const DiaryEntry &entry) {
     const auto [title, content] = fieldsToStore(entry);
     auto stmt = db.prepare(QStringLiteral(
         "UPDATE diary_entries SET title = ?, content = ?, updated_at = ? WHERE id = ?"));
-    stmt.bind(1, title).bind(2, content).bind(3, Day::toIso(entry.updatedAt())).bind(4, *entry.id());
+    stmt.bind(1, title)
+        .bind(2, content)
+        .bind(3, Day::toIso(entry.updatedAt()))
+        .bind(4, *entry.id());
     stmt.step();
     return db.changes();
 }
@@ -265,7 +272,9 @@ QList<DiaryEntry> DatabaseService::getAllEntries() {
     return readAllEntries(database(), state().masterKey);
 }
 
-QString DatabaseService::preparedDatabasePath() { return database().path(); }
+QString DatabaseService::preparedDatabasePath() {
+    return database().path();
+}
 
 QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
                                                   const std::optional<SecureBytes> &key) {
@@ -320,7 +329,9 @@ QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
     return entries;
 }
 
-void DatabaseService::closeDatabase() { state().database.reset(); }
+void DatabaseService::closeDatabase() {
+    state().database.reset();
+}
 
 void DatabaseService::clearAllData() {
     SqliteDatabase &db = database();
@@ -344,11 +355,17 @@ void DatabaseService::clearAllData() {
     ++s.passwordGeneration;
 }
 
-bool DatabaseService::hasMasterKey() { return state().masterKey.has_value(); }
+bool DatabaseService::hasMasterKey() {
+    return state().masterKey.has_value();
+}
 
-std::optional<SecureBytes> DatabaseService::currentMasterKey() { return state().masterKey; }
+std::optional<SecureBytes> DatabaseService::currentMasterKey() {
+    return state().masterKey;
+}
 
-void DatabaseService::forgetMasterKey() { state().masterKey.reset(); }
+void DatabaseService::forgetMasterKey() {
+    state().masterKey.reset();
+}
 
 void DatabaseService::resetForTesting() {
     State &s = state();

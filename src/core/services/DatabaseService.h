@@ -33,7 +33,8 @@ public:
     static QList<DiaryEntry> getAllEntries();
     // The same read over a connection of the caller's own with the given key. Touches no shared
     // state, so a worker thread can load the diary while the window stays responsive.
-    static QList<DiaryEntry> readAllEntries(SqliteDatabase &db, const std::optional<SecureBytes> &key);
+    static QList<DiaryEntry> readAllEntries(SqliteDatabase &db,
+                                            const std::optional<SecureBytes> &key);
     // Makes sure the file exists with its schema and gives its path, for such a reader.
     static QString preparedDatabasePath();
 

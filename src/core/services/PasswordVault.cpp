@@ -11,7 +11,9 @@ std::optional<KdfParams> &paramsOverride() {
 }
 } // namespace
 
-KdfParams PasswordVault::defaultParams() { return paramsOverride().value_or(KdfParams{}); }
+KdfParams PasswordVault::defaultParams() {
+    return paramsOverride().value_or(KdfParams{});
+}
 
 void PasswordVault::setDefaultParamsForTesting(std::optional<KdfParams> params) {
     paramsOverride() = params;
@@ -30,7 +32,8 @@ std::optional<PasswordVault::Unlocked>
 PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams params) {
     if (!secrets.passwordRecord)
         return std::nullopt;
-    const PasswordCheck check = MasterKeyManager::checkPasswordRecord(*secrets.passwordRecord, password);
+    const PasswordCheck check =
+        MasterKeyManager::checkPasswordRecord(*secrets.passwordRecord, password);
     if (check == PasswordCheck::Mismatch)
         return std::nullopt;
 
@@ -46,14 +49,16 @@ PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams
     }
     if (rewrap || check == PasswordCheck::MatchLegacy ||
         MasterKeyManager::needsRehash(*secrets.passwordRecord)) {
-        result.migrated = Secrets{MasterKeyManager::hashPassword(password),
-                                  MasterKeyManager::wrapMasterKey(result.masterKey, password, params)};
+        result.migrated =
+            Secrets{MasterKeyManager::hashPassword(password),
+                    MasterKeyManager::wrapMasterKey(result.masterKey, password, params)};
     }
     return result;
 }
 
 PasswordVault::Created PasswordVault::create(const QString &password,
-                                             std::optional<SecureBytes> masterKey, KdfParams params) {
+                                             std::optional<SecureBytes> masterKey,
+                                             KdfParams params) {
     Created c;
     c.masterKey = masterKey ? std::move(*masterKey) : MasterKeyManager::_generateMasterKey();
     c.passwordRecord = MasterKeyManager::hashPassword(password);

@@ -197,9 +197,8 @@ QList<DiaryEntry> SearchIndex::search(const QList<DiaryEntry> &entries, const QS
         QList<std::pair<qsizetype, qsizetype>> ranges;
         for (int p = 0; p < parts; ++p)
             ranges.append({n * p / parts, n * (p + 1) / parts});
-        QtConcurrent::blockingMap(ranges, [&](const std::pair<qsizetype, qsizetype> &r) {
-            scan(r.first, r.second);
-        });
+        QtConcurrent::blockingMap(
+            ranges, [&](const std::pair<qsizetype, qsizetype> &r) { scan(r.first, r.second); });
     }
 
     QList<DiaryEntry> result;

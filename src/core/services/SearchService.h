@@ -34,8 +34,8 @@ public:
         Finder finder;
         // Only digits, separators, a colon, a point or a space can occur in a date's text.
         bool mayMatchDateText = false;
-        int year = -1;                    // "2024"
-        int monthYear = -1, month = -1;   // "2024-3", "03/2024"
+        int year = -1;                                   // "2024"
+        int monthYear = -1, month = -1;                  // "2024-3", "03/2024"
         int dateYear = -1, dateMonth = -1, dateDay = -1; // "2024-3-05"
     };
     static Query prepareQuery(const QString &query);

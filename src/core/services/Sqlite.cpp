@@ -12,8 +12,8 @@ SqliteDatabase::SqliteDatabase(const QString &path) : _path(path) {
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     ::umask(oldMask);
     if (rc != SQLITE_OK) {
-        const QString why = _db ? QString::fromUtf8(sqlite3_errmsg(_db))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString why =
+            _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(_db);
         _db = nullptr;
         throw StorageError(QStringLiteral("Cannot open database %1: %2").arg(path, why));
@@ -56,9 +56,13 @@ void SqliteDatabase::setUserVersion(int version) {
     exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 
-qint64 SqliteDatabase::lastInsertRowId() const { return sqlite3_last_insert_rowid(_db); }
+qint64 SqliteDatabase::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(_db);
+}
 
-int SqliteDatabase::changes() const { return sqlite3_changes(_db); }
+int SqliteDatabase::changes() const {
+    return sqlite3_changes(_db);
+}
 
 SqliteStatement::SqliteStatement(SqliteStatement &&other) noexcept
     : _db(other._db), _stmt(other._stmt) {
@@ -95,7 +99,9 @@ bool SqliteStatement::step() {
     _db->fail(QStringLiteral("Database statement failed"));
 }
 
-int SqliteStatement::columnCount() const { return sqlite3_column_count(_stmt); }
+int SqliteStatement::columnCount() const {
+    return sqlite3_column_count(_stmt);
+}
 
 QString SqliteStatement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(_stmt, column));

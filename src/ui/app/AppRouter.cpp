@@ -34,7 +34,9 @@ AppRouter::AppRouter(AppState &state, WindowManager &window, QWidget *parent)
 
 AppRouter::~AppRouter() = default;
 
-void AppRouter::_initializeApp() { _state.initialize(); }
+void AppRouter::_initializeApp() {
+    _state.initialize();
+}
 
 void AppRouter::scheduleRebuild() {
     if (_rebuildPending)

@@ -72,10 +72,11 @@ void showTransientMessage(QWidget *window, const QString &text, bool success) {
     label->setObjectName(QStringLiteral("transientMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(success ? QStringLiteral("background:#2E7D32;color:white;border-radius:6px;"
-                                                  "padding:12px 18px;")
-                                 : QStringLiteral("background:#323232;color:white;border-radius:6px;"
-                                                  "padding:12px 18px;"));
+    label->setStyleSheet(success
+                             ? QStringLiteral("background:#2E7D32;color:white;border-radius:6px;"
+                                              "padding:12px 18px;")
+                             : QStringLiteral("background:#323232;color:white;border-radius:6px;"
+                                              "padding:12px 18px;"));
     const int width = qMin(window->width() - 48, 560);
     label->setFixedWidth(width);
     label->adjustSize();
@@ -94,8 +95,12 @@ void showTransientMessage(QWidget *window, const QString &text, bool success) {
     });
 }
 
-void setErrorSinkForTesting(std::function<void(const QString &)> sink) { errorSink() = std::move(sink); }
-void setNextConfirmAnswerForTesting(std::optional<bool> answer) { nextAnswer() = answer; }
+void setErrorSinkForTesting(std::function<void(const QString &)> sink) {
+    errorSink() = std::move(sink);
+}
+void setNextConfirmAnswerForTesting(std::optional<bool> answer) {
+    nextAnswer() = answer;
+}
 void setTransientSinkForTesting(std::function<void(const QString &, bool)> sink) {
     transientSink() = std::move(sink);
 }

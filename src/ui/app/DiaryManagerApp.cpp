@@ -34,9 +34,13 @@ QString sizeText(double width, double height) {
     return QString::number(width) + QLatin1Char('x') + QString::number(height);
 }
 
-QString sizeText(const QSizeF &size) { return sizeText(size.width(), size.height()); }
+QString sizeText(const QSizeF &size) {
+    return sizeText(size.width(), size.height());
+}
 
-bool isPositive(const QSizeF &size) { return size.width() > 0 && size.height() > 0; }
+bool isPositive(const QSizeF &size) {
+    return size.width() > 0 && size.height() > 0;
+}
 
 // Qt's own texts (standard buttons, context menus) in the display language. Chinese is the
 // simplified script, as the program's own texts are.
@@ -81,7 +85,8 @@ void DiaryManagerApp::prepareWindow(WindowManager &window) {
         PLOG() << "Saved window size found: " << sizeText(width, height);
         const std::optional<QSize> size = restorableSize(settings);
         if (!size) {
-            PLOG() << "Saved window size invalid (" << sizeText(width, height) << "), using defaults";
+            PLOG() << "Saved window size invalid (" << sizeText(width, height)
+                   << "), using defaults";
             return;
         }
         PLOG() << "Window size is valid, setting window size to " << sizeText(width, height);
@@ -126,7 +131,9 @@ DiaryManagerApp::~DiaryManagerApp() {
         QCoreApplication::removeTranslator(_qtTranslator.get());
 }
 
-AppRouter *DiaryManagerApp::router() const { return _router; }
+AppRouter *DiaryManagerApp::router() const {
+    return _router;
+}
 
 void DiaryManagerApp::setExitFunctionForTesting(std::function<void(int)> exitFunction) {
     _exit = std::move(exitFunction);

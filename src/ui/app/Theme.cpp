@@ -153,30 +153,33 @@ QPalette palette(const Colors &c) {
     return p;
 }
 
-QPalette palette(bool dark) { return palette(colors(dark)); }
+QPalette palette(bool dark) {
+    return palette(colors(dark));
+}
 
 QString styleSheet(const Colors &c) {
     // Text colours stay with the palette: a "color" here would also recolour the hint text
     // (the style sheet derives it from the text colour), and the disabled look would be lost.
     // The focused outline is one pixel wider; the padding gives that pixel back so the text
     // does not move when the field gains focus.
-    return QStringLiteral(
-               "QLineEdit {"
-               " background-color: %1;"
-               " border: 1px solid %2; border-radius: %4px;"
-               " padding: 9px 11px;"
-               " selection-background-color: %5; selection-color: %6;"
-               "}"
-               "QLineEdit:focus {"
-               " border: %7px solid %3; padding: 8px 10px;"
-               "}")
+    return QStringLiteral("QLineEdit {"
+                          " background-color: %1;"
+                          " border: 1px solid %2; border-radius: %4px;"
+                          " padding: 9px 11px;"
+                          " selection-background-color: %5; selection-color: %6;"
+                          "}"
+                          "QLineEdit:focus {"
+                          " border: %7px solid %3; padding: 8px 10px;"
+                          "}")
         .arg(css(c.fieldFill), css(c.fieldBorder), css(c.focusedBorder))
         .arg(kFieldRadius)
         .arg(css(c.primary), css(c.onPrimary))
         .arg(kFocusedBorderWidth);
 }
 
-QString styleSheet(bool dark) { return styleSheet(colors(dark)); }
+QString styleSheet(bool dark) {
+    return styleSheet(colors(dark));
+}
 
 } // namespace Theme
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
-#include <QObject>
 #include <QFont>
+#include <QObject>
 #include <QPalette>
 #include <QString>
 #include <optional>
@@ -23,21 +23,21 @@ inline constexpr int kFocusedBorderWidth = 2;
 
 struct Colors {
     QColor pageBackground;
-    QColor foreground;      // app bar and body text
-    QColor fieldFill;       // text fields
-    QColor hint;            // text field hint (placeholder) text
-    QColor fieldBorder;     // text field outline when not focused
-    QColor focusedBorder;   // text field outline when focused
+    QColor foreground;    // app bar and body text
+    QColor fieldFill;     // text fields
+    QColor hint;          // text field hint (placeholder) text
+    QColor fieldBorder;   // text field outline when not focused
+    QColor focusedBorder; // text field outline when focused
     QColor primary;
     QColor onPrimary;
-    QColor card;            // raised surfaces: cards, panes
+    QColor card; // raised surfaces: cards, panes
     QColor divider;
     QColor dimmedText;      // subtitles, secondary labels
     QColor errorBackground; // the box around an error text
     QColor errorBorder;
     QColor errorText;
-    QColor buttonFill;      // the primary button; dark grey in the dark theme
-    QColor button;          // ordinary push and tool buttons
+    QColor buttonFill; // the primary button; dark grey in the dark theme
+    QColor button;     // ordinary push and tool buttons
     QColor toolTipBackground;
     QColor toolTipText;
 };

@@ -28,7 +28,8 @@ QString DirectoryChooser::documentsDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void DirectoryChooser::choose(QWidget *parent, const QString &title, const QString &startDirectory) {
+void DirectoryChooser::choose(QWidget *parent, const QString &title,
+                              const QString &startDirectory) {
     if (auto answer = std::exchange(nextAnswer(), std::nullopt)) {
         QTimer::singleShot(0, this, [this, answer = *answer] { deliver(answer); });
         return;

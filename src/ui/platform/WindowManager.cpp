@@ -29,7 +29,9 @@ protected:
 
 WindowManager::WindowManager(QObject *parent) : QObject(parent) {}
 
-WindowManager::~WindowManager() { delete _window.data(); }
+WindowManager::~WindowManager() {
+    delete _window.data();
+}
 
 void WindowManager::initialize() {
     if (_window)
@@ -46,7 +48,9 @@ void WindowManager::initialize() {
     _window = window;
 }
 
-QWidget *WindowManager::window() const { return _window; }
+QWidget *WindowManager::window() const {
+    return _window;
+}
 
 void WindowManager::setContent(QWidget *content) {
     if (!_window)
@@ -58,7 +62,9 @@ void WindowManager::setContent(QWidget *content) {
         layout->addWidget(content);
 }
 
-void WindowManager::setPreventClose(bool prevent) { _preventClose = prevent; }
+void WindowManager::setPreventClose(bool prevent) {
+    _preventClose = prevent;
+}
 
 void WindowManager::hide() {
     if (_window)
@@ -80,9 +86,13 @@ void WindowManager::focus() {
     _window->activateWindow();
 }
 
-bool WindowManager::isVisible() const { return _window && _window->isVisible(); }
+bool WindowManager::isVisible() const {
+    return _window && _window->isVisible();
+}
 
-bool WindowManager::isMinimized() const { return _window && _window->isMinimized(); }
+bool WindowManager::isMinimized() const {
+    return _window && _window->isMinimized();
+}
 
 void WindowManager::setMinimumSize(const QSize &size) {
     if (_window)
@@ -94,7 +104,9 @@ void WindowManager::setTitle(const QString &title) {
         _window->setWindowTitle(title);
 }
 
-QString WindowManager::title() const { return _window ? _window->windowTitle() : QString(); }
+QString WindowManager::title() const {
+    return _window ? _window->windowTitle() : QString();
+}
 
 void WindowManager::setSize(const QSize &size) {
     if (_window)

@@ -35,7 +35,8 @@ QString &assetRoot() {
 }
 
 QString assetPath(const QString &name) {
-    return assetRoot().isEmpty() ? QStringLiteral(":/") + name : assetRoot() + QLatin1Char('/') + name;
+    return assetRoot().isEmpty() ? QStringLiteral(":/") + name
+                                 : assetRoot() + QLatin1Char('/') + name;
 }
 
 // The trimmed text of an asset, or empty (with a diagnostic line) when it cannot be read.
@@ -99,7 +100,9 @@ PasswordScreen::PasswordScreen(AppState &state, QWidget *parent) : QWidget(paren
 
 PasswordScreen::~PasswordScreen() = default;
 
-void PasswordScreen::setAssetRootForTesting(const QString &directory) { assetRoot() = directory; }
+void PasswordScreen::setAssetRootForTesting(const QString &directory) {
+    assetRoot() = directory;
+}
 
 void PasswordScreen::setupLayout() {
     _card = new QFrame;
@@ -395,20 +398,23 @@ void PasswordScreen::applyTheme(bool dark) {
     _errorBox->setStyleSheet(QStringLiteral("QFrame#errorBox { background-color: %1;"
                                             " border: 1px solid %2; border-radius: 8px; }"
                                             "QLabel { color: %3; background: transparent; }")
-                                 .arg(Theme::css(c.errorBackground), Theme::css(c.errorBorder), Theme::css(c.errorText)));
-    _errorIcon->setPixmap(PaintedIcons::error(c.errorText).pixmap(QSize(20, 20), devicePixelRatioF()));
+                                 .arg(Theme::css(c.errorBackground), Theme::css(c.errorBorder),
+                                      Theme::css(c.errorText)));
+    _errorIcon->setPixmap(
+        PaintedIcons::error(c.errorText).pixmap(QSize(20, 20), devicePixelRatioF()));
 
     QColor pressed = c.buttonFill.darker(115);
     QColor hover = dark ? c.buttonFill.lighter(125) : c.buttonFill.darker(106);
     QColor disabled = c.buttonFill;
     disabled.setAlpha(150);
-    _unlock->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                                          " border-radius: 8px; font-size: 16px; font-weight: bold;"
-                                          " padding: 0 16px; }"
-                                          "QPushButton:hover { background-color: %3; }"
-                                          "QPushButton:pressed { background-color: %4; }"
-                                          "QPushButton:disabled { background-color: %5; }")
-                               .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary), Theme::css(hover), Theme::css(pressed),
-                                    Theme::css(disabled)));
+    _unlock->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                       " border-radius: 8px; font-size: 16px; font-weight: bold;"
+                       " padding: 0 16px; }"
+                       "QPushButton:hover { background-color: %3; }"
+                       "QPushButton:pressed { background-color: %4; }"
+                       "QPushButton:disabled { background-color: %5; }")
+            .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary), Theme::css(hover),
+                 Theme::css(pressed), Theme::css(disabled)));
     _spinner->setColor(c.onPrimary);
 }

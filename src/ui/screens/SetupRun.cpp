@@ -15,7 +15,9 @@ namespace {
 SetupRun *g_activeRun = nullptr;
 } // namespace
 
-bool SetupRun::isRunning() { return g_activeRun != nullptr; }
+bool SetupRun::isRunning() {
+    return g_activeRun != nullptr;
+}
 
 void SetupRun::start(AppState &state, QWidget *screen, const AppSettings &settings,
                      const QString &password) {
@@ -28,7 +30,9 @@ SetupRun::SetupRun(AppState &state, QWidget *screen)
     g_activeRun = this;
 }
 
-SetupRun::~SetupRun() { release(); }
+SetupRun::~SetupRun() {
+    release();
+}
 
 void SetupRun::run(const AppSettings &settings, const QString &password) {
     PLOG() << "Setup: storing settings, data directory " << settings.dataDirectory;

@@ -53,7 +53,9 @@ SetupScreen::SetupScreen(AppState &state, QWidget *parent)
 
 SetupScreen::~SetupScreen() = default;
 
-bool SetupScreen::isSetupRunning() { return SetupRun::isRunning(); }
+bool SetupScreen::isSetupRunning() {
+    return SetupRun::isRunning();
+}
 
 void SetupScreen::setupLayout() {
     _card = new QFrame;
@@ -256,8 +258,8 @@ void SetupScreen::setLockTimeout(int minutes) {
 }
 
 bool SetupScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == _slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        && _bubble->isVisible())
+    if (watched == _slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+        _bubble->isVisible())
         placeTimeoutBubble();
     return QWidget::eventFilter(watched, event);
 }
@@ -266,11 +268,13 @@ void SetupScreen::placeTimeoutBubble() {
     _bubble->adjustSize();
     const int span = _slider->width() - kSliderHandle;
     const int handleCentre = QStyle::sliderPositionFromValue(_slider->minimum(), _slider->maximum(),
-                                                             _slider->value(), span)
-                             + kSliderHandle / 2;
+                                                             _slider->value(), span) +
+                             kSliderHandle / 2;
     const QPoint centre = _slider->mapTo(_timeoutRow, QPoint(handleCentre, 0));
-    const int x = qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
-    _bubble->move(x, qMax(0, centre.y() + _slider->height() / 2 - kSliderHandle / 2 - _bubble->height() - 4));
+    const int x =
+        qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
+    _bubble->move(
+        x, qMax(0, centre.y() + _slider->height() / 2 - kSliderHandle / 2 - _bubble->height() - 4));
 }
 
 bool SetupScreen::validate() {
@@ -376,31 +380,34 @@ void SetupScreen::applyTheme(bool dark) {
     _darkTheme->setDark(dark);
     _appLock->setDark(dark);
 
-    _browse->setStyleSheet(QStringLiteral("QPushButton { background-color: transparent; color: %1;"
-                                          " border: 1px solid %1; border-radius: %2px;"
-                                          " font-weight: bold; padding: 0 18px; }"
-                                          "QPushButton:hover { background-color: %3; }"
-                                          "QPushButton:pressed { background-color: %4; }")
-                               .arg(Theme::css(c.primary))
-                               .arg(Theme::kFieldRadius)
-                               .arg(Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
-                                    Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 45))));
-    _complete->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
-                                            " border-radius: %5px; font-size: 16px; font-weight: bold;"
-                                            " padding: 0 16px; }"
-                                            "QPushButton:hover { background-color: %3; }"
-                                            "QPushButton:pressed { background-color: %4; }")
-                                 .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(106)),
-                                      Theme::css(c.primary.darker(115)))
-                                 .arg(Theme::kFieldRadius));
-    _slider->setStyleSheet(QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
-                                          " background: %1; }"
-                                          "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
-                                          "QSlider::handle:horizontal { background: %2; width: %3px;"
-                                          " height: %3px; margin: -7px 0; border-radius: %4px; }")
-                               .arg(Theme::css(c.fieldBorder), Theme::css(c.primary))
-                               .arg(kSliderHandle)
-                               .arg(kSliderHandle / 2));
+    _browse->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: transparent; color: %1;"
+                       " border: 1px solid %1; border-radius: %2px;"
+                       " font-weight: bold; padding: 0 18px; }"
+                       "QPushButton:hover { background-color: %3; }"
+                       "QPushButton:pressed { background-color: %4; }")
+            .arg(Theme::css(c.primary))
+            .arg(Theme::kFieldRadius)
+            .arg(Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
+                 Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 45))));
+    _complete->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                       " border-radius: %5px; font-size: 16px; font-weight: bold;"
+                       " padding: 0 16px; }"
+                       "QPushButton:hover { background-color: %3; }"
+                       "QPushButton:pressed { background-color: %4; }")
+            .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(106)),
+                 Theme::css(c.primary.darker(115)))
+            .arg(Theme::kFieldRadius));
+    _slider->setStyleSheet(
+        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
+                       " background: %1; }"
+                       "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
+                       "QSlider::handle:horizontal { background: %2; width: %3px;"
+                       " height: %3px; margin: -7px 0; border-radius: %4px; }")
+            .arg(Theme::css(c.fieldBorder), Theme::css(c.primary))
+            .arg(kSliderHandle)
+            .arg(kSliderHandle / 2));
     _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
                                           " padding: 0 10px;")
                                .arg(Theme::css(c.primary), Theme::css(c.onPrimary)));

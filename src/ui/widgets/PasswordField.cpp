@@ -39,9 +39,13 @@ PasswordField::PasswordField(const QString &name, QWidget *parent)
     updateErrorLook();
 }
 
-QString PasswordField::text() const { return _edit->text(); }
+QString PasswordField::text() const {
+    return _edit->text();
+}
 
-void PasswordField::setPlaceholderText(const QString &text) { _edit->setPlaceholderText(text); }
+void PasswordField::setPlaceholderText(const QString &text) {
+    _edit->setPlaceholderText(text);
+}
 
 void PasswordField::setShowsPadlock(bool shows) {
     if (shows == (_padlock != nullptr))
@@ -73,7 +77,9 @@ void PasswordField::setErrorText(const QString &text) {
     updateErrorLook();
 }
 
-QString PasswordField::errorText() const { return _error->text(); }
+QString PasswordField::errorText() const {
+    return _error->text();
+}
 
 void PasswordField::setDark(bool dark) {
     _dark = dark;
@@ -97,8 +103,9 @@ void PasswordField::updateErrorLook() {
         return;
     }
     // Only the outline turns red; fill, radius and padding stay the application's.
-    _edit->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; padding: 9px 11px; }"
-                                        "QLineEdit:focus { border: %2px solid %1; padding: 8px 10px; }")
-                             .arg(color.name())
-                             .arg(Theme::kFocusedBorderWidth));
+    _edit->setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid %1; padding: 9px 11px; }"
+                       "QLineEdit:focus { border: %2px solid %1; padding: 8px 10px; }")
+            .arg(color.name())
+            .arg(Theme::kFocusedBorderWidth));
 }

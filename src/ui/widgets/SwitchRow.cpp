@@ -42,7 +42,9 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     });
 }
 
-QSize ToggleSwitch::sizeHint() const { return {kTrackWidth + 4, kTrackHeight + 4}; }
+QSize ToggleSwitch::sizeHint() const {
+    return {kTrackWidth + 4, kTrackHeight + 4};
+}
 
 void ToggleSwitch::setDark(bool dark) {
     _dark = dark;
@@ -60,9 +62,9 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
     const QColor &off = c.fieldBorder;
     const QColor &on = c.primary;
     auto between = [this](float a, float b) { return a + (b - a) * float(_position); };
-    QColor trackColor = QColor::fromRgbF(between(off.redF(), on.redF()),
-                                         between(off.greenF(), on.greenF()),
-                                         between(off.blueF(), on.blueF()));
+    QColor trackColor =
+        QColor::fromRgbF(between(off.redF(), on.redF()), between(off.greenF(), on.greenF()),
+                         between(off.blueF(), on.blueF()));
     if (!isEnabled())
         trackColor.setAlphaF(0.38);
 
@@ -79,8 +81,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
 
     const qreal thumb = kTrackHeight - 2 * kThumbInset;
     const qreal travel = kTrackWidth - 2 * kThumbInset - thumb;
-    const QRectF thumbRect(track.left() + kThumbInset + travel * _position, track.top() + kThumbInset,
-                           thumb, thumb);
+    const QRectF thumbRect(track.left() + kThumbInset + travel * _position,
+                           track.top() + kThumbInset, thumb, thumb);
     p.setBrush(_dark && _position < 0.5 ? QColor(0xE0, 0xE0, 0xE0) : c.onPrimary);
     p.drawEllipse(thumbRect);
 }
@@ -117,10 +119,18 @@ SwitchRow::SwitchRow(const QString &switchName, QWidget *parent)
     setDark(false);
 }
 
-void SwitchRow::setTitle(const QString &title) { _title->setText(title); }
-void SwitchRow::setSubtitle(const QString &subtitle) { _subtitle->setText(subtitle); }
-bool SwitchRow::isChecked() const { return _switch->isChecked(); }
-void SwitchRow::setChecked(bool checked) { _switch->setChecked(checked); }
+void SwitchRow::setTitle(const QString &title) {
+    _title->setText(title);
+}
+void SwitchRow::setSubtitle(const QString &subtitle) {
+    _subtitle->setText(subtitle);
+}
+bool SwitchRow::isChecked() const {
+    return _switch->isChecked();
+}
+void SwitchRow::setChecked(bool checked) {
+    _switch->setChecked(checked);
+}
 
 void SwitchRow::setDark(bool dark) {
     _switch->setDark(dark);

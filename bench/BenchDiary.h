@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <memory>
 
 namespace bench {
@@ -96,3 +97,13 @@ inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
 }
 
 } // namespace bench
+
+// The benchmark programs need a Qt application object for the paths and the event loop.
+#define PENNORY_BENCHMARK_MAIN()                                                                   \
+    int main(int argc, char **argv) {                                                              \
+        QCoreApplication app(argc, argv);                                                          \
+        benchmark::Initialize(&argc, argv);                                                        \
+        benchmark::RunSpecifiedBenchmarks();                                                       \
+        benchmark::Shutdown();                                                                     \
+        return 0;                                                                                  \
+    }

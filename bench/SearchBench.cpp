@@ -130,10 +130,4 @@ BENCHMARK(BM_HasEntryForDay42Days)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PENNORY_BENCHMARK_MAIN()

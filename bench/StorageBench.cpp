@@ -148,10 +148,4 @@ BENCHMARK(BM_UpdateEntry5KB)
 
 } // namespace
 
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+PENNORY_BENCHMARK_MAIN()

@@ -6,6 +6,7 @@
 #include "support/Await.h"
 #include "support/TestEnv.h"
 
+#include "support/WidgetTest.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -51,10 +53,7 @@ protected:
         DatabaseService::resetForTesting();
     }
 
-    void setLanguage(const QString &code) {
-        state->updateSettings(
-            state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
-    }
+    void setLanguage(const QString &code) { ::setLanguage(*state, code); }
 
     PasswordScreen &open(int width = 800) {
         screen = std::make_unique<PasswordScreen>(*state);
@@ -63,11 +62,7 @@ protected:
         return *screen;
     }
 
-    template <typename T> T *find(const char *name) {
-        auto *widget = screen->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return findNamed<T>(screen.get(), name); }
     QLineEdit *field() { return find<QLineEdit>("passwordField"); }
     QPushButton *unlockButton() { return find<QPushButton>("unlockButton"); }
     QWidget *errorBox() { return find<QWidget>("errorBox"); }

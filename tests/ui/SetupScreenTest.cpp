@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 #include "widgets/SwitchRow.h"
 
+#include "support/WidgetTest.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -47,10 +49,7 @@ protected:
         DatabaseService::resetForTesting();
     }
 
-    void setLanguage(const QString &code) {
-        state->updateSettings(
-            state->settings().copyWith({.languageCode = std::optional<QString>(code)}));
-    }
+    void setLanguage(const QString &code) { ::setLanguage(*state, code); }
 
     SetupScreen &open() {
         screen = std::make_unique<SetupScreen>(*state);
@@ -59,11 +58,7 @@ protected:
         return *screen;
     }
 
-    template <typename T> T *find(const char *name) {
-        auto *widget = screen->findChild<T *>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    template <typename T> T *find(const char *name) { return findNamed<T>(screen.get(), name); }
 
     void type(const char *field, const QString &text) {
         QTest::keyClicks(find<QLineEdit>(field), text);

@@ -102,17 +102,10 @@ QString decryptField(const QString &text, const SecureBytes &key) {
     }
 }
 
-QString _serializeContent(const QVariant &content) {
-    if (!content.isValid() || content.isNull())
-        return QString();
-    if (content.typeId() == QMetaType::QString)
-        return content.toString();
-    return DiaryEntry(std::nullopt, {}, {}, content, {}, {}).contentText();
-}
-
 std::pair<QString, QString> fieldsToStore(const DiaryEntry &entry) {
     QString title = entry.title();
-    QString content = _serializeContent(entry.content());
+    // Absent content is stored as the empty text, any other value as its text form.
+    QString content = entry.contentText();
     if (const auto &key = state().masterKey) {
         title = DataEncryption::encryptData(title, *key);
         content = DataEncryption::encryptData(content, *key);

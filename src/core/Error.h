@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QException>
 #include <QString>
 #include <stdexcept>
 
@@ -33,9 +34,19 @@ public:
     using PennoryError::PennoryError;
 };
 
-// Text of any exception, for diagnostics and for "prefix + error" messages.
+// Text of any exception, for diagnostics and for "prefix + error" messages. Work run with
+// QtConcurrent reaches its future wrapped in a QUnhandledException, which says only
+// "std::exception": the text is the wrapped exception's.
 inline QString errorText(const std::exception &e) {
     if (auto *p = dynamic_cast<const PennoryError *>(&e))
         return p->message();
+    if (auto *u = dynamic_cast<const QUnhandledException *>(&e); u && u->exception()) {
+        try {
+            std::rethrow_exception(u->exception());
+        } catch (const std::exception &inner) {
+            return errorText(inner);
+        } catch (...) {
+        }
+    }
     return QString::fromUtf8(e.what());
 }

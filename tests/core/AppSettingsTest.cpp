@@ -35,10 +35,21 @@ TEST(AppSettings, fromJson_defaultsAndConversions) {
     EXPECT_EQ(s.languageCode, "xx");
     EXPECT_EQ(s.lastSelectedDate, "2024-01-01");
     EXPECT_FALSE(s.isDarkTheme);
-    EXPECT_EQ(
-        AppSettings::fromJson(json::parse(R"({"dataDirectory":"","lockTimeoutMinutes":-7.9})"))
-            .lockTimeoutMinutes,
-        -7);
+}
+
+// Past the 32-bit range the timeout used to wrap: 4294967296 became 0 (never lock) and
+// 2147483648 a negative number (lock at every check).
+TEST(AppSettings, fromJson_lockTimeoutIsBroughtIntoRange) {
+    const std::pair<const char *, int> rows[] = {
+        {"7.9", 7},         {"-7.9", 0},        {"60", 60},         {"61", 60},
+        {"-1", 0},          {"2147483648", 60}, {"4294967296", 60}, {"18446744073709551615", 60},
+        {"-2147483649", 0}, {"1e300", 60},      {"-1e300", 0},      {"0", 0},
+    };
+    for (const auto &[number, expected] : rows) {
+        const json o = json::parse(std::string(R"({"dataDirectory":"/d","lockTimeoutMinutes":)") +
+                                   number + "}");
+        EXPECT_EQ(AppSettings::fromJson(o).lockTimeoutMinutes, expected) << number;
+    }
 }
 
 TEST(AppSettings, fromJson_typeFailures) {

@@ -8,7 +8,9 @@
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "support/Await.h"
+#include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
+#include "utils/Base64.h"
 #include "utils/DataEncryption.h"
 #include "utils/MasterKeyManager.h"
 #include "utils/PasswordEncryption.h"
@@ -17,58 +19,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kDoc = R"([{"insert":"written\n"}])";
-
-QDateTime day(int y, int m, int d) {
-    return QDateTime(QDate(y, m, d), QTime(0, 0));
-}
-
-int rowCount() {
-    auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
-    stmt.step();
-    return stmt.value(0).toInt();
-}
-
-class AppStateTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        DatabaseService::resetForTesting();
-        // Cheap Argon2id for new wrapped keys; the password record keeps libsodium's cost.
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
-        now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
-        Clock::setNowForTesting([this] { return now; });
-        dataDir = TestEnv::root() + "/diary";
-    }
-    void TearDown() override {
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
-    }
-
-    // The first-run steps of the setup screen, then an unlock.
-    std::unique_ptr<AppState> setUpDiary(const QString &password = "secret1") {
-        auto state = std::make_unique<AppState>();
-        state->loadSettingsEarly();
-        state->updateSettings(state->settings().copyWith({.dataDirectory = dataDir}));
-        await(state->setPassword(password));
-        SettingsService::setFirstRunComplete();
-        state->initialize();
-        EXPECT_TRUE(await(state->verifyPassword(password)));
-        state->unlockApp();
-        return state;
-    }
-
-    void write(AppState &s, const QDateTime &d, const QString &title,
-               const QString &content = kDoc) {
-        s.loadEntryForDate(d);
-        s.updateCurrentEntryTitle(title);
-        s.updateCurrentEntryContent(content);
-    }
-
-    QDateTime now;
-    QString dataDir;
-};
-
+using AppStateTest = DiaryFixture;
 } // namespace
 
 TEST_F(AppStateTest, saveOutcomes) {
@@ -90,7 +41,7 @@ TEST_F(AppStateTest, saveOutcomes) {
     ASSERT_EQ(s->entries().size(), 1);
     EXPECT_EQ(s->entries().first().id(), id);
 
-    // Content, the day has an element: update that row whatever id the open entry carries.
+    // Opened again, the entry carries its row's id: that row is updated.
     s->loadEntryForDate(day(2025, 1, 7));
     s->loadEntryForDate(day(2025, 1, 6));
     s->updateCurrentEntryTitle("titled");
@@ -390,8 +341,84 @@ TEST_F(AppStateTest, clearAllDataReturnsToFirstRun) {
     EXPECT_FALSE(SettingsService::hasPasswordRecord());
 }
 
-TEST(AppStateMask, masksByLength) {
-    EXPECT_EQ(AppState::_maskPassword(QString("abc")), "***");
+TEST(AppStateMask, masksWithoutTellingTheLength) {
+    EXPECT_EQ(AppState::_maskPassword(QString("abc")), "********");
+    EXPECT_EQ(AppState::_maskPassword(QString("a much longer password")), "********");
     EXPECT_EQ(AppState::_maskPassword(QString("")), "(empty)");
     EXPECT_EQ(AppState::_maskPassword(std::nullopt), "(empty)");
+}
+
+// Two rows of one day where the newest cannot be read: the day opens empty, and what is typed
+// there used to be written over the older, readable row (matched by day).
+TEST_F(AppStateTest, aDayThatOpensEmptyNeverOverwritesAnotherRowOfIt) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 4), "older and readable");
+    s->saveCurrentEntry();
+    const qint64 olderId = *s->currentEntry()->id();
+    // A newer row of the same day that no key reads (its ciphertext is not whole blocks).
+    const QString unreadable = Base64::encode(QByteArray(16, 'i')) + QStringLiteral(":") +
+                               Base64::encode(QByteArray(17, 'c'));
+    auto insert = DatabaseService::database().prepare(
+        "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
+        "VALUES ('2025-01-04T00:00:00.000', ?, ?, '2025-01-07T10:00:00.000', "
+        "'2025-01-07T10:00:00.000')");
+    insert.bind(1, unreadable).bind(2, unreadable);
+    insert.step();
+
+    AppState again;
+    again.loadSettingsEarly();
+    ASSERT_TRUE(await(again.verifyPassword("secret1")));
+    again.loadEntryForDate(day(2025, 1, 4));
+    ASSERT_FALSE(again.currentEntry()->id()) << "the newest row of the day is unreadable";
+    again.updateCurrentEntryTitle("typed into the empty day");
+    again.updateCurrentEntryContent(kDoc);
+    EXPECT_EQ(again.saveCurrentEntry(), AppState::SaveResult::Stored);
+
+    EXPECT_EQ(rowCount(), 3);
+    EXPECT_NE(again.currentEntry()->id(), olderId);
+    auto older =
+        DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+    older.bind(1, olderId);
+    ASSERT_TRUE(older.step());
+    EXPECT_EQ(DataEncryption::decryptData(older.value(0).toString(),
+                                          *DatabaseService::currentMasterKey()),
+              "older and readable");
+}
+
+// In zones whose clock jumps over midnight (Santiago on 2024-09-08) the day has no 00:00: its
+// entry used to vanish on reload, and opening it left the day before open, so typing went
+// there. The suite runs once more under TZ=America/Santiago for this.
+TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
+    auto s = setUpDiary();
+    write(*s, day(2024, 9, 7), "saturday");
+    s->saveCurrentEntry();
+    write(*s, day(2024, 9, 8), "sunday");
+    s->saveCurrentEntry();
+    // A row as older versions wrote it: a constructed midnight, whatever the zone made of it.
+    const SecureBytes key = *DatabaseService::currentMasterKey();
+    auto insert = DatabaseService::database().prepare(
+        "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
+        "VALUES ('2023-09-03T00:00:00.000', ?, ?, '2023-09-03T09:00:00.000', "
+        "'2023-09-03T09:00:00.000')");
+    insert.bind(1, DataEncryption::encryptData("old sunday", key))
+        .bind(2, DataEncryption::encryptData(kDoc, key));
+    insert.step();
+
+    AppState again;
+    again.loadSettingsEarly();
+    ASSERT_TRUE(await(again.verifyPassword("secret1")));
+    EXPECT_EQ(again.entries().size(), 3);
+    EXPECT_TRUE(again.hasEntryForDay(QDate(2024, 9, 8)));
+    EXPECT_TRUE(again.hasEntryForDay(QDate(2023, 9, 3)));
+
+    again.loadEntryForDate(day(2024, 9, 7));
+    again.loadEntryForDate(day(2024, 9, 8));
+    ASSERT_EQ(again.currentEntry()->title(), "sunday");
+    EXPECT_EQ(again.selectedDate().date(), QDate(2024, 9, 8));
+    again.updateCurrentEntryTitle("sunday, edited");
+    again.saveCurrentEntry();
+    again.loadEntryForDate(day(2024, 9, 7));
+    EXPECT_EQ(again.currentEntry()->title(), "saturday");
+    again.loadEntryForDate(day(2023, 9, 3));
+    EXPECT_EQ(again.currentEntry()->title(), "old sunday");
 }

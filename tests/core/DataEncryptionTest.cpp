@@ -5,6 +5,8 @@
 #include "utils/Base64.h"
 #include "utils/TextCipher.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
 
@@ -32,32 +34,6 @@ QString legacyValue(const QString &text, const SecureBytes &key) {
 QString currentValue(const QString &text, const SecureBytes &key, const QByteArray &iv) {
     return Base64::encode(iv) + u':' + Base64::encode(TextCipher::encrypt(text, key.view(), iv));
 }
-
-// Collects the program's diagnostic lines while alive; the test runner switches them off.
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines.clear();
-        _wasEnabled = lcPennory().isDebugEnabled();
-        category().setEnabled(QtDebugMsg, true);
-        _previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(_previous);
-        category().setEnabled(QtDebugMsg, _wasEnabled);
-    }
-    const QStringList &lines() const { return s_lines; }
-
-private:
-    // The category object itself is not const; only its accessor hands out a const reference.
-    static QLoggingCategory &category() { return const_cast<QLoggingCategory &>(lcPennory()); }
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &msg) {
-        s_lines << msg;
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler _previous = nullptr;
-    bool _wasEnabled = false;
-};
 
 } // namespace
 
@@ -203,17 +179,12 @@ TEST(DataEncryptionTest, currentFormFailuresNameTheirCause) {
     }
 }
 
-TEST(DataEncryptionTest, failureLogsLengthAndPreviewOfTheValue) {
+TEST(DataEncryptionTest, failureLogsTheValuesLengthButNothingOfItsText) {
     const QString stored = QStringLiteral("a:b:") + QString(66, u'z'); // 70 characters
     LogCapture capture;
     EXPECT_THROW(DataEncryption::decryptData(stored, kKey), CryptoError);
     EXPECT_TRUE(capture.lines().contains(QStringLiteral("Encrypted data length: 70")));
-    EXPECT_TRUE(
-        capture.lines().contains(QStringLiteral("Encrypted data preview: ") + stored.left(50)));
-
-    LogCapture shortCapture;
-    EXPECT_THROW(DataEncryption::decryptData(QStringLiteral("x:y"), kKey), CryptoError);
-    EXPECT_TRUE(shortCapture.lines().contains(QStringLiteral("Encrypted data preview: x:y")));
+    EXPECT_FALSE(capture.all().contains(QStringLiteral("zzz"))) << capture.all().toStdString();
 }
 
 TEST(DataEncryptionTest, legacyFormDeciphersUnderTheFixedIv) {
@@ -247,8 +218,13 @@ TEST(DataEncryptionTest, isEncryptedJudgesTheFormOnly) {
         {QStringLiteral("Monday"), false},
         {Base64::encode(QByteArray(24, 'x')), false}, // 32 characters
         {Base64::encode(QByteArray(27, 'x')), true},  // 36 characters
-        {QStringLiteral("abcd:efgh"), true},
-        {QStringLiteral(":"), true}, // two empty halves are valid Base64
+        // The current form needs a 16-byte IV before the colon: plain titles such as
+        // "Todo:Done" have two Base64 halves and must stay plain.
+        {QStringLiteral("abcd:efgh"), false},
+        {QStringLiteral("Todo:Done"), false},
+        {QStringLiteral(":"), false},
+        {Base64::encode(QByteArray(16, 'i')) + QStringLiteral(":efgh"), true},
+        {Base64::encode(QByteArray(15, 'i')) + QStringLiteral(":efgh"), false},
         {QStringLiteral("abcd:efg"), false},
         {QStringLiteral("abcd:efgh:ijkl"), false},
         {QStringLiteral("{\"a\":1,\"b\":2}"), false},

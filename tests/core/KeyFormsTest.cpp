@@ -371,12 +371,26 @@ TEST(PasswordRecordTest, legacyRecordsMatchAsLegacy) {
         {"undecipherable", QStringLiteral("QUJDREVGR0hJSktMTU5P"),
          QStringLiteral("QUJDREVGR0hJSktMTU5P"), PasswordCheck::MatchLegacy},
         {"empty record", QString(), QString(), PasswordCheck::Mismatch},
-        {"broken argon2 record", QStringLiteral("$argon2id$v=19$broken"),
-         QStringLiteral("$argon2id$v=19$broken"), PasswordCheck::Mismatch},
     };
     for (const Row &row : rows)
         EXPECT_EQ(MasterKeyManager::checkPasswordRecord(row.record, row.typed), row.expected)
             << row.name;
+}
+
+// A damaged record is not a wrong password: saying "incorrect" would lock the person out with
+// no hint. Nor may a record's own cost run unbounded: t = 2^32 - 1 is hours that cannot be
+// cancelled.
+TEST(PasswordRecordTest, damagedOrCostlyRecordsAreRefusedBeforeAnyWork) {
+    const QString rows[] = {
+        QStringLiteral("$argon2id$v=19$broken"),
+        QStringLiteral("$argon2id$v=19$m=65536,t=4294967295,p=1$c2FsdHNhbHRzYWx0$aGFzaA"),
+        QStringLiteral("$argon2id$v=19$m=2097152,t=2,p=1$c2FsdHNhbHRzYWx0$aGFzaA"),
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=4$c2FsdHNhbHRzYWx0$aGFzaA"),
+    };
+    for (const QString &record : rows)
+        EXPECT_THROW(MasterKeyManager::checkPasswordRecord(record, QStringLiteral("anything")),
+                     FormatError)
+            << record.toStdString();
 }
 
 TEST(PasswordRecordTest, needsRehashForLegacyAndWeakRecords) {

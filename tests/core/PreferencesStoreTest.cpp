@@ -1,5 +1,6 @@
 #include "platform/PreferencesStore.h"
 #include "Error.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -70,19 +71,34 @@ TEST(PreferencesStore, batchWritesAndRemovesTogether) {
 
 TEST(PreferencesStore, damagedFileIsKeptAsideAndStoreStartsEmpty) {
     for (const QByteArray &damaged :
-         {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("{\"k\":5}")}) {
+         {QByteArray("{not json"), QByteArray("[1,2]"), QByteArray("{\"k\":5}"),
+          QByteArray("{\"app_password\":\"$argon2id$v=19$m=65536,t=2,p=1$c2VjcmV0cmVjb3Jk")}) {
         TestEnv::resetForTest();
         writeFile(TestEnv::preferencesPath(), damaged);
+        LogCapture log;
         auto &store = PreferencesStore::instance();
         EXPECT_FALSE(store.contains("k"));
         const QStringList aside =
             QDir(TestEnv::configDir()).entryList({"preferences.json.damaged-*"}, QDir::Files);
         ASSERT_EQ(aside.size(), 1) << damaged.toStdString();
+        EXPECT_EQ(store.damagedFileKeptAs(), TestEnv::configDir() + "/" + aside.first());
+        // The parser's message quotes what it read last: none of it may reach the log.
+        EXPECT_FALSE(log.all().contains("c2VjcmV0cmVjb3Jk")) << log.all().toStdString();
         EXPECT_EQ(readFile(TestEnv::configDir() + "/" + aside.first()), damaged);
         // The next write makes a fresh file without touching the kept copy.
         store.setString("k", "v");
         EXPECT_EQ(readFile(TestEnv::configDir() + "/" + aside.first()), damaged);
     }
+}
+
+// Reading may fail for reasons that say nothing about the file (permissions, a folder in its
+// place): it used to be moved aside like a damaged one, and setup then made a new key beside
+// the old diary.
+TEST(PreferencesStore, fileThatCannotBeReadIsAnErrorAndStaysWhereItIs) {
+    QDir().mkpath(TestEnv::preferencesPath()); // a folder where the file should be
+    EXPECT_THROW(PreferencesStore::instance(), StorageError);
+    EXPECT_TRUE(QFileInfo(TestEnv::preferencesPath()).isDir());
+    EXPECT_TRUE(QDir(TestEnv::configDir()).entryList({"*.damaged-*"}, QDir::AllEntries).isEmpty());
 }
 
 TEST(PreferencesStore, failedWriteReachesCallerAndKeepsMemoryInLine) {

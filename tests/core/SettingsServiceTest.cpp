@@ -35,9 +35,7 @@ TEST(VersionUtil, blankOrMissingAssetGivesFallback) {
 }
 
 TEST(SettingsService, unreadableSettingsGiveDefaultsAndStayStored) {
-    for (const QString &stored :
-         {QString("not json"), QString("[1]"), QString("{\"isDarkTheme\":true}"),
-          QString("{\"dataDirectory\":\"/d\",\"isDarkTheme\":\"yes\"}")}) {
+    for (const QString &stored : {QString("not json"), QString("[1]"), QString("{}")}) {
         PreferencesStore::instance().setString(SettingsService::kSettingsKey, stored);
         EXPECT_EQ(SettingsService::getSettings(),
                   AppSettings().copyWith({.version = VersionUtil::getVersion()}));
@@ -45,6 +43,31 @@ TEST(SettingsService, unreadableSettingsGiveDefaultsAndStayStored) {
     }
     PreferencesStore::instance().setBool(SettingsService::kSettingsKey, true);
     EXPECT_THROW(SettingsService::getSettings(), FormatError);
+}
+
+// One odd value used to reset every setting, the data folder included, and send the person
+// back to setup beside their own diary.
+TEST(SettingsService, oneBadValueCostsOnlyThatValue) {
+    struct Row {
+        const char *stored;
+        AppSettings::Changes expected;
+    };
+    const Row rows[] = {
+        {R"({"dataDirectory":"/d","isDarkTheme":"yes","languageCode":"ko"})",
+         {.dataDirectory = "/d", .languageCode = std::optional<QString>("ko")}},
+        {R"({"dataDirectory":"/d","isDarkTheme":true,"lockTimeoutMinutes":1e300})",
+         {.dataDirectory = "/d", .isDarkTheme = true, .lockTimeoutMinutes = 60}},
+        {R"({"dataDirectory":"/d","windowWidth":"wide","windowHeight":700})",
+         {.dataDirectory = "/d", .windowHeight = 700}},
+        {R"({"dataDirectory":7,"isDarkTheme":true})", {.isDarkTheme = true}},
+    };
+    for (const Row &row : rows) {
+        PreferencesStore::instance().setString(SettingsService::kSettingsKey, row.stored);
+        EXPECT_EQ(
+            SettingsService::getSettings(),
+            AppSettings().copyWith(row.expected).copyWith({.version = VersionUtil::getVersion()}))
+            << row.stored;
+    }
 }
 
 TEST(SettingsService, storedVersionIsReplacedOnRead) {

@@ -51,9 +51,6 @@ QString TestEnv::documentsDir() {
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Diagnostics stay quiet unless a developer asks for them.
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "pennory.debug=false");
     TestEnv::resetForTest();
     TestApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pennory"));

@@ -185,6 +185,15 @@ public:
     virtual QString startWritingFirstEntry() const = 0; // "Start writing your first diary entry!"
     virtual QString noContent() const = 0;              // "(no content)"
 
+    // --- A store that cannot be used as it is --------------------------------------------------
+    // Start-up cannot read the preferences file (it is left where it is, and the program ends).
+    virtual QString preferencesUnreadable(const QString &file, const QString &reason) const = 0;
+    // The setup screen, after a damaged preferences file was moved aside.
+    virtual QString damagedPreferencesKept(const QString &keptFile) const = 0;
+    // Setup refuses a folder whose diary is enciphered under another key; when a damaged
+    // preferences file was kept, the message names it (its key may be in there).
+    virtual QString folderHoldsOtherDiary(const QString &keptFile) const = 0;
+
 protected:
     // The singular text for a count the language's plural rule calls singular, else the other.
     QString plural(int count, const QString &singular, const QString &other) const;
@@ -319,5 +328,8 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString applyButton() const override; \
     QString noEntriesFound() const override; \
     QString startWritingFirstEntry() const override; \
-    QString noContent() const override;
+    QString noContent() const override; \
+    QString preferencesUnreadable(const QString &file, const QString &reason) const override; \
+    QString damagedPreferencesKept(const QString &keptFile) const override; \
+    QString folderHoldsOtherDiary(const QString &keptFile) const override;
 // clang-format on

@@ -156,4 +156,17 @@ QString AppLocalizationsEn::applyButton() const { return QStringLiteral("Apply")
 QString AppLocalizationsEn::noEntriesFound() const { return QStringLiteral("No entries found"); }
 QString AppLocalizationsEn::startWritingFirstEntry() const { return QStringLiteral("Start writing your first diary entry!"); }
 QString AppLocalizationsEn::noContent() const { return QStringLiteral("(no content)"); }
+
+// A store that cannot be used as it is
+
+QString AppLocalizationsEn::preferencesUnreadable(const QString &file, const QString &reason) const {
+    return QStringLiteral("Pennory cannot read its settings file %1 (%2). Nothing was changed. Check the file's permissions, then start Pennory again.").arg(file, reason);
+}
+QString AppLocalizationsEn::damagedPreferencesKept(const QString &keptFile) const {
+    return QStringLiteral("The settings file could not be read. It was kept as %1.").arg(keptFile);
+}
+QString AppLocalizationsEn::folderHoldsOtherDiary(const QString &keptFile) const {
+    const QString text = QStringLiteral("This folder holds a diary locked with another key. Choose another folder.");
+    return keptFile.isEmpty() ? text : text + QStringLiteral(" Its key may be in the kept settings file %1.").arg(keptFile);
+}
 // clang-format on

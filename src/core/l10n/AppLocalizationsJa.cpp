@@ -157,4 +157,17 @@ QString AppLocalizationsJa::applyButton() const { return QStringLiteral("適用"
 QString AppLocalizationsJa::noEntriesFound() const { return QStringLiteral("エントリーがありません"); }
 QString AppLocalizationsJa::startWritingFirstEntry() const { return QStringLiteral("最初の日記を書いてみましょう！"); }
 QString AppLocalizationsJa::noContent() const { return QStringLiteral("（内容なし）"); }
+
+// A store that cannot be used as it is
+
+QString AppLocalizationsJa::preferencesUnreadable(const QString &file, const QString &reason) const {
+    return QStringLiteral("設定ファイル %1 を読み取れません（%2）。何も変更していません。ファイルの権限を確認してから、もう一度起動してください。").arg(file, reason);
+}
+QString AppLocalizationsJa::damagedPreferencesKept(const QString &keptFile) const {
+    return QStringLiteral("設定ファイルを読み取れなかったため、%1 として保存しました。").arg(keptFile);
+}
+QString AppLocalizationsJa::folderHoldsOtherDiary(const QString &keptFile) const {
+    const QString text = QStringLiteral("このフォルダには別の鍵でロックされた日記があります。別のフォルダを選んでください。");
+    return keptFile.isEmpty() ? text : text + QStringLiteral("その鍵は保存した設定ファイル %1 にあるかもしれません。").arg(keptFile);
+}
 // clang-format on

@@ -157,4 +157,17 @@ QString AppLocalizationsKo::applyButton() const { return QStringLiteral("적용"
 QString AppLocalizationsKo::noEntriesFound() const { return QStringLiteral("항목이 없습니다"); }
 QString AppLocalizationsKo::startWritingFirstEntry() const { return QStringLiteral("첫 번째 일기를 작성해 보세요!"); }
 QString AppLocalizationsKo::noContent() const { return QStringLiteral("(내용 없음)"); }
+
+// A store that cannot be used as it is
+
+QString AppLocalizationsKo::preferencesUnreadable(const QString &file, const QString &reason) const {
+    return QStringLiteral("설정 파일 %1을(를) 읽을 수 없습니다(%2). 아무것도 변경하지 않았습니다. 파일 권한을 확인한 뒤 다시 시작하세요.").arg(file, reason);
+}
+QString AppLocalizationsKo::damagedPreferencesKept(const QString &keptFile) const {
+    return QStringLiteral("설정 파일을 읽을 수 없어 %1(으)로 보관했습니다.").arg(keptFile);
+}
+QString AppLocalizationsKo::folderHoldsOtherDiary(const QString &keptFile) const {
+    const QString text = QStringLiteral("이 폴더에는 다른 키로 잠긴 일기가 있습니다. 다른 폴더를 선택하세요.");
+    return keptFile.isEmpty() ? text : text + QStringLiteral(" 그 키는 보관한 설정 파일 %1에 있을 수 있습니다.").arg(keptFile);
+}
 // clang-format on

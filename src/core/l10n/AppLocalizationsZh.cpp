@@ -157,4 +157,17 @@ QString AppLocalizationsZh::applyButton() const { return QStringLiteral("应用"
 QString AppLocalizationsZh::noEntriesFound() const { return QStringLiteral("没有找到条目"); }
 QString AppLocalizationsZh::startWritingFirstEntry() const { return QStringLiteral("开始写你的第一篇日记吧！"); }
 QString AppLocalizationsZh::noContent() const { return QStringLiteral("（无内容）"); }
+
+// A store that cannot be used as it is
+
+QString AppLocalizationsZh::preferencesUnreadable(const QString &file, const QString &reason) const {
+    return QStringLiteral("无法读取设置文件 %1（%2）。未做任何更改。请检查文件权限后重新启动 Pennory。").arg(file, reason);
+}
+QString AppLocalizationsZh::damagedPreferencesKept(const QString &keptFile) const {
+    return QStringLiteral("无法读取设置文件，已将其保存为 %1。").arg(keptFile);
+}
+QString AppLocalizationsZh::folderHoldsOtherDiary(const QString &keptFile) const {
+    const QString text = QStringLiteral("此文件夹中有用其他密钥锁定的日记。请选择其他文件夹。");
+    return keptFile.isEmpty() ? text : text + QStringLiteral("其密钥可能在保存的设置文件 %1 中。").arg(keptFile);
+}
 // clang-format on

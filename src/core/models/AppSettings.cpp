@@ -2,7 +2,9 @@
 
 #include "Error.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 using json = nlohmann::ordered_json;
@@ -53,6 +55,24 @@ std::optional<double> readNumber(const json &o, const char *key) {
     if (!v->is_number())
         typeFailure(key, "a number");
     return v->get<double>();
+}
+// Any number is accepted and brought into 0..60 as read: a value past the 32-bit range must
+// neither wrap to 0 (never lock) nor turn negative (lock at every check), and one odd field
+// must not cost the person all their settings.
+int readTimeout(const json &v) {
+    if (!v.is_number())
+        typeFailure("lockTimeoutMinutes", "a number");
+    double minutes = 0;
+    if (v.is_number_unsigned())
+        minutes = double(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1000));
+    else if (v.is_number_integer())
+        minutes = double(std::clamp<std::int64_t>(v.get<std::int64_t>(), -1000, 1000));
+    else
+        minutes = std::trunc(v.get<double>());
+    if (std::isnan(minutes))
+        return AppSettings::kMinLockTimeout;
+    return int(std::clamp(minutes, double(AppSettings::kMinLockTimeout),
+                          double(AppSettings::kMaxLockTimeout)));
 }
 } // namespace
 
@@ -105,16 +125,8 @@ AppSettings AppSettings::fromJson(const json &o) {
         typeFailure("dataDirectory", "a string");
     s.dataDirectory = QString::fromStdString(dir->get<std::string>());
     s.isDarkTheme = readBool(o, "isDarkTheme", false);
-    if (const auto minutes = readNumber(o, "lockTimeoutMinutes")) {
-        const json &raw = o.at("lockTimeoutMinutes");
-        // A real number is truncated toward zero; an out-of-range one is a type failure.
-        if (raw.is_number_integer())
-            s.lockTimeoutMinutes = int(raw.get<qint64>());
-        else if (std::isfinite(*minutes) && std::fabs(*minutes) < 2147483647.0)
-            s.lockTimeoutMinutes = int(std::trunc(*minutes));
-        else
-            typeFailure("lockTimeoutMinutes", "a number");
-    }
+    if (const json *minutes = valueOf(o, "lockTimeoutMinutes"))
+        s.lockTimeoutMinutes = readTimeout(*minutes);
     s.isAppLockEnabled = readBool(o, "isAppLockEnabled", true);
     s.lastSelectedDate = readString(o, "lastSelectedDate");
     s.version = readString(o, "version").value_or(kDefaultVersion);
@@ -122,5 +134,49 @@ AppSettings AppSettings::fromJson(const json &o) {
     s.languageCode = readString(o, "languageCode");
     s.windowWidth = readNumber(o, "windowWidth");
     s.windowHeight = readNumber(o, "windowHeight");
+    return s;
+}
+
+AppSettings AppSettings::fromJsonKeepingWhatReads(const json &o) {
+    if (!o.is_object())
+        throw FormatError(QStringLiteral("Settings must be a JSON object"));
+    try {
+        return fromJson(o);
+    } catch (const FormatError &) {
+        // Field by field: a key of the wrong type takes its default, every other key keeps
+        // what was stored.
+    }
+    AppSettings s;
+    const auto keep = [&o](const char *key, auto read) {
+        json one = json::object();
+        if (const auto it = o.find(key); it != o.end())
+            one[key] = *it;
+        try {
+            read(one);
+        } catch (const FormatError &) {
+        }
+    };
+    keep("dataDirectory", [&](const json &one) {
+        if (const auto dir = readString(one, "dataDirectory"))
+            s.dataDirectory = *dir;
+    });
+    keep("isDarkTheme",
+         [&](const json &one) { s.isDarkTheme = readBool(one, "isDarkTheme", false); });
+    keep("lockTimeoutMinutes", [&](const json &one) {
+        if (const json *v = valueOf(one, "lockTimeoutMinutes"))
+            s.lockTimeoutMinutes = readTimeout(*v);
+    });
+    keep("isAppLockEnabled",
+         [&](const json &one) { s.isAppLockEnabled = readBool(one, "isAppLockEnabled", true); });
+    keep("lastSelectedDate",
+         [&](const json &one) { s.lastSelectedDate = readString(one, "lastSelectedDate"); });
+    keep("createdBy", [&](const json &one) {
+        s.createdBy = readString(one, "createdBy").value_or(kDefaultCreatedBy);
+    });
+    keep("languageCode",
+         [&](const json &one) { s.languageCode = readString(one, "languageCode"); });
+    keep("windowWidth", [&](const json &one) { s.windowWidth = readNumber(one, "windowWidth"); });
+    keep("windowHeight",
+         [&](const json &one) { s.windowHeight = readNumber(one, "windowHeight"); });
     return s;
 }

@@ -10,6 +10,8 @@ class AppSettings {
 public:
     static inline const QString kDefaultVersion = QStringLiteral("1.0.0");
     static inline const QString kDefaultCreatedBy = QStringLiteral("Korvent.app");
+    static constexpr int kMinLockTimeout = 0;
+    static constexpr int kMaxLockTimeout = 60;
 
     QString dataDirectory;
     bool isDarkTheme = false;
@@ -43,7 +45,12 @@ public:
     nlohmann::ordered_json toJson() const;
     // Throws FormatError for a missing or non-string dataDirectory and for any key whose value
     // has the wrong JSON type; never repairs a single field.
+    // lockTimeoutMinutes is brought into 0..60 as read, whatever number is stored.
     static AppSettings fromJson(const nlohmann::ordered_json &object);
+    // As fromJson, but a key of the wrong type takes its default instead of failing the whole
+    // read: what the settings store uses, so one damaged value does not send the person back
+    // to setup. Throws FormatError only when the value is not an object.
+    static AppSettings fromJsonKeepingWhatReads(const nlohmann::ordered_json &object);
 
     // Compact JSON text as stored under "app_settings".
     QString toJsonText() const;

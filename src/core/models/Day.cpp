@@ -6,7 +6,9 @@
 namespace Day {
 
 QDateTime normalize(const QDateTime &dt) {
-    return QDateTime(dt.date(), QTime(0, 0), Qt::LocalTime);
+    // Not a constructed local midnight: where the clock jumps forward at midnight that time
+    // does not exist, and the day's first valid instant is what stands for it.
+    return dt.date().startOfDay();
 }
 
 bool isSameDay(const QDateTime &a, const QDateTime &b) {
@@ -66,8 +68,15 @@ QDateTime parseIso(const QString &text) {
     if (!time.isValid())
         return {};
     const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
+    if (zone.isEmpty()) {
+        QDateTime local(date, time, Qt::LocalTime);
+        // A local time that the clock skipped (a zone that jumps forward over midnight, for
+        // instance) still names that day: move it forward by as much as was skipped, so an
+        // older "T00:00:00.000" becomes the day's first valid instant.
+        if (!local.isValid())
+            local = date.startOfDay().addMSecs(time.msecsSinceStartOfDay());
+        return local;
+    }
     if (zone == QLatin1String("Z"))
         return QDateTime(date, time, Qt::UTC);
     const int sign = zone.startsWith(QLatin1Char('-')) ? -1 : 1;

@@ -11,7 +11,7 @@
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 using json = nlohmann::ordered_json;
@@ -26,6 +26,14 @@ constexpr QFileDevice::Permissions kOwnerOnlyFile =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOwnerOnlyDir =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+void syncFolder(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 } // namespace
 
 PreferencesStore::Batch &PreferencesStore::Batch::setString(const QString &key, const QString &v) {
@@ -69,41 +77,50 @@ void PreferencesStore::load() {
     QFile file(_filePath);
     if (!file.exists())
         return;
+    // A file that cannot be read is not a damaged one: it may hold the only copy of the key
+    // that opens the diary, so it is never moved and nothing starts over beside it.
+    if (!file.open(QIODevice::ReadOnly))
+        throw UnreadableFile(_filePath, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw UnreadableFile(_filePath, file.errorString());
+    file.close();
 
     QString problem;
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
-    } else {
-        const QByteArray bytes = file.readAll();
-        file.close();
-        try {
-            const json doc = json::parse(bytes.constData(), bytes.constData() + bytes.size());
-            if (!doc.is_object())
-                throw std::runtime_error("not a JSON object");
-            std::map<QString, Value> values;
-            for (const auto &[key, value] : doc.items()) {
-                const QString k = QString::fromStdString(key);
-                if (value.is_string())
-                    values[k] = QString::fromStdString(value.get<std::string>());
-                else if (value.is_boolean())
-                    values[k] = value.get<bool>();
-                else
-                    throw std::runtime_error("value of \"" + key + "\" is neither string nor bool");
-            }
-            _values = std::move(values);
-            return;
-        } catch (const std::exception &e) {
-            problem = QString::fromUtf8(e.what());
+    try {
+        const json doc = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        if (!doc.is_object())
+            throw std::runtime_error("not a JSON object");
+        std::map<QString, Value> values;
+        for (const auto &[key, value] : doc.items()) {
+            const QString k = QString::fromStdString(key);
+            if (value.is_string())
+                values[k] = QString::fromStdString(value.get<std::string>());
+            else if (value.is_boolean())
+                values[k] = value.get<bool>();
+            else
+                throw std::runtime_error("a value is neither a string nor true/false");
         }
+        _values = std::move(values);
+        return;
+    } catch (const json::parse_error &e) {
+        // The parser's own message quotes the text it last read, which may be part of a
+        // stored record: only the position goes into the line.
+        problem = QStringLiteral("not valid JSON at byte %1").arg(qulonglong(e.byte));
+    } catch (const std::exception &e) {
+        problem = QString::fromUtf8(e.what());
     }
 
-    // Never overwrite what the user had: keep the damaged file beside, start empty.
+    // Read but not understood: never overwrite it. Keep it beside and start empty; the setup
+    // screen names the kept file.
     const QString aside = _filePath + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const bool moved = QFile::rename(_filePath, aside);
-    PLOG() << "Preferences file unreadable (" << problem << "); "
-           << (moved ? QStringLiteral("kept aside as ") + aside
-                     : QStringLiteral("could not move it aside"));
+    if (!QFile::rename(_filePath, aside))
+        throw StorageError(
+            QStringLiteral("The preferences file %1 is damaged (%2) and could not be moved aside")
+                .arg(_filePath, problem));
+    PLOG() << "Preferences file damaged (" << problem << "); kept aside as " << aside;
+    _damagedFileKeptAs = aside;
     _values.clear();
 }
 
@@ -171,15 +188,16 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
     }
     const std::string text = doc.dump(2);
 
-    // Owner-only from the first byte: the temporary file is created under a tight umask.
-    const mode_t oldMask = ::umask(077);
+    // Owner-only before the first byte is written. The process-wide umask is not touched:
+    // another thread may be creating a file at the same moment.
     QSaveFile file(_filePath);
-    const bool opened = file.open(QIODevice::WriteOnly);
-    ::umask(oldMask);
-    if (!opened)
+    if (!file.open(QIODevice::WriteOnly))
         throw StorageError(
             QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
-    file.setPermissions(kOwnerOnlyFile);
+    if (!file.setPermissions(kOwnerOnlyFile)) {
+        file.cancelWriting();
+        throw StorageError(QStringLiteral("Cannot make %1 private to its owner").arg(_filePath));
+    }
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush() ||
         ::fsync(file.handle()) != 0) {
         const QString why = file.errorString();
@@ -189,4 +207,6 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
     if (!file.commit())
         throw StorageError(
             QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
+    // The rename is durable only once the folder's entry is on disk too.
+    syncFolder(dirPath);
 }

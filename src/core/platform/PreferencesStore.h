@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QString>
 #include <map>
 #include <memory>
@@ -16,6 +18,19 @@ class PreferencesStore {
 public:
     using Value = std::variant<QString, bool>;
 
+    // The file exists but could not be read.
+    class UnreadableFile : public StorageError {
+    public:
+        UnreadableFile(const QString &path, const QString &reason)
+            : StorageError(
+                  QStringLiteral("Cannot read the preferences file %1: %2").arg(path, reason)),
+              _reason(reason) {}
+        const QString &reason() const { return _reason; }
+
+    private:
+        QString _reason;
+    };
+
     // Several changes that reach the file in one atomic write; an absent value removes the key.
     class Batch {
     public:
@@ -29,12 +44,15 @@ public:
         std::map<QString, std::optional<Value>> _changes;
     };
 
+    // Throws StorageError when the file exists but cannot be read. A file that is read but is
+    // not a preferences object is moved aside (damagedFileKeptAs()) and the store starts empty.
     explicit PreferencesStore(QString filePath);
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore &) = delete;
     PreferencesStore &operator=(const PreferencesStore &) = delete;
 
-    // The process-wide store at the default path; created on first use.
+    // The process-wide store at the default path; created on first use (and throws then as the
+    // constructor does).
     static PreferencesStore &instance();
     // Forgets the process-wide store so that the next instance() reads the file afresh
     // (tests, and after the config folder changed).
@@ -52,11 +70,14 @@ public:
     void write(const Batch &batch);
 
     QString filePath() const { return _filePath; }
+    // Where a damaged file found at start was kept; empty when none was.
+    QString damagedFileKeptAs() const { return _damagedFileKeptAs; }
 
 private:
     void load();
     void persist(const std::map<QString, Value> &values);
 
     QString _filePath;
+    QString _damagedFileKeptAs;
     std::map<QString, Value> _values;
 };

@@ -11,6 +11,7 @@
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 
+#include <QFileInfo>
 #include <QPromise>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -37,8 +38,8 @@ template <typename T> QFuture<T> finished(T value) {
     return p.future();
 }
 
-QFuture<void> failed(const PennoryError &error) {
-    QPromise<void> p;
+template <typename T, typename E> QFuture<T> failedWith(const E &error) {
+    QPromise<T> p;
     p.start();
     p.setException(std::make_exception_ptr(error));
     p.finish();
@@ -183,32 +184,30 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
 
     // Storage is synchronous, so one save always finishes before the next begins and the id
     // that comes back belongs to the entry that was stored.
+    //
+    // The open entry carries the id of the row it was loaded from, or none, and only that
+    // decides between update and insert: matching by day could overwrite an older row of the
+    // same day while the newest one (which could not be read) is what the day stands for.
     const DiaryEntry open = *_currentEntry;
-    const auto existing = std::find_if(_entries.begin(), _entries.end(),
-                                       [&](const DiaryEntry &e) { return e.day() == open.day(); });
     try {
-        if (existing == _entries.end() || !existing->id()) {
-            const qint64 id = DatabaseService::insertEntry(open);
-            _currentEntry = open.copyWith({.id = id});
-            _entries.prepend(*_currentEntry);
-            indexAdd(*_currentEntry);
-            PLOG() << (silent ? "Silent created" : "Created") << " new entry with ID: " << id;
+        if (open.id() && DatabaseService::updateEntry(open) > 0) {
+            replaceInList(open);
+            _currentEntry = open;
+            PLOG() << (silent ? "Silent updated" : "Updated")
+                   << " existing entry with ID: " << *open.id();
         } else {
-            const qint64 id = *existing->id();
-            const DiaryEntry withId = open.copyWith({.id = id});
-            if (DatabaseService::updateEntry(withId) == 0) {
+            if (open.id())
                 // The row is not in this file (the data directory changed under the loaded
                 // list): store the entry as new rather than lose it.
-                const qint64 newId = DatabaseService::insertEntry(open);
-                _currentEntry = open.copyWith({.id = newId});
-                *existing = *_currentEntry;
-                PLOG() << "Entry " << id << " was not in the database; stored it as " << newId;
-            } else {
-                _currentEntry = withId;
-                *existing = withId;
-                PLOG() << (silent ? "Silent updated" : "Updated")
-                       << " existing entry with ID: " << id;
-            }
+                PLOG() << "Entry " << *open.id() << " was not in the database; storing it anew";
+            const qint64 id = DatabaseService::insertEntry(open);
+            const DiaryEntry stored = open.copyWith({.id = id});
+            if (open.id())
+                removeFromList(*open.id());
+            _currentEntry = stored;
+            _entries.prepend(stored);
+            indexAdd(stored);
+            PLOG() << (silent ? "Silent created" : "Created") << " new entry with ID: " << id;
         }
     } catch (const std::exception &e) {
         const QString message = errorText(e);
@@ -251,6 +250,30 @@ AppState::SaveResult AppState::saveBeforeDateSwitch() {
     return SaveResult::Nothing;
 }
 
+void AppState::replaceInList(const DiaryEntry &entry) {
+    for (DiaryEntry &e : _entries) {
+        if (e.id() == entry.id()) {
+            indexRemove(e);
+            e = entry;
+            indexAdd(e);
+            return;
+        }
+    }
+    _entries.prepend(entry);
+    indexAdd(entry);
+}
+
+void AppState::removeFromList(qint64 id) {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->id() == id) {
+            indexRemove(*it);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 bool AppState::deleteCurrentEntry() {
     if (!_currentEntry || !_currentEntry->id())
         return false;
@@ -263,14 +286,7 @@ bool AppState::deleteCurrentEntry() {
         emit saveFailed(errorText(e));
         return false;
     }
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (it->id() == id) {
-            indexRemove(*it);
-            it = _entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    removeFromList(id);
     _currentEntry = newEmptyEntry(date);
     notify();
     PLOG() << "Entry deleted, showing empty entry for date: " << Day::toText(date);
@@ -308,83 +324,101 @@ void AppState::updateSettings(const AppSettings &settings) {
 QString AppState::_maskPassword(const std::optional<QString> &password) {
     if (!password || password->isEmpty())
         return QStringLiteral("(empty)");
-    return QString(password->size(), QLatin1Char('*'));
+    // A fixed mask: one star per character would tell the password's length.
+    return QStringLiteral("********");
 }
+
+namespace {
+PennoryError cannotOpen(const QString &reason) {
+    return PennoryError(QStringLiteral("Could not open the diary: ") + reason);
+}
+} // namespace
 
 QFuture<bool> AppState::verifyPassword(const QString &password) {
     PasswordVault::Secrets secrets;
-    try {
-        secrets = PasswordVault::readSecrets();
-    } catch (const std::exception &e) {
-        PLOG() << "Could not read the stored password: " << errorText(e);
-        return finished(false);
-    }
-    PLOG() << "Stored password: " << (secrets.passwordRecord ? "exists" : "null");
-    PLOG() << "Entered password: " << password.size() << " characters";
-    // The record is one-way; only its presence is worth a line.
-    PLOG() << "Stored: \""
-           << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
-           << "\"";
-    PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
-    if (!secrets.passwordRecord)
-        return finished(false);
-
     QString path;
     try {
+        secrets = PasswordVault::readSecrets();
+        PLOG() << "Stored password: " << (secrets.passwordRecord ? "exists" : "null");
+        // The record is one-way; only its presence is worth a line, and nothing of the typed
+        // password (not even its length).
+        PLOG() << "Stored: \""
+               << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
+               << "\"";
+        PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
+        if (!secrets.passwordRecord)
+            return finished(false);
         path = DatabaseService::preparedDatabasePath();
     } catch (const std::exception &e) {
-        PLOG() << "Could not open the database: " << errorText(e);
-        return finished(false);
+        PLOG() << "Could not open the diary: " << errorText(e);
+        return failedWith<bool>(cannotOpen(errorText(e)));
     }
 
     // The key work and reading the whole diary both take long enough to freeze the window:
-    // they run on a worker with a connection of its own.
+    // they run on a worker with a connection of its own. Nothing is written there: the new
+    // forms are committed on this thread first, and only then are old rows re-enciphered.
     struct Opened {
         PasswordVault::Unlocked unlocked;
         QList<DiaryEntry> entries;
-        bool entriesRead = false;
+        QList<qint64> weakRows;
     };
+    using MaybeOpened = std::optional<Opened>;
     const KdfParams params = PasswordVault::defaultParams();
-    return QtConcurrent::run([secrets, password, params, path]() -> std::optional<Opened> {
+    return QtConcurrent::run([secrets, password, params, path]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;
-               Opened opened{std::move(*unlocked), {}, false};
-               try {
-                   SqliteDatabase db(path);
-                   opened.entries = DatabaseService::readAllEntries(db, opened.unlocked.masterKey);
-                   sortNewestFirst(opened.entries);
-                   opened.entriesRead = true;
-               } catch (const std::exception &e) {
-                   PLOG() << "Could not load entries: " << errorText(e);
-               }
+               Opened opened{std::move(*unlocked), {}, {}};
+               SqliteDatabase db(path);
+               opened.entries =
+                   DatabaseService::readAllEntries(db, opened.unlocked.masterKey, &opened.weakRows);
+               sortNewestFirst(opened.entries);
                return opened;
            })
         .then(this,
-              [this, password](std::optional<Opened> opened) {
-                  if (!opened)
-                      return false;
-                  if (const auto &migrated = opened->unlocked.migrated) {
+              [](MaybeOpened opened) {
+                  if (opened && opened->unlocked.migrated) {
+                      const auto &migrated = *opened->unlocked.migrated;
                       try {
-                          PasswordVault::commit(*migrated->passwordRecord, *migrated->wrappedKey);
+                          PasswordVault::commit(*migrated.passwordRecord, *migrated.wrappedKey);
                           PLOG() << "Stored password and key rewritten in the current forms";
                       } catch (const std::exception &e) {
-                          // The old forms still open the diary; the next unlock tries again.
+                          // A key made just now that cannot be stored would be lost at exit,
+                          // and with it everything written under it: no unlock then.
+                          if (opened->unlocked.keyIsNew)
+                              throw;
+                          // The old forms still open the same key; the next unlock tries again.
                           PLOG() << "Could not rewrite the stored password and key: "
                                  << errorText(e);
+                          opened->weakRows.clear();
                       }
                   }
-                  DatabaseService::setPassword(password, opened->unlocked.masterKey);
-                  if (opened->entriesRead) {
-                      PLOG() << "Loaded " << opened->entries.size() << " entries from database";
-                      setEntries(std::move(opened->entries));
+                  return opened;
+              })
+        .then(QtFuture::Launch::Async,
+              [path](MaybeOpened opened) {
+                  // Rows from before this key form stay weak on disk until rewritten: plain,
+                  // or under one fixed IV where two of them XOR-ed show text without the key.
+                  if (opened && !opened->weakRows.isEmpty()) {
+                      SqliteDatabase db(path);
+                      DatabaseService::reencipherRows(db, opened->unlocked.masterKey,
+                                                      opened->weakRows);
                   }
+                  return opened;
+              })
+        .then(this,
+              [this, password](MaybeOpened opened) {
+                  if (!opened)
+                      return false;
+                  DatabaseService::setPassword(password, opened->unlocked.masterKey);
+                  PLOG() << "Loaded " << opened->entries.size() << " entries from database";
+                  setEntries(std::move(opened->entries));
                   finishUnlock();
                   return true;
               })
-        .onFailed(this, [](const std::exception &e) {
-            PLOG() << "Password check failed: " << errorText(e);
-            return false;
+        .onFailed(this, [](const std::exception &e) -> bool {
+            PLOG() << "Could not open the diary: " << errorText(e);
+            throw cannotOpen(errorText(e));
         });
 }
 
@@ -421,12 +455,16 @@ void AppState::updateActivity() {
     _lastActivity = Clock::now();
 }
 
+bool AppState::isSetUp() const {
+    return hasPassword() && PasswordVault::hasStoredSecrets();
+}
+
 QFuture<void> AppState::setPassword(const QString &password) {
     std::optional<QString> record;
     try {
         record = SettingsService::getPasswordRecord();
     } catch (const PennoryError &e) {
-        return failed(e);
+        return failedWith<void>(e);
     }
     std::optional<SecureBytes> openKey;
     if (record) {
@@ -434,22 +472,56 @@ QFuture<void> AppState::setPassword(const QString &password) {
         // not needed and no store is left that no password opens.
         openKey = DatabaseService::currentMasterKey();
         if (!openKey)
-            return failed(PennoryError(QStringLiteral("The diary is locked; unlock it first.")));
+            return failedWith<void>(
+                PennoryError(QStringLiteral("The diary is locked; unlock it first.")));
+    } else if (DatabaseService::folderHoldsEncipheredDiary(
+                   QFileInfo(DatabaseService::_getDatabasePath()).absolutePath())) {
+        // A new key beside entries enciphered under another would hide them for good.
+        return failedWith<void>(StorageError(QStringLiteral(
+            "This folder holds a diary locked with another key; choose another folder.")));
     }
+    const bool completesSetup = !record;
     const KdfParams params = PasswordVault::defaultParams();
-    return QtConcurrent::run([password, openKey, params] {
-               return PasswordVault::create(password, openKey, params);
-           })
-        .then(this, [password](PasswordVault::Created created) {
-            PasswordVault::commit(created.passwordRecord, created.wrappedKey);
-            DatabaseService::setPassword(password, created.masterKey);
-            DatabaseService::closeDatabase();
-            try {
-                DatabaseService::database();
-            } catch (const std::exception &e) {
-                PLOG() << "Could not reopen the database: " << errorText(e);
-            }
-        });
+    auto pending = std::make_shared<PendingKeyWork>();
+    pending->work = QtConcurrent::run(
+        [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
+    // Committing is one step that either the continuation or the shutdown runs, whichever
+    // comes first: a close during setup's key work must not leave settings without a key.
+    pending->commit = [password, completesSetup](const PasswordVault::Created &created) {
+        PasswordVault::commit(created.passwordRecord, created.wrappedKey, completesSetup);
+        DatabaseService::setPassword(password, created.masterKey);
+        DatabaseService::closeDatabase();
+        try {
+            DatabaseService::database();
+        } catch (const std::exception &e) {
+            PLOG() << "Could not reopen the database: " << errorText(e);
+        }
+    };
+    _pendingKeyWork = pending;
+    return pending->work.then(this, [this, pending](PasswordVault::Created created) {
+        const bool wasPending = !pending->done;
+        pending->done = true;
+        if (_pendingKeyWork == pending)
+            _pendingKeyWork.reset();
+        if (wasPending)
+            pending->commit(created);
+        notify();
+    });
+}
+
+void AppState::finishPendingKeyWork() {
+    const std::shared_ptr<PendingKeyWork> pending = std::exchange(_pendingKeyWork, nullptr);
+    if (!pending || pending->done)
+        return;
+    PLOG() << "Waiting for the password's key work before exit";
+    pending->work.waitForFinished();
+    pending->done = true;
+    try {
+        pending->commit(pending->work.result());
+        PLOG() << "Key work committed before exit";
+    } catch (const std::exception &e) {
+        PLOG() << "Key work could not be committed before exit: " << errorText(e);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -493,6 +565,7 @@ void AppState::clearAllData() {
 }
 
 void AppState::shutdown(std::optional<QSizeF> windowSize) {
+    finishPendingKeyWork();
     try {
         saveBeforeNavigation();
     } catch (const std::exception &e) {

@@ -2,6 +2,7 @@
 
 #include "models/AppSettings.h"
 #include "models/DiaryEntry.h"
+#include "services/PasswordVault.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QObject>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,8 +54,12 @@ public:
     bool isAuthenticated() const { return _isAuthenticated; }
     bool settingsLoaded() const { return _settingsLoaded; }
     const std::optional<QDateTime> &lastActivity() const { return _lastActivity; }
-    // Setup has been completed: the settings name a data directory.
+    // The settings name a data directory.
     bool hasPassword() const { return !_settings.dataDirectory.isEmpty(); }
+    // Setup got through its key step: the settings name a data directory and a password
+    // record or wrapped key is stored. Settings alone (a close or a failure during the key
+    // step) are not a diary anyone can open, so the setup screen is shown again then.
+    bool isSetUp() const;
 
     // Entries and saving.
     void loadSettingsEarly();
@@ -73,6 +79,9 @@ public:
     void updateSettings(const AppSettings &settings);
 
     // Lock, activity and password.
+    // True when the password opened the diary, false when it is not the password. Any other
+    // failure (a damaged store, a diary.db that is not a database, a failed write, not enough
+    // memory for the key work) fails the future with "Could not open the diary: <reason>".
     QFuture<bool> verifyPassword(const QString &password);
     void unlockApp();
     void lockApp();
@@ -81,6 +90,8 @@ public:
     // Setup (no password yet): makes the master key. A change: re-wraps the open master key.
     // The record and the wrapped key are written in one atomic write; on failure nothing
     // changed and the future carries the error.
+    // At setup it refuses to make a key over a data folder whose diary.db already holds
+    // enciphered entries. The shutdown waits for its key work and commits it.
     QFuture<void> setPassword(const QString &password);
 
     // Search.
@@ -119,6 +130,16 @@ private:
     void indexAdd(const DiaryEntry &entry);
     void indexRemove(const DiaryEntry &entry);
     void finishUnlock();
+    void replaceInList(const DiaryEntry &entry);
+    void removeFromList(qint64 id);
+    // Waits for running key work of setPassword and stores its result (shutdown).
+    void finishPendingKeyWork();
+
+    struct PendingKeyWork {
+        QFuture<PasswordVault::Created> work;
+        std::function<void(const PasswordVault::Created &)> commit;
+        bool done = false;
+    };
 
     AppSettings _settings;
     QList<DiaryEntry> _entries;
@@ -136,5 +157,5 @@ private:
     // Entries per day, so the calendar's 42 questions per redraw cost no scan.
     QHash<QDate, int> _entriesPerDay;
     std::unique_ptr<SearchIndex> _searchIndex;
-    bool _keyWorkRunning = false;
+    std::shared_ptr<PendingKeyWork> _pendingKeyWork;
 };

@@ -182,7 +182,7 @@ SqliteDatabase &DatabaseService::database() {
 
 void DatabaseService::setPassword(const QString &password, const SecureBytes &masterKey) {
     State &s = state();
-    PLOG() << "Initializing master key with password (length: " << password.size() << ")";
+    PLOG() << "Initializing master key with the password just verified";
     s.hasPassword = !password.isEmpty();
     ++s.passwordGeneration;
     s.database.reset();
@@ -262,15 +262,24 @@ std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date)
 }
 
 QList<DiaryEntry> DatabaseService::getAllEntries() {
-    return readAllEntries(database(), state().masterKey);
+    return readAllEntries(database(), state().masterKey, nullptr);
 }
 
 QString DatabaseService::preparedDatabasePath() {
     return database().path();
 }
 
+namespace {
+// A stored field that is neither empty nor in the current form: plain text or the legacy
+// fixed-IV form, both readable without the key (the second by XOR-ing two values).
+bool isWeakField(const QString &stored) {
+    return !stored.isEmpty() && !DataEncryption::isCurrentForm(stored);
+}
+} // namespace
+
 QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
-                                                  const std::optional<SecureBytes> &key) {
+                                                  const std::optional<SecureBytes> &key,
+                                                  QList<qint64> *weakRows) {
     PLOG() << "Master key status after ensure: " << boolText(key.has_value());
     auto stmt = db.prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
     QList<QVariantMap> rows;
@@ -297,6 +306,8 @@ QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
                 PLOG() << "Stack trace: " << e.message();
                 continue;
             }
+            if (weakRows && (isWeakField(title) || isWeakField(content)))
+                weakRows->append(row.value(QStringLiteral("id")).toLongLong());
         } else {
             const bool titleEnc = DataEncryption::isEncrypted(title);
             const bool contentEnc = DataEncryption::isEncrypted(content);
@@ -307,7 +318,7 @@ QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
                 continue;
             }
             PLOG() << "Entry (unencrypted): " << textOf(row.value(QStringLiteral("date")))
-                   << " - \"" << title << "\"";
+                   << " - title of " << title.size() << " characters";
         }
         // One unreadable row must not hide the whole diary.
         try {
@@ -320,6 +331,58 @@ QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
         PLOG() << "Returning " << entries.size() << " unencrypted entries out of " << rows.size()
                << " total";
     return entries;
+}
+
+void DatabaseService::reencipherRows(SqliteDatabase &db, const SecureBytes &key,
+                                     const QList<qint64> &ids) {
+    if (ids.isEmpty())
+        return;
+    db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        auto read =
+            db.prepare(QStringLiteral("SELECT title, content FROM diary_entries WHERE id = ?"));
+        auto write = db.prepare(
+            QStringLiteral("UPDATE diary_entries SET title = ?, content = ? WHERE id = ?"));
+        for (const qint64 id : ids) {
+            read.reset();
+            read.bind(1, id);
+            if (!read.step())
+                continue;
+            const QString title = decryptField(textOf(read.value(0)), key);
+            const QString content = decryptField(textOf(read.value(1)), key);
+            write.reset();
+            write.bind(1, DataEncryption::encryptData(title, key))
+                .bind(2, DataEncryption::encryptData(content, key))
+                .bind(3, id);
+            write.step();
+        }
+        db.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    // The old forms must not linger in free pages of the file.
+    db.exec(QStringLiteral("VACUUM"));
+    PLOG() << "Re-enciphered " << ids.size() << " entries stored in older forms";
+}
+
+bool DatabaseService::folderHoldsEncipheredDiary(const QString &folder) {
+    const QString path = QDir(folder).absoluteFilePath(QStringLiteral("diary.db"));
+    if (folder.isEmpty() || !QFile::exists(path))
+        return false;
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        auto stmt = db.prepare(QStringLiteral("SELECT title, content FROM diary_entries"));
+        while (stmt.step()) {
+            if (DataEncryption::isEncrypted(textOf(stmt.value(0))) ||
+                DataEncryption::isEncrypted(textOf(stmt.value(1))))
+                return true;
+        }
+    } catch (const StorageError &e) {
+        // Not a diary (or no table yet): nothing here that a new key would lock away.
+        PLOG() << "The chosen folder's diary.db could not be read: " << e.message();
+    }
+    return false;
 }
 
 void DatabaseService::closeDatabase() {

@@ -32,9 +32,19 @@ public:
     // Newest first by creation; rows that cannot be read are left out with a diagnostic line.
     static QList<DiaryEntry> getAllEntries();
     // The same read over a connection of the caller's own with the given key. Touches no shared
-    // state, so a worker thread can load the diary while the window stays responsive.
+    // state, so a worker thread can load the diary while the window stays responsive. With a
+    // key, the ids of readable rows still stored in plain text or the legacy form are added to
+    // weakRows when it is given.
     static QList<DiaryEntry> readAllEntries(SqliteDatabase &db,
-                                            const std::optional<SecureBytes> &key);
+                                            const std::optional<SecureBytes> &key,
+                                            QList<qint64> *weakRows = nullptr);
+    // Enciphers those rows' title and content again in the current form, in one transaction,
+    // then reclaims the free pages so the old forms do not linger in the file.
+    static void reencipherRows(SqliteDatabase &db, const SecureBytes &key,
+                               const QList<qint64> &ids);
+    // Whether the folder's diary.db holds entries enciphered under some key. Reads only; a
+    // missing file, or one that is not a diary, holds none.
+    static bool folderHoldsEncipheredDiary(const QString &folder);
     // Makes sure the file exists with its schema and gives its path, for such a reader.
     static QString preparedDatabasePath();
 

@@ -45,6 +45,7 @@ PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams
     } else {
         // A store from before field encryption: the first unlock makes the key.
         result.masterKey = MasterKeyManager::_generateMasterKey();
+        result.keyIsNew = true;
         rewrap = true;
     }
     if (rewrap || check == PasswordCheck::MatchLegacy ||
@@ -66,8 +67,22 @@ PasswordVault::Created PasswordVault::create(const QString &password,
     return c;
 }
 
-void PasswordVault::commit(const QString &passwordRecord, const QString &wrappedKey) {
-    PreferencesStore::instance().write(PreferencesStore::Batch()
-                                           .setString(SettingsService::kPasswordKey, passwordRecord)
-                                           .setString(SettingsService::kMasterKeyKey, wrappedKey));
+void PasswordVault::commit(const QString &passwordRecord, const QString &wrappedKey,
+                           bool completesSetup) {
+    PreferencesStore::Batch batch;
+    batch.setString(SettingsService::kPasswordKey, passwordRecord)
+        .setString(SettingsService::kMasterKeyKey, wrappedKey);
+    if (completesSetup)
+        batch.setBool(SettingsService::kFirstRunKey, false);
+    PreferencesStore::instance().write(batch);
+}
+
+bool PasswordVault::hasStoredSecrets() {
+    try {
+        const Secrets s = readSecrets();
+        return s.passwordRecord || s.wrappedKey;
+    } catch (const std::exception &) {
+        // Something of the wrong type is stored: the store is not empty.
+        return true;
+    }
 }

@@ -22,6 +22,9 @@ public:
     struct Unlocked {
         SecureBytes masterKey;
         std::optional<Secrets> migrated;
+        // The store had a password but no wrapped key, so the key was made just now: it exists
+        // only in memory until `migrated` has been committed.
+        bool keyIsNew = false;
     };
 
     // A fresh pair for a password: a new record and the master key wrapped under it.
@@ -32,6 +35,8 @@ public:
     };
 
     static Secrets readSecrets();
+    // A password record or a wrapped key is stored: setup got as far as its key step.
+    static bool hasStoredSecrets();
 
     // Absent when no record is stored or the password does not match it. Throws
     // CryptoError/FormatError when the password matches the record but the stored key does not
@@ -44,9 +49,10 @@ public:
     static Created create(const QString &password, std::optional<SecureBytes> masterKey,
                           KdfParams params = {});
 
-    // One atomic preferences write of both values; throws StorageError and changes nothing
-    // when it fails.
-    static void commit(const QString &passwordRecord, const QString &wrappedKey);
+    // One atomic preferences write of both values (and, when setup ends with it, the first-run
+    // flag); throws StorageError and changes nothing when it fails.
+    static void commit(const QString &passwordRecord, const QString &wrappedKey,
+                       bool completesSetup = false);
 
     // Key-derivation cost for new wrapped keys. Tests lower it; the program keeps the default.
     static KdfParams defaultParams();

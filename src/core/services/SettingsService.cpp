@@ -28,7 +28,7 @@ AppSettings SettingsService::getSettings() {
     AppSettings settings;
     if (stored) {
         try {
-            settings = AppSettings::fromJson(json::parse(stored->toStdString()));
+            settings = AppSettings::fromJsonKeepingWhatReads(json::parse(stored->toStdString()));
         } catch (const std::exception &) {
             // Unreadable settings are never reported: the defaults serve and the stored text
             // stays until the next save replaces it.

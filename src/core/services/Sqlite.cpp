@@ -2,15 +2,23 @@
 
 #include "Error.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
-SqliteDatabase::SqliteDatabase(const QString &path) : _path(path) {
-    // Owner-only from creation: the journal files SQLite makes copy the main file's mode.
-    const mode_t oldMask = ::umask(077);
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    ::umask(oldMask);
+SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : _path(path) {
+    // Owner-only from creation: a new file is made here with mode 0600 before SQLite opens
+    // it, and the journal files SQLite makes copy the main file's mode. The process-wide umask
+    // is left alone, since another thread may be creating a file at the same moment.
+    const QByteArray native = path.toUtf8();
+    if (mode == Mode::ReadWriteCreate && path != QLatin1String(":memory:")) {
+        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    const int flags =
+        mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(native.constData(), &_db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString why =
             _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -99,6 +107,10 @@ bool SqliteStatement::step() {
     _db->fail(QStringLiteral("Database statement failed"));
 }
 
+void SqliteStatement::reset() {
+    sqlite3_reset(_stmt);
+}
+
 int SqliteStatement::columnCount() const {
     return sqlite3_column_count(_stmt);
 }
@@ -120,4 +132,15 @@ QVariant SqliteStatement::value(int column) const {
         return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(_stmt, column)));
     }
     }
+}
+
+QByteArrayView SqliteStatement::bytes(int column) const {
+    // sqlite3_column_blob gives TEXT values' bytes unconverted as well.
+    const void *data = sqlite3_column_blob(_stmt, column);
+    const int size = sqlite3_column_bytes(_stmt, column);
+    return data ? QByteArrayView(static_cast<const char *>(data), size) : QByteArrayView();
+}
+
+bool SqliteStatement::isNull(int column) const {
+    return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
 }

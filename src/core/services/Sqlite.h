@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -13,8 +14,11 @@ class SqliteStatement;
 
 class SqliteDatabase {
 public:
-    // Opens (creating if needed) the file. New files are created owner-only.
-    explicit SqliteDatabase(const QString &path);
+    enum class Mode { ReadWriteCreate, ReadOnly };
+
+    // Opens the file: creating it if needed (new files are owner-only), or read only, in which
+    // case a missing file is an error and nothing is ever written.
+    explicit SqliteDatabase(const QString &path, Mode mode = Mode::ReadWriteCreate);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase &) = delete;
     SqliteDatabase &operator=(const SqliteDatabase &) = delete;
@@ -47,10 +51,16 @@ public:
     SqliteStatement &bind(int index, const QVariant &value);
     // Advances to the next row; false when done.
     bool step();
+    // Back to before the first step, keeping the bound values, so the statement can run again.
+    void reset();
     int columnCount() const;
     QString columnName(int column) const;
     // INTEGER → qint64, REAL → double, TEXT → QString, NULL → null QVariant.
     QVariant value(int column) const;
+    // The column's bytes as SQLite holds them (TEXT as UTF-8), valid until the next step();
+    // for reading large values without a conversion.
+    QByteArrayView bytes(int column) const;
+    bool isNull(int column) const;
 
 private:
     friend class SqliteDatabase;

@@ -44,9 +44,8 @@ QString DataEncryption::decryptData(const QString &text, const SecureBytes &key)
         try {
             return decryptCurrentForm(text, colon, key);
         } catch (const std::exception &e) {
-            // The value itself is ciphertext, so its length and head are safe to log.
+            // Only the length: a value that fails here may well be plain text after all.
             PLOG() << "Encrypted data length: " << text.size();
-            PLOG() << "Encrypted data preview: " << text.left(50);
             throw CryptoError(QStringLiteral("Failed to decrypt data: ") + errorText(e));
         }
     }
@@ -62,13 +61,25 @@ QString DataEncryption::decryptData(const QString &text, const SecureBytes &key)
     }
 }
 
+bool DataEncryption::isCurrentForm(const QString &text) {
+    const QStringView view(text);
+    const qsizetype colon = view.indexOf(kSeparator);
+    if (colon < 0 || view.indexOf(kSeparator, colon + 1) >= 0)
+        return false;
+    // The first half is always a 16-byte IV: a plain "Todo:Done", whose halves are Base64
+    // too, must not pass for ciphertext and vanish from the diary.
+    bool ok = false;
+    const QByteArray iv = Base64::decode(view.first(colon), &ok);
+    return ok && iv.size() == TextCipher::kIvSize && Base64::isValid(view.sliced(colon + 1));
+}
+
 bool DataEncryption::isEncrypted(const QString &text) {
     if (text.isEmpty())
         return false;
     const QStringView view(text);
     const qsizetype colon = view.indexOf(kSeparator);
     if (colon >= 0 && view.indexOf(kSeparator, colon + 1) < 0)
-        return Base64::isValid(view.first(colon)) && Base64::isValid(view.sliced(colon + 1));
+        return isCurrentForm(text);
     // With two or more ":" the text cannot be Base64, so this is false for it too.
     return view.size() >= kMinLegacyLength && Base64::isValid(view);
 }

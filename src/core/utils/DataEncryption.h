@@ -22,6 +22,8 @@ public:
 
     // Whether the text has the shape of an enciphered value. Looks at the form only.
     static bool isEncrypted(const QString &text);
+    // Only the current form: Base64 of a 16-byte IV, ":", Base64 of the ciphertext.
+    static bool isCurrentForm(const QString &text);
 
     static QByteArray _generateRandomIV();
     static QByteArray _getLegacyIV();

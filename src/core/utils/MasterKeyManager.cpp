@@ -10,6 +10,7 @@
 #include <sodium.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -92,7 +93,10 @@ SecureBytes sha256OfPrefixed(const char *prefix, const QString &password) {
 
 // The plaintext of both forms is the Base64 text of the key.
 QByteArray encipherKey(const SecureBytes &key, QByteArrayView wrapKey, QByteArrayView iv) {
-    const WipedBytes keyText{key.toByteArray().toBase64()};
+    // Straight from the key's own buffer: a temporary copy of the raw key would be freed
+    // without being wiped.
+    const WipedBytes keyText{
+        QByteArray::fromRawData(key.view().data(), key.view().size()).toBase64()};
     return TextCipher::encryptBytes(keyText.bytes, wrapKey, iv);
 }
 
@@ -134,22 +138,37 @@ bool parseNumber(QStringView text, quint64 &value) {
     return true;
 }
 
-// "m=<KiB>,t=<passes>,p=1", in exactly that order.
-KdfParams parseKdfParams(QStringView text) {
-    const auto fields = text.split(u',');
+struct Cost {
     quint64 m = 0, t = 0, p = 0;
+};
+
+// "m=<KiB>,t=<passes>,p=<lanes>", in exactly that order; absent when it does not read.
+std::optional<Cost> parseCost(QStringView text) {
+    const auto fields = text.split(u',');
+    Cost c;
     if (fields.size() != 3 || !fields[0].startsWith(u"m=") || !fields[1].startsWith(u"t=") ||
-        !fields[2].startsWith(u"p=") || !parseNumber(fields[0].sliced(2), m) ||
-        !parseNumber(fields[1].sliced(2), t) || !parseNumber(fields[2].sliced(2), p))
+        !fields[2].startsWith(u"p=") || !parseNumber(fields[0].sliced(2), c.m) ||
+        !parseNumber(fields[1].sliced(2), c.t) || !parseNumber(fields[2].sliced(2), c.p))
+        return std::nullopt;
+    return c;
+}
+
+bool costInBounds(const Cost &c) {
+    return c.p == 1 && kdfParamsInBounds(KdfParams{c.t, c.m});
+}
+
+QString costText(const Cost &c) {
+    return QStringLiteral("m=%1, t=%2, p=%3").arg(c.m).arg(c.t).arg(c.p);
+}
+
+KdfParams parseKdfParams(QStringView text) {
+    const std::optional<Cost> cost = parseCost(text);
+    if (!cost)
         throw malformedForm();
-    const KdfParams params{t, m};
-    if (p != 1 || !kdfParamsInBounds(params))
-        throw FormatError(
-            QStringLiteral("The stored master key uses unsupported parameters (m=%1, t=%2, p=%3).")
-                .arg(m)
-                .arg(t)
-                .arg(p));
-    return params;
+    if (!costInBounds(*cost))
+        throw FormatError(QStringLiteral("The stored master key uses unsupported parameters (%1).")
+                              .arg(costText(*cost)));
+    return KdfParams{cost->t, cost->m};
 }
 
 SecureBytes unwrapArgon2(const QString &stored, const QString &password) {
@@ -175,8 +194,26 @@ SecureBytes unwrapLegacy(const QString &stored, const QString &password) {
     const QByteArray ciphertext = Base64::decode(stored, &ok);
     if (!ok)
         throw malformedForm();
+    const WipedBytes iv{MasterKeyManager::_getIVFromPassword(password)};
     return decipherKey(ciphertext, MasterKeyManager::_deriveKeyFromPassword(password).view(),
-                       MasterKeyManager::_getIVFromPassword(password));
+                       iv.bytes);
+}
+
+// "$argon2id$v=19$m=<KiB>,t=<passes>,p=<lanes>$<salt>$<hash>": the cost is checked before
+// libsodium is asked to pay it.
+void requireRecordParamsInBounds(const QString &record) {
+    const auto parts = QStringView(record).split(u'$');
+    qsizetype i = 2;
+    if (i < parts.size() && parts[i].startsWith(u"v="))
+        ++i;
+    const std::optional<Cost> cost =
+        parts.size() >= 5 && i < parts.size() ? parseCost(parts[i]) : std::nullopt;
+    if (!cost)
+        throw FormatError(QStringLiteral("The stored password record is damaged."));
+    if (!costInBounds(*cost))
+        throw FormatError(
+            QStringLiteral("The stored password record asks for an unsupported cost (%1).")
+                .arg(costText(*cost)));
 }
 
 // Equal lengths are compared in constant time; a different length says only that.
@@ -212,8 +249,8 @@ QByteArray MasterKeyManager::_getIVFromPassword(const QString &password) {
 }
 
 QString MasterKeyManager::wrapLegacy(const SecureBytes &key, const QString &password) {
-    return Base64::encode(
-        encipherKey(key, _deriveKeyFromPassword(password).view(), _getIVFromPassword(password)));
+    const WipedBytes iv{_getIVFromPassword(password)};
+    return Base64::encode(encipherKey(key, _deriveKeyFromPassword(password).view(), iv.bytes));
 }
 
 QString MasterKeyManager::wrapMasterKey(const SecureBytes &key, const QString &password,
@@ -265,6 +302,7 @@ PasswordCheck MasterKeyManager::checkPasswordRecord(const QString &record, const
     if (record.isEmpty())
         return PasswordCheck::Mismatch;
     if (record.startsWith(kRecordPrefix)) {
+        requireRecordParamsInBounds(record);
         ensureSodium();
         const QByteArray stored = record.toUtf8();
         const WipedBytes utf8{typed.toUtf8()};

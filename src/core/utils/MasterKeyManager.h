@@ -34,12 +34,13 @@ class MasterKeyManager {
 public:
     static constexpr qsizetype kMasterKeySize = 32;
     static constexpr qsizetype kSaltSize = 16;
-    // Sanity bounds for parameters read from a stored key: enough to reject a damaged or hostile
-    // value that would make unlocking take minutes or exhaust memory.
+    // Bounds for the parameters read from a stored key or password record: a damaged or
+    // hand-edited value must not make an unlock take hours (it cannot be cancelled) or exhaust
+    // memory. Anything outside is refused as a damaged store.
     static constexpr quint64 kMinMemLimitKiB = 8;
-    static constexpr quint64 kMaxMemLimitKiB = 4194304; // 4 GiB
+    static constexpr quint64 kMaxMemLimitKiB = 1048576; // 1 GiB
     static constexpr quint64 kMinOpsLimit = 1;
-    static constexpr quint64 kMaxOpsLimit = 100;
+    static constexpr quint64 kMaxOpsLimit = 10;
 
     // Derivation constants of the legacy wrapping.
     static constexpr const char *kLegacyKeySalt = "org.kestrel.pages.vault_seed_grit";
@@ -74,7 +75,8 @@ public:
     static QString hashPassword(const QString &password);
 
     // Compares the typed password with a stored record in constant time where the form allows.
-    // An empty record never matches.
+    // An empty record never matches. Throws FormatError for an Argon2 record whose parameters
+    // are out of bounds or unreadable (a damaged store, not a wrong password).
     static PasswordCheck checkPasswordRecord(const QString &record, const QString &typed);
 
     // True for legacy records and for Argon2id records below the current cost.

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <gtest/gtest.h>
+#include <memory>
+
+inline const QString kDoc = QStringLiteral(R"([{"insert":"written\n"}])");
+
+inline QDateTime day(int y, int m, int d) {
+    return QDate(y, m, d).startOfDay();
+}
+
+// Rows in the diary file of the current data directory.
+inline int rowCount() {
+    auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
+    stmt.step();
+    return stmt.value(0).toInt();
+}
+
+// A real diary in the test's temporary folder, with a fixed "now" and a cheap key derivation.
+class DiaryFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        // Cheap Argon2id for new wrapped keys; the password record keeps libsodium's cost.
+        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+        now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
+        Clock::setNowForTesting([this] { return now; });
+        dataDir = TestEnv::root() + "/diary";
+    }
+    void TearDown() override {
+        PasswordVault::setDefaultParamsForTesting(std::nullopt);
+        DatabaseService::resetForTesting();
+    }
+
+    // The first-run steps of the setup screen, then an unlock.
+    std::unique_ptr<AppState> setUpDiary(const QString &password = "secret1") {
+        auto state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+        state->updateSettings(state->settings().copyWith({.dataDirectory = dataDir}));
+        await(state->setPassword(password));
+        SettingsService::setFirstRunComplete();
+        state->initialize();
+        EXPECT_TRUE(await(state->verifyPassword(password)));
+        state->unlockApp();
+        return state;
+    }
+
+    void write(AppState &s, const QDateTime &d, const QString &title,
+               const QString &content = kDoc) {
+        s.loadEntryForDate(d);
+        s.updateCurrentEntryTitle(title);
+        s.updateCurrentEntryContent(content);
+    }
+
+    QDateTime now;
+    QString dataDir;
+};

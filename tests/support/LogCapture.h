@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Log.h"
+
+#include <QLoggingCategory>
+#include <QStringList>
+
+// The program's diagnostic lines written while it lives, with debug lines switched on for
+// the program's category only (they are off by default).
+class LogCapture {
+public:
+    LogCapture() {
+        // Made before the filter is in place: the filter runs inside the category's
+        // constructor and must not ask for the category itself.
+        s_name = lcPennory().categoryName();
+        s_lines = &_lines;
+        s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
+        _previousHandler = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(_previousHandler);
+        s_lines = nullptr;
+        QLoggingCategory::installFilter(s_previousFilter);
+    }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    const QStringList &lines() const { return _lines; }
+    QString all() const { return _lines.join(QLatin1Char('\n')); }
+
+private:
+    static void filter(QLoggingCategory *category) {
+        if (s_previousFilter)
+            s_previousFilter(category);
+        if (s_lines && qstrcmp(category->categoryName(), s_name) == 0)
+            category->setEnabled(QtDebugMsg, true);
+    }
+    static void handler(QtMsgType, const QMessageLogContext &context, const QString &message) {
+        if (s_lines && qstrcmp(context.category, s_name) == 0)
+            s_lines->append(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    static inline const char *s_name = nullptr;
+    static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
+    QStringList _lines;
+    QtMessageHandler _previousHandler = nullptr;
+};

@@ -18,6 +18,11 @@ int main(int argc, char **argv) {
     // Only the shell ends the process, after its shutdown; a closed dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A preferences file that exists but cannot be read may hold the only key to the diary:
+    // say so and end, rather than start over beside it.
+    if (!DiaryManagerApp::preferencesReadable())
+        return 1;
+
     DateFormats::loadDateFormattingData();
 
     WindowManager window;

@@ -107,13 +107,13 @@ TEST_F(PasswordScreenTest, wrongPasswordThenTheRightOne) {
 
     EXPECT_FALSE(errorBox()->isHidden());
     EXPECT_EQ(find<QLabel>("errorMessage")->text(), "Incorrect password. Please try again.");
-    EXPECT_EQ(field()->text(), "wrong-one") << "the typed text stays";
+    EXPECT_TRUE(field()->text().isEmpty())
+        << "the field lets go of the password once the key work has it";
     EXPECT_EQ(unlockButton()->text(), "Unlock");
     EXPECT_FALSE(find<QWidget>("unlockSpinner")->isVisible());
     EXPECT_FALSE(state->isAuthenticated());
     EXPECT_TRUE(state->isLocked());
 
-    field()->clear();
     QTest::keyClicks(field(), kPassword);
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(errorBox()->isHidden()) << "the old message goes while the new check runs";
@@ -213,6 +213,41 @@ TEST_F(PasswordScreenTest, titleAndTextsFollowTheLanguage) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return find<QLabel>("titleLabel")->text() == "日記"; }));
     EXPECT_EQ(find<QLabel>("promptLabel")->text(),
               "日記にアクセスするにはパスワードを入力してください");
+}
+
+} // namespace
+
+namespace {
+
+// A diary that cannot be opened is not a wrong password: the screen used to say "Incorrect
+// password" for every failure, which pushes people into deleting files.
+TEST_F(PasswordScreenTest, aDiaryThatCannotBeOpenedSaysWhyWithTheErrorPrefix) {
+    DatabaseService::resetForTesting();
+    QFile db(TestEnv::root() + "/diary/diary.db");
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(QByteArray(4096, 'x'));
+    db.close();
+    open();
+    QTest::keyClicks(field(), kPassword);
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
+    const QString message = find<QLabel>("errorMessage")->text();
+    EXPECT_TRUE(message.startsWith("Error verifying password: Could not open the diary: "))
+        << message.toStdString();
+    EXPECT_FALSE(state->isAuthenticated());
+}
+
+TEST_F(PasswordScreenTest, keyboardStartsInTheFieldAndEnterOnTheButtonUnlocks) {
+    open();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    EXPECT_EQ(QApplication::focusWidget(), field());
+    QTest::keyClicks(field(), kPassword);
+    QTest::keyClick(field(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), unlockButton()) << "no invisible stop in between";
+    QTest::keyClick(unlockButton(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state->isAuthenticated(); }, 60000));
+    EXPECT_TRUE(waitUntilIdle());
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 #include "widgets/SwitchRow.h"
 
 #include "support/WidgetTest.h"
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -340,6 +343,135 @@ TEST_F(SetupScreenTest, failureWhileShownOpensTheDialogAndAllowsAnotherTry) {
     pressComplete();
     EXPECT_EQ(dialogs.size(), 2) << "the screen is ready for another try";
     EXPECT_EQ(reported.count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// --- A store that cannot be used as it is ------------------------------------------------------
+
+// Settings that name a folder but no key (a close or a failure during the key step) are not a
+// diary: the setup screen comes back with that folder, so the person can finish.
+TEST_F(SetupScreenTest, anUnfinishedSetupKeepsItsFolder) {
+    const QString folder = TestEnv::root() + "/chosen";
+    state->updateSettings(state->settings().copyWith({.dataDirectory = folder}));
+    EXPECT_FALSE(state->isSetUp());
+    open();
+    EXPECT_EQ(find<QLineEdit>("dataDirectoryField")->text(), folder);
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    pressComplete();
+    waitForRun();
+    EXPECT_TRUE(state->isSetUp());
+    EXPECT_EQ(state->settings().dataDirectory, folder);
+}
+
+// After a damaged preferences file was moved aside, the screen says where it went, and it
+// refuses to make a new key over the diary that the old key opens.
+TEST_F(SetupScreenTest, aKeptPreferencesFileIsNamedAndItsDiaryIsNotOverwritten) {
+    // A diary enciphered under a key whose preferences are now damaged.
+    const QString folder = TestEnv::documentsDir();
+    {
+        AppState first;
+        first.loadSettingsEarly();
+        first.updateSettings(first.settings().copyWith({.dataDirectory = folder}));
+        await(first.setPassword("first-key1"));
+        ASSERT_TRUE(await(first.verifyPassword("first-key1")));
+        first.updateCurrentEntryTitle("kept safe");
+        first.saveCurrentEntry();
+    }
+    DatabaseService::resetForTesting();
+    QFile prefs(TestEnv::preferencesPath());
+    ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    prefs.write("{\"app_settings\": \"truncated");
+    prefs.close();
+    PreferencesStore::resetInstance();
+    state = std::make_unique<AppState>();
+    state->loadSettingsEarly();
+
+    open();
+    const QString kept = PreferencesStore::instance().damagedFileKeptAs();
+    ASSERT_FALSE(kept.isEmpty());
+    auto *notice = find<QLabel>("damagedPreferencesNotice");
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_TRUE(notice->text().contains(kept)) << notice->text().toStdString();
+
+    type("passwordField", "another1");
+    type("confirmField", "another1");
+    pressComplete();
+    waitForRun();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().startsWith("This folder holds a diary locked with another key."))
+        << dialogs.first().toStdString();
+    EXPECT_TRUE(dialogs.first().contains(kept));
+    EXPECT_FALSE(PasswordVault::hasStoredSecrets());
+    EXPECT_FALSE(state->hasPassword()) << "nothing was stored";
+
+    // Another folder is fine.
+    DirectoryChooser::setNextAnswerForTesting(
+        DirectoryChooser::Answer::chosen(TestEnv::root() + "/fresh"));
+    QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("dataDirectoryField")->text().endsWith("/fresh"); }));
+    pressComplete();
+    waitForRun();
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(state->isSetUp());
+}
+
+// --- Keyboard ----------------------------------------------------------------------------------
+
+TEST_F(SetupScreenTest, keyboardStartsAtThePasswordAndHasNoInvisibleStops) {
+    open();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>("passwordField"));
+
+    // Tab through the whole screen: every stop is a visible control of the form.
+    QList<QWidget *> stops;
+    for (int i = 0; i < 12; ++i) {
+        stops << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget *stop : stops) {
+        ASSERT_NE(stop, nullptr);
+        EXPECT_EQ(qobject_cast<QAbstractScrollArea *>(stop), nullptr)
+            << "a scroll area took a turn: " << stop->metaObject()->className();
+        EXPECT_TRUE(stop->isVisible()) << stop->objectName().toStdString();
+    }
+    EXPECT_TRUE(stops.contains(find<QPushButton>("completeSetupButton")));
+}
+
+TEST_F(SetupScreenTest, enterActivatesTheFocusedButtonAndTogglesTheFocusedSwitch) {
+    open();
+    auto *dark = find<QAbstractButton>("darkThemeSwitch");
+    dark->setFocus();
+    QTest::keyClick(dark, Qt::Key_Return);
+    EXPECT_TRUE(dark->isChecked());
+    QTest::keyClick(dark, Qt::Key_Space);
+    EXPECT_FALSE(dark->isChecked());
+
+    DirectoryChooser::setNextAnswerForTesting(
+        DirectoryChooser::Answer::chosen(TestEnv::root() + "/by-keyboard"));
+    auto *browse = find<QPushButton>("browseButton");
+    browse->setFocus();
+    QTest::keyClick(browse, Qt::Key_Enter);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return find<QLineEdit>("dataDirectoryField")->text() == TestEnv::root() + "/by-keyboard";
+    }));
+
+    type("passwordField", "secret1");
+    type("confirmField", "secret1");
+    auto *complete = find<QPushButton>("completeSetupButton");
+    complete->setFocus();
+    QTest::keyClick(complete, Qt::Key_Return);
+    EXPECT_TRUE(SetupScreen::isSetupRunning());
+    EXPECT_TRUE(find<QLineEdit>("passwordField")->text().isEmpty())
+        << "the fields let go of the password once the key work has it";
+    EXPECT_TRUE(find<QLineEdit>("confirmField")->text().isEmpty());
+    waitForRun();
+    EXPECT_TRUE(state->isSetUp());
 }
 
 } // namespace

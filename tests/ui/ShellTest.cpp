@@ -18,7 +18,9 @@
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "support/Await.h"
+#include "support/LogCapture.h"
 #include "support/TestEnv.h"
+#include "support/WidgetTest.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,8 +29,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -59,37 +63,6 @@ protected:
             ++hides;
         return false;
     }
-};
-
-// The diagnostic lines written while it lives (the test runner switches them off otherwise).
-class LogCapture {
-public:
-    LogCapture() {
-        s_lines = &lines;
-        s_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
-        _previousHandler = qInstallMessageHandler(&LogCapture::handler);
-    }
-    ~LogCapture() {
-        qInstallMessageHandler(_previousHandler);
-        s_lines = nullptr;
-        QLoggingCategory::installFilter(s_previousFilter);
-    }
-    QStringList lines;
-
-private:
-    static void filter(QLoggingCategory *category) {
-        if (s_previousFilter)
-            s_previousFilter(category);
-        if (s_lines && qstrcmp(category->categoryName(), lcPennory().categoryName()) == 0)
-            category->setEnabled(QtDebugMsg, true);
-    }
-    static void handler(QtMsgType, const QMessageLogContext &context, const QString &message) {
-        if (s_lines && qstrcmp(context.category, lcPennory().categoryName()) == 0)
-            s_lines->append(message);
-    }
-    static inline QStringList *s_lines = nullptr;
-    static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
-    QtMessageHandler _previousHandler = nullptr;
 };
 
 QString storedTitleCipher() {
@@ -159,6 +132,7 @@ protected:
 
 TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
     DatabaseService::resetForTesting();
+    PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
     AppState s;
     s.loadSettingsEarly();
     QList<Route> seen;
@@ -173,9 +147,12 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
     };
     const QList<Step> steps = {
         {"initialising an empty store", [&] { s.initialize(); }, Route::Splash, Route::Setup},
+        // Settings alone are not a diary anyone can open: setup stays until its key is stored.
         {"setup stores a data directory",
          [&] { s.updateSettings(s.settings().copyWith({.dataDirectory = directory})); },
-         Route::Password, Route::Password},
+         Route::Setup, Route::Setup},
+        {"setup stores the key", [&] { await(s.setPassword("secret1")); }, Route::Password,
+         Route::Password},
         {"unlocked", [&] { s.unlockApp(); }, Route::Main, Route::Main},
         {"reading another day", [&] { s.loadEntryForDate(QDateTime(QDate(2020, 2, 3), QTime())); },
          Route::Splash, Route::Main},
@@ -193,6 +170,7 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
         EXPECT_EQ(AppRouter::routeFor(s), step.last) << step.what;
     }
     DatabaseService::resetForTesting();
+    PasswordVault::setDefaultParamsForTesting(std::nullopt);
 }
 
 TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnceAbout950msLater) {
@@ -233,8 +211,12 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
     ASSERT_TRUE(waitForRoute(Route::Setup));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
 
+    QPointer<QWidget> setupScreen = router().currentScreen();
     state().updateSettings(
         state().settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
+    QTest::qWait(20);
+    EXPECT_EQ(router().currentScreen(), setupScreen.data()) << "no key is stored yet";
+    await(state().setPassword("secret1"));
     ASSERT_TRUE(waitForRoute(Route::Password));
     QPointer<QWidget> passwordScreen = router().currentScreen();
     EXPECT_NE(qobject_cast<PasswordScreen *>(passwordScreen.data()), nullptr);
@@ -403,8 +385,10 @@ TEST_F(ShellTest, terminationSignals_runOneShutdown_andARepeatSkips) {
 
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_EQ(
-        log.lines.count("Termination signal received: SIGINT. Performing graceful shutdown..."), 1);
-    EXPECT_EQ(log.lines.count("Signal SIGINT received but handler already running; skipping."), 1);
+        log.lines().count("Termination signal received: SIGINT. Performing graceful shutdown..."),
+        1);
+    EXPECT_EQ(log.lines().count("Signal SIGINT received but handler already running; skipping."),
+              1);
     const QSize size = *window->size();
     EXPECT_EQ(SettingsService::getSettings().windowWidth, size.width());
     EXPECT_EQ(SettingsService::getSettings().windowHeight, size.height());
@@ -459,3 +443,27 @@ TEST_F(ShellTest, errorsFromTheState_areShownOverTheWindow) {
     emit state().saveFailed("database is locked");
     EXPECT_EQ(errors, (QStringList{"Setup failed: disk full", "database is locked"}));
 }
+
+namespace {
+
+// Closing the window during setup's key work used to exit before the key was stored: the
+// settings named a folder, no password opened it, and every password was "incorrect".
+TEST_F(ShellTest, closeDuringSetupsKeyWork_storesTheKeyBeforeTheProcessEnds) {
+    start();
+    ASSERT_TRUE(waitForRoute(Route::Setup));
+    auto *screen = router().currentScreen();
+    QTest::keyClicks(findNamed<QLineEdit>(screen, "passwordField"), "secret1");
+    QTest::keyClicks(findNamed<QLineEdit>(screen, "confirmField"), "secret1");
+    QTest::mouseClick(findNamed<QPushButton>(screen, "completeSetupButton"), Qt::LeftButton);
+    window->window()->close(); // at once, while the key is being derived
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000));
+
+    const auto secrets = PasswordVault::readSecrets();
+    EXPECT_TRUE(secrets.passwordRecord.has_value());
+    EXPECT_TRUE(secrets.wrappedKey.has_value());
+    EXPECT_FALSE(SettingsService::isFirstRun());
+    EXPECT_TRUE(state().isSetUp());
+    QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, 5000);
+}
+
+} // namespace

@@ -15,7 +15,7 @@
 AppRouter::Route AppRouter::routeFor(const AppState &state) {
     if (state.isLoading())
         return Route::Splash;
-    if (!state.hasPassword())
+    if (!state.isSetUp())
         return Route::Setup;
     if (state.isLocked() || !state.isAuthenticated())
         return Route::Password;

@@ -11,6 +11,7 @@
 #include "app/UiContext.h"
 #include "l10n/LocaleResolution.h"
 #include "models/AppSettings.h"
+#include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
 #include "services/AppState.h"
 #include "services/SettingsService.h"
@@ -18,9 +19,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <cstdio>
 
 const QString DiaryManagerApp::kStartTitle = QStringLiteral("Pennory - 일기");
 
@@ -65,6 +68,21 @@ std::optional<QSize> DiaryManagerApp::restorableSize(const AppSettings &settings
         height < kMinimumWindowSize.height() || height > kMaximumRestoredSize.height())
         return std::nullopt;
     return QSize(qRound(width), qRound(height));
+}
+
+bool DiaryManagerApp::preferencesReadable() {
+    try {
+        PreferencesStore::instance();
+        return true;
+    } catch (const PreferencesStore::UnreadableFile &e) {
+        const AppLocalizations &l10n =
+            AppLocalizations::forLanguage(LocaleResolution::resolveLanguage(std::nullopt));
+        const QString text =
+            l10n.preferencesUnreadable(PreferencesStore::defaultFilePath(), e.reason());
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        QMessageBox::critical(nullptr, l10n.errorDialogTitle(), text);
+        return false;
+    }
 }
 
 void DiaryManagerApp::prepareWindow(WindowManager &window) {

@@ -34,6 +34,10 @@ public:
     // The window steps of start-up: made, close turned into a request, hidden, minimum size,
     // title, and the saved size restored when it is within bounds. Never fails.
     static void prepareWindow(WindowManager &window);
+    // Opens the preferences store. When its file exists but cannot be read, tells the person
+    // (a message box, and the same line on standard error) and gives false: nothing may be
+    // started or written beside a store that could hold the diary's only key.
+    static bool preferencesReadable();
     // The stored size when both values are present and within 800..4000 x 600..3000.
     static std::optional<QSize> restorableSize(const AppSettings &settings);
 

@@ -5,6 +5,7 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "services/AppState.h"
+#include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/PasswordField.h"
 
@@ -133,6 +134,7 @@ void PasswordScreen::setupLayout() {
     _scroll->setWidgetResizable(true);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidget(page);
+    Keyboard::noTabStop(_scroll);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -226,6 +228,7 @@ void PasswordScreen::setupForm(QVBoxLayout *column) {
     _spinner->hide();
     inButton->addWidget(_spinner, 0, Qt::AlignCenter);
     connect(_unlock, &QPushButton::clicked, this, &PasswordScreen::_verifyPassword);
+    Keyboard::activateOnEnter(_unlock);
     column->addWidget(_unlock);
 }
 
@@ -307,6 +310,8 @@ void PasswordScreen::_verifyPassword() {
         setBusy(false);
         return;
     }
+    // The password now lives only in the key work; the field need not hold it any longer.
+    _field->lineEdit()->clear();
     // The watcher lives with the state: when the check ends after this screen is gone, a right
     // password still unlocks; only the screen's own updates are skipped.
     auto *watcher = new QFutureWatcher<bool>(&_state);
@@ -317,7 +322,8 @@ void PasswordScreen::_verifyPassword() {
         bool unlocked = false;
         std::optional<QString> failure;
         try {
-            const QFuture<bool> result = watcher->future();
+            QFuture<bool> result = watcher->future();
+            result.waitForFinished(); // rethrows a failure other than a wrong password
             unlocked = result.resultCount() > 0 && result.result();
         } catch (const std::exception &e) {
             failure = errorText(e);

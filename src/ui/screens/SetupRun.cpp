@@ -20,13 +20,13 @@ bool SetupRun::isRunning() {
 }
 
 void SetupRun::start(AppState &state, QWidget *screen, const AppSettings &settings,
-                     const QString &password) {
-    auto *run = new SetupRun(state, screen);
+                     const QString &password, std::function<void()> finished) {
+    auto *run = new SetupRun(state, screen, std::move(finished));
     run->run(settings, password);
 }
 
-SetupRun::SetupRun(AppState &state, QWidget *screen)
-    : QObject(&state), _state(state), _screen(screen) {
+SetupRun::SetupRun(AppState &state, QWidget *screen, std::function<void()> finished)
+    : QObject(&state), _state(state), _screen(screen), _finished(std::move(finished)) {
     g_activeRun = this;
 }
 
@@ -42,7 +42,6 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
         fail(errorText(e));
         return;
     }
-    _settingsAnnounced = true;
     QFuture<void> stored;
     try {
         stored = _state.setPassword(password);
@@ -77,10 +76,9 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
 void SetupRun::fail(const QString &error) {
     PLOG() << "Setup failed: " << error;
     const AppLocalizations &l10n = Ui::l10n(_state);
-    // Once the state has announced settings with a data directory, the routing is replacing the
-    // screen, and a dialog on it would vanish with it: the shell shows the message instead.
-    const bool screenShown =
-        _screen && !_screen->isHidden() && !(_settingsAnnounced && _state.hasPassword());
+    // Once the key step has been stored, the routing is replacing the screen, and a dialog on
+    // it would vanish with it: the shell shows the message instead.
+    const bool screenShown = _screen && !_screen->isHidden() && !_state.isSetUp();
     if (screenShown)
         Dialogs::showError(_screen, l10n, l10n.setupFailed(error));
     else
@@ -90,6 +88,8 @@ void SetupRun::fail(const QString &error) {
 
 void SetupRun::finish() {
     release();
+    if (_finished)
+        std::exchange(_finished, nullptr)();
     deleteLater();
 }
 

@@ -3,28 +3,32 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class AppSettings;
 class AppState;
 class QWidget;
 
-// One run of the first-run steps: settings first, then the password and master key, then the
-// first-run flag, then the initialisation. A failed step ends the run, and what was done stays
-// done. The run belongs to the state, not to the screen that started it: the routing replaces
-// the screen as soon as the settings are stored, and the steps go on without it.
+// One run of the first-run steps: settings first, then the password and master key (stored
+// together with the first-run flag), then the initialisation. A failed step ends the run, and
+// what was done stays done. The run belongs to the state, not to the screen that started it:
+// the routing replaces the screen as soon as the key step is stored, and the last step goes on
+// without it. Settings without a stored key do not count as set up, so after a failure (or a
+// close during the key work) the setup screen is shown again with the folder kept.
 class SetupRun : public QObject {
 public:
     // From start() until the last step has ended (or the state is gone).
     static bool isRunning();
 
     // `screen` shows a failure while it is still the screen shown; otherwise the state reports it.
+    // `finished` runs when the last step has ended, whatever the outcome.
     static void start(AppState &state, QWidget *screen, const AppSettings &settings,
-                      const QString &password);
+                      const QString &password, std::function<void()> finished = {});
 
     ~SetupRun() override;
 
 private:
-    SetupRun(AppState &state, QWidget *screen);
+    SetupRun(AppState &state, QWidget *screen, std::function<void()> finished);
     void run(const AppSettings &settings, const QString &password);
     void fail(const QString &error);
     void finish();
@@ -32,5 +36,5 @@ private:
 
     AppState &_state;
     QPointer<QWidget> _screen;
-    bool _settingsAnnounced = false;
+    std::function<void()> _finished;
 };

@@ -6,8 +6,11 @@
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
 #include "platform/DirectoryChooser.h"
+#include "platform/PreferencesStore.h"
 #include "screens/SetupRun.h"
 #include "services/AppState.h"
+#include "services/DatabaseService.h"
+#include "widgets/Keyboard.h"
 #include "widgets/PasswordField.h"
 #include "widgets/SwitchRow.h"
 
@@ -16,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
@@ -74,6 +78,7 @@ void SetupScreen::setupLayout() {
     _complete->setObjectName(QStringLiteral("completeSetupButton"));
     _complete->setCursor(Qt::PointingHandCursor);
     _complete->setMinimumHeight(50);
+    Keyboard::activateOnEnter(_complete);
     connect(_complete, &QPushButton::clicked, this, &SetupScreen::_completeSetup);
     column->addWidget(_complete);
 
@@ -94,6 +99,7 @@ void SetupScreen::setupLayout() {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(page);
+    Keyboard::noTabStop(scroll);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +136,18 @@ void SetupScreen::setupHeader(QVBoxLayout *column) {
     _introduction->setWordWrap(true);
     _introduction->setFont(Theme::pixelFont(font(), 15));
     column->addWidget(_introduction);
+
+    // Shown only after a damaged preferences file was moved aside: the person should know
+    // where it went, since the key of an existing diary may be in it.
+    _notice = new QLabel;
+    _notice->setObjectName(QStringLiteral("damagedPreferencesNotice"));
+    _notice->setWordWrap(true);
+    _notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    _notice->setFont(Theme::pixelFont(font(), 14));
+    _notice->setContentsMargins(12, 10, 12, 10);
+    _notice->setVisible(!keptPreferencesFile().isEmpty());
+    column->addSpacing(16);
+    column->addWidget(_notice);
 }
 
 void SetupScreen::setupSecurity(QVBoxLayout *column) {
@@ -163,6 +181,7 @@ void SetupScreen::setupStorage(QVBoxLayout *column) {
     _browse->setObjectName(QStringLiteral("browseButton"));
     _browse->setCursor(Qt::PointingHandCursor);
     _browse->setMinimumHeight(42);
+    Keyboard::activateOnEnter(_browse);
     connect(_browse, &QPushButton::clicked, this, &SetupScreen::_selectDataDirectory);
     row->addWidget(_browse);
     column->addLayout(row);
@@ -235,8 +254,10 @@ void SetupScreen::setupLockTimeout(QVBoxLayout *column) {
 }
 
 void SetupScreen::_initializeDataDirectory() {
-    // The documents folder itself: the database goes straight into the chosen folder.
-    setDataDirectory(DirectoryChooser::documentsDirectory());
+    // A setup that stored its settings but not its key keeps the folder it chose; otherwise
+    // the documents folder itself: the database goes straight into the chosen folder.
+    const QString stored = _state.settings().dataDirectory;
+    setDataDirectory(stored.isEmpty() ? DirectoryChooser::documentsDirectory() : stored);
 }
 
 void SetupScreen::_selectDataDirectory() {
@@ -299,8 +320,14 @@ void SetupScreen::_completeSetup() {
         return;
     // Exactly as typed: a space is part of the password.
     const QString password = _password->text();
+    const AppLocalizations &l10n = Ui::l10n(_state);
     if (password != _confirm->text()) {
-        _showErrorDialog(Ui::l10n(_state).passwordsDoNotMatch());
+        _showErrorDialog(l10n.passwordsDoNotMatch());
+        return;
+    }
+    // A new key beside entries enciphered under another one would hide them for good.
+    if (DatabaseService::folderHoldsEncipheredDiary(_dataDirectory)) {
+        _showErrorDialog(l10n.folderHoldsOtherDiary(keptPreferencesFile()));
         return;
     }
 
@@ -312,7 +339,37 @@ void SetupScreen::_completeSetup() {
     settings.version = AppSettings::kDefaultVersion;
     settings.createdBy = AppSettings::kDefaultCreatedBy;
 
-    SetupRun::start(_state, this, settings, password);
+    setRunning(true);
+    QPointer<SetupScreen> self(this);
+    SetupRun::start(_state, this, settings, password, [self] {
+        if (self)
+            self->setRunning(false);
+    });
+    // Once the key work has the password, the fields need not hold it any longer. A run that
+    // failed before getting there keeps them, so the person can simply try again.
+    if (isSetupRunning()) {
+        _password->lineEdit()->clear();
+        _confirm->lineEdit()->clear();
+    }
+}
+
+void SetupScreen::setRunning(bool running) {
+    _complete->setEnabled(!running);
+    _complete->setCursor(running ? Qt::BusyCursor : Qt::PointingHandCursor);
+}
+
+QString SetupScreen::keptPreferencesFile() {
+    try {
+        return PreferencesStore::instance().damagedFileKeptAs();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+void SetupScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    // The first thing to type is the password.
+    _password->setFocus(Qt::OtherFocusReason);
 }
 
 void SetupScreen::_showErrorDialog(const QString &message) {
@@ -352,6 +409,8 @@ void SetupScreen::retranslate() {
     _rangeStart->setText(l10n.lockTimeoutRangeStart());
     _rangeEnd->setText(l10n.lockTimeoutRangeEnd());
     _complete->setText(l10n.completeSetupButton());
+    if (const QString kept = keptPreferencesFile(); !kept.isEmpty())
+        _notice->setText(l10n.damagedPreferencesKept(kept));
 
     switch (_passwordProblem) {
     case PasswordProblem::None:
@@ -375,6 +434,10 @@ void SetupScreen::applyTheme(bool dark) {
     const QString dimmed = QStringLiteral("color: %1;").arg(Theme::css(c.dimmedText));
     for (QLabel *label : {_introduction, _timeoutText, _rangeStart, _rangeEnd})
         label->setStyleSheet(dimmed);
+    _notice->setStyleSheet(QStringLiteral("QLabel#damagedPreferencesNotice { background-color: %1;"
+                                          " border: 1px solid %2; border-radius: 8px; color: %3; }")
+                               .arg(Theme::css(c.errorBackground), Theme::css(c.errorBorder),
+                                    Theme::css(c.errorText)));
     _password->setDark(dark);
     _confirm->setDark(dark);
     _darkTheme->setDark(dark);

@@ -35,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     enum class PasswordProblem { None, Empty, TooShort };
@@ -57,6 +58,8 @@ private:
     void setDataDirectory(const QString &path);
     void setLockTimeout(int minutes);
     void placeTimeoutBubble();
+    void setRunning(bool running);
+    static QString keptPreferencesFile();
     void refresh();
     void retranslate();
     void applyTheme(bool dark);
@@ -68,6 +71,7 @@ private:
     QFrame *_card = nullptr;
     QLabel *_heading = nullptr;
     QLabel *_introduction = nullptr;
+    QLabel *_notice = nullptr;
     QLabel *_securityTitle = nullptr;
     QLabel *_passwordLabel = nullptr;
     PasswordField *_password = nullptr;

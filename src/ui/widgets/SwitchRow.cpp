@@ -1,6 +1,7 @@
 #include "widgets/SwitchRow.h"
 
 #include "app/Theme.h"
+#include "widgets/Keyboard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,6 +117,8 @@ SwitchRow::SwitchRow(const QString &switchName, QWidget *parent)
     layout->addWidget(_switch, 0, Qt::AlignVCenter);
 
     connect(_switch, &QAbstractButton::toggled, this, &SwitchRow::toggled);
+    // Space toggles any button; Enter should too, as it does elsewhere in the program.
+    Keyboard::activateOnEnter(_switch);
     setDark(false);
 }
 

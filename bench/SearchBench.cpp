@@ -39,9 +39,8 @@ Fixture &fixture() {
         QCoreApplication::processEvents();
         if (!opened.result() || f.state->entries().size() != bench::Scale{}.entries)
             qFatal("the benchmark diary did not open");
-        for (const DiaryEntry &e : f.state->entries())
-            f.lowerTexts.push_back(
-                (e.title() + QLatin1Char('\n') + Content::plainText(e.content())).toLower());
+        for (const EntrySummary &e : f.state->entries())
+            f.lowerTexts.push_back(QString::fromUtf8(e.searchTitle() + '\n' + e.searchText()));
         return f;
     }();
     return f;

@@ -94,7 +94,7 @@ TEST_F(AppStateTest, imageOnlyEntryIsStoredAndKept) {
     write(*s, day(2025, 1, 6), "",
           R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo="}},{"insert":"\n"}])");
     EXPECT_EQ(s->saveBeforeDateSwitch(), AppState::SaveResult::Stored);
-    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Nothing) << "stored and unchanged";
     EXPECT_EQ(rowCount(), 1);
 }
 
@@ -302,6 +302,7 @@ TEST_F(AppStateTest, searchFollowsTheDocumentTextAndDates) {
 
     const auto titles = [&](const QString &q) {
         s->setSearchQuery(q);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
         QStringList t;
         for (const auto &e : s->searchResults())
             t << (e.title().isEmpty() ? "(untitled)" : e.title());

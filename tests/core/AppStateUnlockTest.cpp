@@ -204,7 +204,7 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
     again.loadSettingsEarly();
     ASSERT_EQ(unlock(again, "oldpass").result, true);
     QStringList titles;
-    for (const DiaryEntry &e : again.entries())
+    for (const EntrySummary &e : again.entries())
         titles << e.title();
     titles.sort();
     EXPECT_EQ(titles, (QStringList{"Todo:Done", "legacy-form title"}));

@@ -4,7 +4,7 @@
 
 namespace {
 DiaryEntry entry(qint64 id, QDate date, const QString &title, const QString &content) {
-    const QDateTime dt(date, QTime(0, 0));
+    const QDateTime dt = date.startOfDay();
     return DiaryEntry(id, dt, title, content, dt, dt);
 }
 
@@ -54,39 +54,57 @@ TEST(SearchService, finderAgreesWithPlainContains) {
     }
 }
 
-TEST(SearchIndex, followsChangedEntries) {
-    SearchIndex index;
-    QList<DiaryEntry> entries = {entry(1, QDate(2024, 1, 1), "", R"([{"insert":"apple\n"}])")};
-    EXPECT_EQ(ids(index.search(entries, "apple")), "1");
-    entries[0] = entries[0].copyWith({.content = QVariant(R"([{"insert":"pear\n"}])")});
-    EXPECT_EQ(ids(index.search(entries, "apple")), "");
-    EXPECT_EQ(ids(index.search(entries, "pear")), "1");
-    entries[0] = entries[0].copyWith({.title = QString("Fruit")});
-    EXPECT_EQ(ids(index.search(entries, "fruit")), "1");
+QList<EntrySummary> summaries(const QList<DiaryEntry> &entries) {
+    QList<EntrySummary> out;
+    for (const DiaryEntry &e : entries)
+        out.append(EntrySummary::fromEntry(e));
+    return out;
 }
 
-TEST(SearchIndex, largeListsAgreeWithThePlainSearch) {
-    // Enough entries that the scan is split over threads, some of them not yet stored.
-    QList<DiaryEntry> entries;
+QString summaryIds(const QList<EntrySummary> &list) {
+    QStringList out;
+    for (const auto &e : list)
+        out << QString::number(*e.id());
+    return out.join(',');
+}
+
+// The search over the summaries held in memory answers every query as the rules do over the
+// complete entries: the same table, and a list long enough to be split over the cores.
+TEST(SummarySearch, agreesWithTheRulesOverCompleteEntries) {
+    QList<DiaryEntry> entries = {
+        entry(1, QDate(2024, 3, 5), "Market day", R"([{"insert":"Bought <i>figs</i> ❤\n"}])"),
+        entry(2, QDate(2024, 3, 20), "",
+              R"([{"insert":{"image":"data:image/png;base64,SGVsbG8="}},{"insert":"\n"}])"),
+        entry(3, QDate(2023, 12, 1), "ÉTÉ", "plain text, not a document"),
+        entry(4, QDate(2024, 11, 9), "", "[not json] insert"),
+    };
     const QStringList words = {"river", "비가", "桜", "market", "晚饭"};
     for (int i = 0; i < 3000; ++i) {
         const QDate date = QDate(2015, 1, 1).addDays(i);
         const QString text =
             QString(R"([{"insert":"%1 day %2\n"}])").arg(words[i % words.size()]).arg(i);
-        DiaryEntry e = entry(i + 1, date, i % 7 == 0 ? "Title " + QString::number(i) : "", text);
-        if (i % 500 == 0)
-            e = DiaryEntry(std::nullopt, e.date(), e.title(), e.content(), e.createdAt(),
-                           e.updatedAt());
-        entries.append(e);
+        entries.append(entry(i + 10, date, i % 7 == 0 ? "Title " + QString::number(i) : "", text));
     }
-    SearchIndex index;
-    for (int round = 0; round < 2; ++round) {
-        for (const QString q :
-             {"river", "비가", "2016", "2016-02", "2017-3-4", "title 7", "day 29", "zzz"})
-            EXPECT_EQ(ids(index.search(entries, q)), ids(SearchService::searchEntries(entries, q)))
-                << q.toStdString();
-        for (int i = 1; i < entries.size(); i += 97)
-            entries[i] =
-                entries[i].copyWith({.content = QVariant(QString(R"([{"insert":"changed\n"}])"))});
+    const QList<EntrySummary> list = summaries(entries);
+    for (const QString q : {"market",      "MARKET DAY",
+                            "  figs  ",    "été",
+                            "❤",           "bought  figs",
+                            "bought figs", "insert",
+                            "SGVsbG8",     "not a document",
+                            "2024",        "2024-3",
+                            "03/2024",     "2024-3-05",
+                            "2024/03-5",   "2024-02-30",
+                            "2024/3/5",    "0",
+                            ":",           ".",
+                            "/",           "12-01",
+                            "river",       "비가",
+                            "2016",        "2016-02",
+                            "2017-3-4",    "title 7",
+                            "day 29",      "zzz"}) {
+        for (const int threads : {1, 2, 4})
+            EXPECT_EQ(summaryIds(SummarySearch::search(list, q, threads)),
+                      ids(SearchService::searchEntries(entries, q)))
+                << q.toStdString() << " on " << threads << " threads";
     }
+    EXPECT_EQ(SummarySearch::search(list, " \t").size(), list.size());
 }

@@ -2,6 +2,8 @@
 
 #include "models/AppSettings.h"
 #include "models/DiaryEntry.h"
+#include "models/EntrySummary.h"
+#include "services/DiaryLoader.h"
 #include "services/PasswordVault.h"
 
 #include <QDate>
@@ -16,16 +18,20 @@
 #include <memory>
 #include <optional>
 
-class SearchIndex;
+template <typename T> class QFutureWatcher;
 
 // The one state object of the running application. Screens read its fields and call its
 // operations; every change ends with changed(). changed() is emitted synchronously and may be
 // emitted several times in one operation: observers should only mark themselves for a rebuild
 // (coalesce to the next event-loop turn), never tear widgets down inside the slot.
 //
-// Storage calls are synchronous and fast. The key work of unlocking and of setting a password
-// (Argon2id) runs on a worker thread; verifyPassword and setPassword complete through a QFuture
-// whose continuation runs back on this object's thread.
+// Storage calls for one entry are synchronous and fast. The key work of unlocking and of
+// setting a password (Argon2id), reading the whole diary and the search run on worker threads
+// and continue on this object's thread.
+//
+// The entry list holds summaries: what the calendar, the list and the search need of each
+// stored entry. Only the open entry is held whole; a day's body is read from the database when
+// the day is opened.
 class AppState : public QObject {
     Q_OBJECT
 
@@ -43,13 +49,20 @@ public:
 
     // Fields.
     const AppSettings &settings() const { return _settings; }
-    const QList<DiaryEntry> &entries() const { return _entries; }
+    // The stored entries that could be read, newest day first (an entry stored later in this
+    // run goes to the front whatever its day).
+    const QList<EntrySummary> &entries() const { return _entries; }
     const std::optional<DiaryEntry> &currentEntry() const { return _currentEntry; }
     const QDateTime &selectedDate() const { return _selectedDate; }
     bool isLoading() const { return _isLoading; }
     const QString &searchQuery() const { return _searchQuery; }
-    const QList<DiaryEntry> &searchResults() const { return _searchResults; }
+    const QList<EntrySummary> &searchResults() const { return _searchResults; }
     bool isSearching() const { return _isSearching; }
+    // A query's scan runs on a worker; its results replace searchResults() when it ends (and
+    // changed() is emitted) unless a newer query was typed meanwhile.
+    bool isSearchRunning() const { return _searchRunning; }
+    // The open entry's title or content changed since it was opened or last stored.
+    bool isCurrentEntryChanged() const { return _currentChanged; }
     bool isLocked() const { return _isLocked; }
     bool isAuthenticated() const { return _isAuthenticated; }
     bool settingsLoaded() const { return _settingsLoaded; }
@@ -126,12 +139,14 @@ private:
     bool _hasContent(const DiaryEntry &entry) const;
     SaveResult storeCurrentEntry(bool silent);
     DiaryEntry newEmptyEntry(const QDateTime &day) const;
-    void setEntries(QList<DiaryEntry> entries);
-    void indexAdd(const DiaryEntry &entry);
-    void indexRemove(const DiaryEntry &entry);
+    void setDiary(DiaryLoader::Result loaded);
+    void clearDiary();
+    // The stored entry of a day: its newest row when that can be read, else none.
+    std::optional<DiaryEntry> readDay(const QDate &day);
+    void putStored(const DiaryEntry &stored, std::optional<qint64> replacedId);
+    void removeStored(qint64 id, const QDate &day);
     void finishUnlock();
-    void replaceInList(const DiaryEntry &entry);
-    void removeFromList(qint64 id);
+    void startSearch();
     // Waits for running key work of setPassword and stores its result (shutdown).
     void finishPendingKeyWork();
 
@@ -142,20 +157,28 @@ private:
     };
 
     AppSettings _settings;
-    QList<DiaryEntry> _entries;
+    QList<EntrySummary> _entries;
     std::optional<DiaryEntry> _currentEntry;
+    bool _currentChanged = false;
     QDateTime _selectedDate;
     bool _isLoading = false;
     QString _searchQuery;
-    QList<DiaryEntry> _searchResults;
+    QList<EntrySummary> _searchResults;
     bool _isSearching = false;
+    bool _searchRunning = false;
+    bool _searchAgain = false;
+    quint64 _searchGeneration = 0;
     bool _isLocked = false;
     bool _isAuthenticated = false;
     bool _settingsLoaded = false;
     std::optional<QDateTime> _lastActivity;
 
-    // Entries per day, so the calendar's 42 questions per redraw cost no scan.
+    // Readable entries per day, so the calendar's 42 questions per redraw cost no scan.
     QHash<QDate, int> _entriesPerDay;
-    std::unique_ptr<SearchIndex> _searchIndex;
+    // Every row by day, for opening a day by its newest row without a scan of the file.
+    QHash<QDate, QList<DiaryLoader::Row>> _rowsByDay;
+    bool _diaryLoaded = false;
+    // Entries read with the diary for the day opened first, so it needs no database read.
+    QHash<qint64, DiaryEntry> _preloaded;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
 };

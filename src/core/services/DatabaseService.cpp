@@ -235,17 +235,10 @@ void DatabaseService::deleteEntry(qint64 id) {
     stmt.step();
 }
 
-std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date) {
-    SqliteDatabase &db = database();
-    const QString dayText = Day::toIso(date).section(QLatin1Char('T'), 0, 0);
-    PLOG() << "Database query - searching for date: " << Day::toText(date);
-    PLOG() << "Date string: " << dayText;
-    auto stmt = db.prepare(kSelectAll +
-                           QStringLiteral(" WHERE date LIKE ? ORDER BY created_at DESC LIMIT 1"));
-    stmt.bind(1, dayText + QLatin1Char('%'));
-    if (!stmt.step())
-        return std::nullopt;
-    QVariantMap row = rowToMap(stmt);
+namespace {
+// A row read by one of the queries above into a record: deciphered with the key, or, without
+// one, only when nothing of it looks enciphered. Absent when it cannot be read.
+std::optional<DiaryEntry> readRow(QVariantMap row) {
     const QString title = textOf(row.value(QStringLiteral("title")));
     const QString content = textOf(row.value(QStringLiteral("content")));
     if (const auto &key = state().masterKey) {
@@ -260,26 +253,36 @@ std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date)
     }
     return DiaryEntry::fromMap(row);
 }
+} // namespace
 
-QList<DiaryEntry> DatabaseService::getAllEntries() {
-    return readAllEntries(database(), state().masterKey, nullptr);
+std::optional<DiaryEntry> DatabaseService::getEntryById(qint64 id) {
+    auto stmt = database().prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
+    stmt.bind(1, id);
+    if (!stmt.step())
+        return std::nullopt;
+    return readRow(rowToMap(stmt));
+}
+
+std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date) {
+    SqliteDatabase &db = database();
+    const QString dayText = Day::toIso(date).section(QLatin1Char('T'), 0, 0);
+    PLOG() << "Database query - searching for date: " << Day::toText(date);
+    PLOG() << "Date string: " << dayText;
+    auto stmt = db.prepare(kSelectAll +
+                           QStringLiteral(" WHERE date LIKE ? ORDER BY created_at DESC LIMIT 1"));
+    stmt.bind(1, dayText + QLatin1Char('%'));
+    if (!stmt.step())
+        return std::nullopt;
+    return readRow(rowToMap(stmt));
 }
 
 QString DatabaseService::preparedDatabasePath() {
     return database().path();
 }
 
-namespace {
-// A stored field that is neither empty nor in the current form: plain text or the legacy
-// fixed-IV form, both readable without the key (the second by XOR-ing two values).
-bool isWeakField(const QString &stored) {
-    return !stored.isEmpty() && !DataEncryption::isCurrentForm(stored);
-}
-} // namespace
-
-QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
-                                                  const std::optional<SecureBytes> &key,
-                                                  QList<qint64> *weakRows) {
+QList<DiaryEntry> DatabaseService::getAllEntries() {
+    SqliteDatabase &db = database();
+    const std::optional<SecureBytes> &key = state().masterKey;
     PLOG() << "Master key status after ensure: " << boolText(key.has_value());
     auto stmt = db.prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
     QList<QVariantMap> rows;
@@ -306,8 +309,6 @@ QList<DiaryEntry> DatabaseService::readAllEntries(SqliteDatabase &db,
                 PLOG() << "Stack trace: " << e.message();
                 continue;
             }
-            if (weakRows && (isWeakField(title) || isWeakField(content)))
-                weakRows->append(row.value(QStringLiteral("id")).toLongLong());
         } else {
             const bool titleEnc = DataEncryption::isEncrypted(title);
             const bool contentEnc = DataEncryption::isEncrypted(content);

@@ -31,13 +31,8 @@ public:
     static std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
     // Newest first by creation; rows that cannot be read are left out with a diagnostic line.
     static QList<DiaryEntry> getAllEntries();
-    // The same read over a connection of the caller's own with the given key. Touches no shared
-    // state, so a worker thread can load the diary while the window stays responsive. With a
-    // key, the ids of readable rows still stored in plain text or the legacy form are added to
-    // weakRows when it is given.
-    static QList<DiaryEntry> readAllEntries(SqliteDatabase &db,
-                                            const std::optional<SecureBytes> &key,
-                                            QList<qint64> *weakRows = nullptr);
+    // One row by its id, deciphered; absent when there is none or it cannot be read.
+    static std::optional<DiaryEntry> getEntryById(qint64 id);
     // Enciphers those rows' title and content again in the current form, in one transaction,
     // then reclaims the free pages so the old forms do not linger in the file.
     static void reencipherRows(SqliteDatabase &db, const SecureBytes &key,

@@ -4,7 +4,16 @@
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace {
+void waitQuietly(QFuture<SecureBytes> &future) {
+    try {
+        future.waitForFinished();
+    } catch (...) {
+    }
+}
+
 std::optional<KdfParams> &paramsOverride() {
     static std::optional<KdfParams> p;
     return p;
@@ -32,15 +41,38 @@ std::optional<PasswordVault::Unlocked>
 PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams params) {
     if (!secrets.passwordRecord)
         return std::nullopt;
-    const PasswordCheck check =
-        MasterKeyManager::checkPasswordRecord(*secrets.passwordRecord, password);
-    if (check == PasswordCheck::Mismatch)
+    // Checking the record and unwrapping the key are two Argon2id runs of their own: they run
+    // side by side, so an unlock costs about one. When the password turns out to be wrong the
+    // unwrapping is waited for and its (failed) result dropped.
+    QFuture<SecureBytes> unwrapped;
+    if (secrets.wrappedKey)
+        unwrapped = QtConcurrent::run([wrapped = *secrets.wrappedKey, password] {
+            return MasterKeyManager::unwrapMasterKey(wrapped, password);
+        });
+    PasswordCheck check = PasswordCheck::Mismatch;
+    try {
+        check = MasterKeyManager::checkPasswordRecord(*secrets.passwordRecord, password);
+    } catch (...) {
+        waitQuietly(unwrapped);
+        throw;
+    }
+    if (check == PasswordCheck::Mismatch) {
+        waitQuietly(unwrapped);
         return std::nullopt;
+    }
 
     Unlocked result;
     bool rewrap = false;
     if (secrets.wrappedKey) {
-        result.masterKey = MasterKeyManager::unwrapMasterKey(*secrets.wrappedKey, password);
+        try {
+            result.masterKey = unwrapped.result();
+        } catch (const QUnhandledException &e) {
+            // The worker's own failure (a key that does not open, a damaged form) is the one
+            // the caller must see.
+            if (e.exception())
+                std::rethrow_exception(e.exception());
+            throw;
+        }
         rewrap = MasterKeyManager::isLegacyWrappedKey(*secrets.wrappedKey);
     } else {
         // A store from before field encryption: the first unlock makes the key.

@@ -5,8 +5,10 @@
 
 #include <QRegularExpression>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <cstring>
+#include <string.h>
 
 namespace {
 
@@ -15,12 +17,6 @@ bool isAsciiDigits(const QString &s) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return false;
     return !s.isEmpty();
-}
-
-// Equal texts that share their data are the same value: this settles nearly every lookup
-// without reading megabytes of embedded images.
-bool sameText(const QString &a, const QString &b) {
-    return a.size() == b.size() && (a.constData() == b.constData() || a == b);
 }
 
 } // namespace
@@ -52,10 +48,41 @@ bool SearchService::Finder::in(QStringView haystack) const {
     return false;
 }
 
+SearchService::ByteFinder::ByteFinder(QByteArray needle) : _needle(std::move(needle)) {
+    const auto n = quint32(_needle.size());
+    _skip.fill(n);
+    for (qsizetype i = 0; i + 1 < _needle.size(); ++i)
+        _skip[static_cast<unsigned char>(_needle[i])] = quint32(_needle.size() - 1 - i);
+}
+
+bool SearchService::ByteFinder::in(QByteArrayView haystack) const {
+    const qsizetype n = _needle.size();
+    const qsizetype h = haystack.size();
+    if (n == 0)
+        return true;
+    if (h < n)
+        return false;
+    const char *hay = haystack.data();
+    if (n == 1)
+        return std::memchr(hay, _needle[0], size_t(h)) != nullptr;
+    if (n < 4)
+        return ::memmem(hay, size_t(h), _needle.constData(), size_t(n)) != nullptr;
+    const char *needle = _needle.constData();
+    const char last = needle[n - 1];
+    for (qsizetype pos = 0; pos <= h - n;) {
+        const char c = hay[pos + n - 1];
+        if (c == last && std::memcmp(hay + pos, needle, size_t(n - 1)) == 0)
+            return true;
+        pos += _skip[static_cast<unsigned char>(c)];
+    }
+    return false;
+}
+
 SearchService::Query SearchService::prepareQuery(const QString &raw) {
     Query q;
     q.text = Content::trimmed(raw.toLower());
     q.finder = Finder(q.text);
+    q.bytes = ByteFinder(q.text.toUtf8());
     const QString &t = q.text;
     q.mayMatchDateText = std::all_of(t.begin(), t.end(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') ||
@@ -145,63 +172,105 @@ QList<DiaryEntry> SearchService::searchEntries(const QList<DiaryEntry> &entries,
     return result;
 }
 
-const SearchService::Searchable &SearchIndex::searchableOf(const DiaryEntry &entry) {
-    Cached &c = _cache[*entry.id()];
-    const QString content = entry.contentText();
-    if (c.rawContent.isNull() || !sameText(c.rawTitle, entry.title()) ||
-        !sameText(c.rawContent, content) || c.day != entry.day()) {
-        c.rawTitle = entry.title();
-        c.rawContent = content;
-        c.day = entry.day();
-        c.texts = SearchService::searchable(entry);
-    }
-    return c.texts;
+namespace {
+void putNumber(char *&out, int value, int width) {
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n < width)
+        digits[n++] = '0';
+    while (n > 0)
+        *out++ = digits[--n];
 }
 
-QList<DiaryEntry> SearchIndex::search(const QList<DiaryEntry> &entries, const QString &query) {
+// The entry's date in its standard text form and its four written forms, one after another
+// with a line break between them (no query that may match a date holds one). Written by hand:
+// a query of digits asks this of every entry, at every key press.
+QByteArrayView dateForms(const EntrySummary &e, char (&buffer)[128]) {
+    const QDate d = e.day();
+    const QTime t = e.time();
+    const int year = qAbs(d.year());
+    char *out = buffer;
+    if (d.year() < 0)
+        *out++ = '-';
+    putNumber(out, year, 4);
+    *out++ = '-';
+    putNumber(out, d.month(), 2);
+    *out++ = '-';
+    putNumber(out, d.day(), 2);
+    *out++ = ' ';
+    putNumber(out, t.hour(), 2);
+    *out++ = ':';
+    putNumber(out, t.minute(), 2);
+    *out++ = ':';
+    putNumber(out, t.second(), 2);
+    *out++ = '.';
+    putNumber(out, t.msec(), 3);
+    for (const char separator : {'-', '/'}) {
+        *out++ = '\n';
+        putNumber(out, year, 1);
+        *out++ = separator;
+        putNumber(out, d.month(), 2);
+        *out++ = separator;
+        putNumber(out, d.day(), 2);
+    }
+    for (const char separator : {'-', '/'}) {
+        *out++ = '\n';
+        putNumber(out, year, 1);
+        *out++ = separator;
+        putNumber(out, d.month(), 1);
+        *out++ = separator;
+        putNumber(out, d.day(), 1);
+    }
+    return QByteArrayView(buffer, out - buffer);
+}
+} // namespace
+
+bool SearchService::_matchesSearch(const EntrySummary &e, const Query &q) {
+    if (!e.searchTitle().isEmpty() && q.bytes.in(e.searchTitle()))
+        return true;
+    if (q.bytes.in(e.searchText()))
+        return true;
+    const QDate date = e.day();
+    if (q.year == date.year())
+        return true;
+    if (q.month > 0 && q.monthYear == date.year() && q.month == date.month())
+        return true;
+    if (q.dateDay > 0 && q.dateYear == date.year() && q.dateMonth == date.month() &&
+        q.dateDay == date.day())
+        return true;
+    if (q.mayMatchDateText) {
+        char buffer[128];
+        return q.bytes.in(dateForms(e, buffer));
+    }
+    return false;
+}
+
+QList<EntrySummary> SummarySearch::search(const QList<EntrySummary> &entries, const QString &query,
+                                          int threads) {
     if (Content::isBlank(query))
         return entries;
     const SearchService::Query q = SearchService::prepareQuery(query);
-
-    // The cache is brought up to date here, on the calling thread; the scan itself only reads,
-    // so it is split over the cores: a query runs on every key press and must fit in a frame.
-    // Two passes: inserting into the hash may move its values, so pointers are taken only
-    // once every entry has its place.
-    for (const DiaryEntry &e : entries)
-        if (e.id())
-            searchableOf(e);
-    std::vector<const SearchService::Searchable *> texts;
-    std::vector<SearchService::Searchable> uncached;
-    texts.reserve(size_t(entries.size()));
-    uncached.reserve(size_t(std::count_if(entries.begin(), entries.end(),
-                                          [](const DiaryEntry &e) { return !e.id(); })));
-    for (const DiaryEntry &e : entries) {
-        if (e.id()) {
-            texts.push_back(&_cache.find(*e.id())->texts);
-        } else {
-            uncached.push_back(SearchService::searchable(e));
-            texts.push_back(&uncached.back());
-        }
-    }
-
-    std::vector<char> matches(texts.size(), 0);
+    const qsizetype n = entries.size();
+    std::vector<char> matches(size_t(n), 0);
     const auto scan = [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
-            matches[size_t(i)] = SearchService::_matchesSearch(*texts[size_t(i)], q) ? 1 : 0;
+            matches[size_t(i)] = SearchService::_matchesSearch(entries[i], q) ? 1 : 0;
     };
-    const qsizetype n = qsizetype(texts.size());
-    const int parts = n >= 2048 ? qMax(1, QThread::idealThreadCount()) : 1;
-    if (parts == 1) {
-        scan(0, n);
-    } else {
-        QList<std::pair<qsizetype, qsizetype>> ranges;
-        for (int p = 0; p < parts; ++p)
-            ranges.append({n * p / parts, n * (p + 1) / parts});
-        QtConcurrent::blockingMap(
-            ranges, [&](const std::pair<qsizetype, qsizetype> &r) { scan(r.first, r.second); });
-    }
+    // A query runs on every key press: long lists are split over the cores. The calling
+    // thread scans the first part itself.
+    const int parts = n >= 2048 ? qMax(1, threads > 0 ? threads : QThread::idealThreadCount()) : 1;
+    QList<QFuture<void>> others;
+    for (int p = 1; p < parts; ++p)
+        others.append(QtConcurrent::run(scan, n * p / parts, n * (p + 1) / parts));
+    scan(0, n / parts);
+    for (QFuture<void> &f : others)
+        f.waitForFinished();
 
-    QList<DiaryEntry> result;
+    QList<EntrySummary> result;
     for (qsizetype i = 0; i < n; ++i)
         if (matches[size_t(i)])
             result.append(entries[i]);

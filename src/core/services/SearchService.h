@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/DiaryEntry.h"
+#include "models/EntrySummary.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,9 +30,23 @@ public:
         std::array<quint16, 256> _skip{};
     };
 
+    // The same search over bytes (the summaries' lower-case UTF-8): a skip table on the byte
+    // that ends each window, memchr/memmem for needles too short to skip far.
+    class ByteFinder {
+    public:
+        ByteFinder() = default;
+        explicit ByteFinder(QByteArray needle);
+        bool in(QByteArrayView haystack) const;
+
+    private:
+        QByteArray _needle;
+        std::array<quint32, 256> _skip{};
+    };
+
     struct Query {
         QString text;
         Finder finder;
+        ByteFinder bytes;
         // Only digits, separators, a colon, a point or a space can occur in a date's text.
         bool mayMatchDateText = false;
         int year = -1;                                   // "2024"
@@ -54,25 +69,17 @@ public:
     static QString searchableContent(const QVariant &content);
 
     static bool _matchesSearch(const Searchable &entry, const Query &query);
+    static bool _matchesSearch(const EntrySummary &entry, const Query &query);
     static bool _matchesSearch(const DiaryEntry &entry, const Query &query) {
         return _matchesSearch(searchable(entry), query);
     }
 };
 
-// Each entry's searchable texts, kept between queries and worked out again only for entries
-// whose title, content or date changed.
-class SearchIndex {
+// The search over the entries held in memory: their summaries carry the texts already, so a
+// query only scans. The scan is split over the cores for long lists.
+class SummarySearch {
 public:
-    QList<DiaryEntry> search(const QList<DiaryEntry> &entries, const QString &query);
-    void clear() { _cache.clear(); }
-
-private:
-    struct Cached {
-        QString rawTitle;
-        QString rawContent;
-        QDate day;
-        SearchService::Searchable texts;
-    };
-    const SearchService::Searchable &searchableOf(const DiaryEntry &entry);
-    QHash<qint64, Cached> _cache;
+    // The matching entries in the given order; all of them for a blank query.
+    static QList<EntrySummary> search(const QList<EntrySummary> &entries, const QString &query,
+                                      int threads = 0);
 };

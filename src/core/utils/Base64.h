@@ -23,4 +23,8 @@ QByteArray decodeOrThrow(QStringView text);
 // Whether decode() would succeed, without producing the bytes.
 bool isValid(QStringView text);
 
+// The same reading of ASCII text straight into `out`, which needs room for text.size() / 4 * 3
+// bytes; the number of bytes written, or -1 when the text is not valid Base64.
+qsizetype decodeTo(QByteArrayView text, char *out);
+
 } // namespace Base64

@@ -4,6 +4,7 @@
 #include "utils/SecureBytes.h"
 
 #include <openssl/evp.h>
+#include <sodium.h>
 
 #include <climits>
 #include <memory>
@@ -84,21 +85,29 @@ QByteArray padAndEncrypt(const char *plain, qsizetype size, QByteArrayView key, 
 
 // Deciphers and strips the padding, checking it strictly: 1 to 16 bytes, all equal to their
 // count. The padded plaintext is wiped on failure so that a wrong-key attempt leaves nothing.
-QByteArray decryptAndUnpad(QByteArrayView ciphertext, QByteArrayView key, QByteArrayView iv) {
-    if (ciphertext.size() % TextCipher::kBlockSize != 0)
+qsizetype decryptInPlace(char *buffer, qsizetype size, QByteArrayView key, QByteArrayView iv) {
+    if (size % TextCipher::kBlockSize != 0)
         throw CryptoError(lengthFailure());
-    QByteArray out(ciphertext.data(), ciphertext.size());
-    applyKeystream(out.data(), out.size(), key, iv);
-    const qsizetype size = out.size();
-    const int pad = size > 0 ? static_cast<unsigned char>(out.at(size - 1)) : 0;
+    applyKeystream(buffer, size, key, iv);
+    const int pad = size > 0 ? static_cast<unsigned char>(buffer[size - 1]) : 0;
     bool valid = pad > 0 && pad <= TextCipher::kBlockSize && pad <= size;
     for (qsizetype i = size - pad; valid && i < size; ++i)
-        valid = static_cast<unsigned char>(out.at(i)) == pad;
+        valid = static_cast<unsigned char>(buffer[i]) == pad;
     if (!valid) {
-        secureWipe(out);
+        sodium_memzero(buffer, size_t(size));
         throw CryptoError(padFailure());
     }
-    out.truncate(size - pad);
+    return size - pad;
+}
+
+QByteArray decryptAndUnpad(QByteArrayView ciphertext, QByteArrayView key, QByteArrayView iv) {
+    QByteArray out(ciphertext.data(), ciphertext.size());
+    try {
+        out.truncate(decryptInPlace(out.data(), out.size(), key, iv));
+    } catch (...) {
+        secureWipe(out);
+        throw;
+    }
     return out;
 }
 
@@ -126,4 +135,9 @@ QByteArray TextCipher::encryptBytes(QByteArrayView plaintext, QByteArrayView key
 QByteArray TextCipher::decryptBytes(QByteArrayView ciphertext, QByteArrayView key,
                                     QByteArrayView iv) {
     return decryptAndUnpad(ciphertext, key, iv);
+}
+
+qsizetype TextCipher::decryptInPlace(char *buffer, qsizetype size, QByteArrayView key,
+                                     QByteArrayView iv) {
+    return ::decryptInPlace(buffer, size, key, iv);
 }

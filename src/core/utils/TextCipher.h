@@ -26,4 +26,8 @@ public:
     static QByteArray encryptBytes(QByteArrayView plaintext, QByteArrayView key, QByteArrayView iv);
     static QByteArray decryptBytes(QByteArrayView ciphertext, QByteArrayView key,
                                    QByteArrayView iv);
+    // Deciphers `size` bytes in place and checks the padding; the plaintext's length (the
+    // padding is left behind it). For reading many values into one reused buffer.
+    static qsizetype decryptInPlace(char *buffer, qsizetype size, QByteArrayView key,
+                                    QByteArrayView iv);
 };

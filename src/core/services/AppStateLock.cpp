@@ -1,0 +1,216 @@
+// The lock, activity and password operations of the application state.
+
+#include "services/AppState.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "services/Clock.h"
+#include "services/DatabaseService.h"
+#include "services/DiaryLoader.h"
+#include "services/Futures.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "services/Sqlite.h"
+
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+QString AppState::_maskPassword(const std::optional<QString> &password) {
+    if (!password || password->isEmpty())
+        return QStringLiteral("(empty)");
+    // A fixed mask: one star per character would tell the password's length.
+    return QStringLiteral("********");
+}
+
+namespace {
+PennoryError cannotOpen(const QString &reason) {
+    return PennoryError(QStringLiteral("Could not open the diary: ") + reason);
+}
+} // namespace
+
+QFuture<bool> AppState::verifyPassword(const QString &password) {
+    PasswordVault::Secrets secrets;
+    QString path;
+    try {
+        secrets = PasswordVault::readSecrets();
+        PLOG() << "Stored password: " << (secrets.passwordRecord ? "exists" : "null");
+        // The record is one-way; only its presence is worth a line, and nothing of the typed
+        // password (not even its length).
+        PLOG() << "Stored: \""
+               << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
+               << "\"";
+        PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
+        if (!secrets.passwordRecord)
+            return Futures::finished(false);
+        path = DatabaseService::preparedDatabasePath();
+    } catch (const std::exception &e) {
+        PLOG() << "Could not open the diary: " << errorText(e);
+        return Futures::failed<bool>(cannotOpen(errorText(e)));
+    }
+
+    // The key work and reading the whole diary both take long enough to freeze the window:
+    // they run on a worker with a connection of its own. Nothing is written there: the new
+    // forms are committed on this thread first, and only then are old rows re-enciphered.
+    struct Opened {
+        PasswordVault::Unlocked unlocked;
+        DiaryLoader::Result diary;
+    };
+    using MaybeOpened = std::optional<Opened>;
+    const KdfParams params = PasswordVault::defaultParams();
+    const QDate today = Clock::todayMidnight().date();
+    return QtConcurrent::run([secrets, password, params, path, today]() -> MaybeOpened {
+               auto unlocked = PasswordVault::unlock(secrets, password, params);
+               if (!unlocked)
+                   return std::nullopt;
+               Opened opened{std::move(*unlocked), {}};
+               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today);
+               return opened;
+           })
+        .then(this,
+              [](MaybeOpened opened) {
+                  if (opened && opened->unlocked.migrated) {
+                      const auto &migrated = *opened->unlocked.migrated;
+                      try {
+                          PasswordVault::commit(*migrated.passwordRecord, *migrated.wrappedKey);
+                          PLOG() << "Stored password and key rewritten in the current forms";
+                      } catch (const std::exception &e) {
+                          // A key made just now that cannot be stored would be lost at exit,
+                          // and with it everything written under it: no unlock then.
+                          if (opened->unlocked.keyIsNew)
+                              throw;
+                          // The old forms still open the same key; the next unlock tries again.
+                          PLOG() << "Could not rewrite the stored password and key: "
+                                 << errorText(e);
+                          opened->diary.weakRows.clear();
+                      }
+                  }
+                  return opened;
+              })
+        .then(QtFuture::Launch::Async,
+              [path](MaybeOpened opened) {
+                  // Rows from before this key form stay weak on disk until rewritten: plain,
+                  // or under one fixed IV where two of them XOR-ed show text without the key.
+                  if (opened && !opened->diary.weakRows.isEmpty()) {
+                      SqliteDatabase db(path);
+                      DatabaseService::reencipherRows(db, opened->unlocked.masterKey,
+                                                      opened->diary.weakRows);
+                  }
+                  return opened;
+              })
+        .then(this,
+              [this, password](MaybeOpened opened) {
+                  if (!opened)
+                      return false;
+                  DatabaseService::setPassword(password, opened->unlocked.masterKey);
+                  PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
+                  setDiary(std::move(opened->diary));
+                  finishUnlock();
+                  return true;
+              })
+        .onFailed(this, [](const std::exception &e) -> bool {
+            PLOG() << "Could not open the diary: " << errorText(e);
+            throw cannotOpen(errorText(e));
+        });
+}
+
+void AppState::finishUnlock() {
+    loadEntryForDate(Clock::todayMidnight());
+    _isAuthenticated = true;
+    _lastActivity = Clock::now();
+    notify();
+}
+
+void AppState::unlockApp() {
+    _isLocked = false;
+    _isAuthenticated = true;
+    _lastActivity = Clock::now();
+    notify();
+}
+
+void AppState::lockApp() {
+    _isLocked = true;
+    notify();
+}
+
+void AppState::checkAppLock() {
+    if (!_settings.isAppLockEnabled || !_lastActivity || _settings.lockTimeoutMinutes == 0)
+        return;
+    const qint64 idleMs = _lastActivity->msecsTo(Clock::now());
+    if (idleMs > qint64(_settings.lockTimeoutMinutes) * 60'000) {
+        _isLocked = true;
+        notify();
+    }
+}
+
+void AppState::updateActivity() {
+    _lastActivity = Clock::now();
+}
+
+bool AppState::isSetUp() const {
+    return hasPassword() && PasswordVault::hasStoredSecrets();
+}
+
+QFuture<void> AppState::setPassword(const QString &password) {
+    std::optional<QString> record;
+    try {
+        record = SettingsService::getPasswordRecord();
+    } catch (const PennoryError &e) {
+        return Futures::failed<void>(e);
+    }
+    std::optional<SecureBytes> openKey;
+    if (record) {
+        // A change: the key that is open in memory is re-wrapped, so the old password is
+        // not needed and no store is left that no password opens.
+        openKey = DatabaseService::currentMasterKey();
+        if (!openKey)
+            return Futures::failed<void>(
+                PennoryError(QStringLiteral("The diary is locked; unlock it first.")));
+    } else if (DatabaseService::folderHoldsEncipheredDiary(
+                   QFileInfo(DatabaseService::_getDatabasePath()).absolutePath())) {
+        // A new key beside entries enciphered under another would hide them for good.
+        return Futures::failed<void>(StorageError(QStringLiteral(
+            "This folder holds a diary locked with another key; choose another folder.")));
+    }
+    const bool completesSetup = !record;
+    const KdfParams params = PasswordVault::defaultParams();
+    auto pending = std::make_shared<PendingKeyWork>();
+    pending->work = QtConcurrent::run(
+        [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
+    // Committing is one step that either the continuation or the shutdown runs, whichever
+    // comes first: a close during setup's key work must not leave settings without a key.
+    pending->commit = [password, completesSetup](const PasswordVault::Created &created) {
+        PasswordVault::commit(created.passwordRecord, created.wrappedKey, completesSetup);
+        DatabaseService::setPassword(password, created.masterKey);
+        DatabaseService::closeDatabase();
+        try {
+            DatabaseService::database();
+        } catch (const std::exception &e) {
+            PLOG() << "Could not reopen the database: " << errorText(e);
+        }
+    };
+    _pendingKeyWork = pending;
+    return pending->work.then(this, [this, pending](PasswordVault::Created created) {
+        const bool wasPending = !pending->done;
+        pending->done = true;
+        if (_pendingKeyWork == pending)
+            _pendingKeyWork.reset();
+        if (wasPending)
+            pending->commit(created);
+        notify();
+    });
+}
+
+void AppState::finishPendingKeyWork() {
+    const std::shared_ptr<PendingKeyWork> pending = std::exchange(_pendingKeyWork, nullptr);
+    if (!pending || pending->done)
+        return;
+    PLOG() << "Waiting for the password's key work before exit";
+    pending->work.waitForFinished();
+    pending->done = true;
+    try {
+        pending->commit(pending->work.result());
+        PLOG() << "Key work committed before exit";
+    } catch (const std::exception &e) {
+        PLOG() << "Key work could not be committed before exit: " << errorText(e);
+    }
+}

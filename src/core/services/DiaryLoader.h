@@ -1,0 +1,47 @@
+#pragma once
+
+#include "models/DiaryEntry.h"
+#include "models/EntrySummary.h"
+#include "utils/SecureBytes.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// Reads a whole diary file at unlock, on worker threads with connections of their own, and
+// keeps only what the screens need of each entry (its summary). Every field is deciphered
+// straight from the row's bytes into one reused buffer; a body is never turned into a string
+// unless its day is the one that opens first. Touches no shared state.
+class DiaryLoader {
+public:
+    // One row as far as opening a day needs it. created_at is kept as stored: the stored text
+    // orders like the times it names.
+    struct Row {
+        qint64 id = 0;
+        QByteArray createdAt;
+        bool readable = true;
+    };
+
+    struct Result {
+        // The rows that could be read, newest day first.
+        QList<EntrySummary> entries;
+        // Every row whose date could be read, by day.
+        QHash<QDate, QList<Row>> rowsByDay;
+        // The complete entries of the readable rows of `openDay`, so that the first day shown
+        // after unlocking needs no database read.
+        QHash<qint64, DiaryEntry> openDayEntries;
+        // Readable rows still stored in plain text or the legacy form.
+        QList<qint64> weakRows;
+        int unreadable = 0;
+    };
+
+    // threads 0 means as many as the machine has cores. Throws StorageError when the file
+    // cannot be read as a diary.
+    static Result load(const QString &path, const SecureBytes &key, const QDate &openDay,
+                       int threads = 0);
+
+    // The row that stands for a day: the newest by created_at (the highest id among equals).
+    static const Row *newestOf(const QList<Row> &rows);
+};

@@ -1,0 +1,111 @@
+#include "content/DocumentText.h"
+#include "services/SearchService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The list card's preview as the rule states it, the slow way: decode the JSON, take each text
+// insert, turn runs of line breaks and of white space into one space, trim, join.
+QString referencePreview(const QString &content) {
+    static const QRegularExpression space(QStringLiteral("\\s+"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    const auto collapse = [](QString text) {
+        text.replace(QRegularExpression(QStringLiteral("\\n+")), QStringLiteral(" "));
+        return text.replace(space, QStringLiteral(" ")).trimmed();
+    };
+    if (content.isEmpty())
+        return {};
+    if (content.trimmed().startsWith(QLatin1Char('['))) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(content.toUtf8(), &error);
+        if (error.error == QJsonParseError::NoError && doc.isArray()) {
+            QStringList pieces;
+            for (const QJsonValue &element : doc.array()) {
+                const QJsonValue insert = element.toObject().value(QStringLiteral("insert"));
+                if (!insert.isString())
+                    continue;
+                const QString piece = collapse(insert.toString());
+                if (!piece.isEmpty())
+                    pieces << piece;
+            }
+            return pieces.join(QLatin1Char(' ')).trimmed();
+        }
+    }
+    return collapse(content);
+}
+
+void expectSameAsTheRules(const QString &content) {
+    const DocumentText::Texts texts = DocumentText::fromContent(content);
+    EXPECT_EQ(texts.search, SearchService::searchableContent(content).toUtf8())
+        << content.left(200).toStdString();
+    EXPECT_EQ(texts.preview, referencePreview(content).left(DocumentText::kPreviewLimit))
+        << content.left(200).toStdString();
+}
+
+} // namespace
+
+// The texts are read off the document's bytes without decoding it; they must be what decoding
+// it gives, for documents and for everything that is not one.
+TEST(DocumentText, agreesWithTheDecodedDocument) {
+    const QString rows[] = {
+        QString(),
+        QStringLiteral("[]"),
+        QStringLiteral(R"([{"insert":"\n"}])"),
+        QStringLiteral(R"([{"insert":"Hello\n\nWorld\n"}])"),
+        QStringLiteral(R"([{"insert":"Bold","attributes":{"bold":true}},{"insert":" plain\n"}])"),
+        QStringLiteral(R"([{"insert":{"image":"data:image/png;base64,QUJD"}},{"insert":"\n"}])"),
+        QStringLiteral(R"([{"insert":"tab\there \"quoted\" back\\slash \u00e9\ud83d\ude00\n"}])"),
+        QStringLiteral(R"([{"insert":"Ate <b>noodles</b> &amp; rice\n","attributes":null}])"),
+        QStringLiteral(R"( [ {"attributes":{"header":1},"insert":"Title first\n"} ] )"),
+        QStringLiteral(R"([{"insert":"a"},"stray string",{"insert":"b\n"}])"), // not a document
+        QStringLiteral(R"([{"insert":5},{"insert":"text\n"}])"),               // not a document
+        QStringLiteral(R"([{"insert":{"a":1,"b":2}},{"insert":"x\n"}])"),      // not a document
+        QStringLiteral(R"([{"insert":"x\n","attributes":[1]}])"),              // not a document
+        QStringLiteral("[not json]"),
+        QStringLiteral("[{\"insert\":\"unterminated\n"),
+        QStringLiteral("plain old text\twith  runs\n\nof space"),
+        QStringLiteral("  \u00a0spaces\u3000around\u2028"),
+        QStringLiteral(R"([{"insert":"한국어 日本語 中文\n"},{"insert":{"video":"https://v"}}])"),
+    };
+    for (const QString &row : rows)
+        expectSameAsTheRules(row);
+
+    // A long body: the preview stops at its limit.
+    QString longText = QStringLiteral(R"([{"insert":")");
+    for (int i = 0; i < 200; ++i)
+        longText += QStringLiteral("word%1 ").arg(i);
+    longText += QStringLiteral(R"(\n"}])");
+    expectSameAsTheRules(longText);
+    EXPECT_EQ(DocumentText::fromContent(longText).preview.size(), DocumentText::kPreviewLimit);
+}
+
+TEST(DocumentText, randomDocumentsAgreeWithTheDecodedDocument) {
+    QRandomGenerator random(20261216);
+    const QStringList pieces = {"a", " ",  "\n", "\t", "é",      "桜",   "<i>",
+                                ">", "\"", "\\", "😀",  "\u00a0", "word", "\r\n"};
+    for (int round = 0; round < 300; ++round) {
+        QJsonArray ops;
+        const int count = random.bounded(1, 8);
+        for (int i = 0; i < count; ++i) {
+            QJsonObject op;
+            if (random.bounded(5) == 0) {
+                op.insert("insert", QJsonObject{{"image", "data:image/png;base64,AAAA"}});
+            } else {
+                QString text;
+                for (int k = random.bounded(0, 6); k > 0; --k)
+                    text += pieces[random.bounded(pieces.size())];
+                op.insert("insert", text);
+            }
+            if (random.bounded(3) == 0)
+                op.insert("attributes", QJsonObject{{"bold", true}});
+            ops.append(op);
+        }
+        expectSameAsTheRules(QString::fromUtf8(QJsonDocument(ops).toJson(QJsonDocument::Compact)));
+    }
+}

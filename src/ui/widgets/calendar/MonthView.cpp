@@ -1,0 +1,412 @@
+#include "widgets/calendar/MonthView.h"
+
+#include "app/Theme.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+using namespace CalendarPages;
+
+namespace {
+
+constexpr int kDayFontPx = 15;
+constexpr int kWeekdayFontPx = 12;
+// Space between a cell's edge and its today/selected circle.
+constexpr qreal kCircleInset = 6;
+constexpr qreal kFocusRingWidth = 2;
+
+bool isWeekend(const QDate &day) {
+    return day.dayOfWeek() >= 6;
+}
+
+} // namespace
+
+MonthView::MonthView(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("monthView"));
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setPage(QDate::currentDate(), CalendarFormat::Month);
+}
+
+void MonthView::setLook(const Look &look) {
+    _look = look;
+    update();
+}
+
+void MonthView::setWeekdayNames(const QStringList &names) {
+    if (names == _weekdayNames)
+        return;
+    _weekdayNames = names;
+    update(0, 0, width(), kWeekdayRowHeight);
+}
+
+void MonthView::setEntryLookup(std::function<bool(const QDate &)> hasEntry) {
+    _hasEntry = std::move(hasEntry);
+    refreshMarkers();
+}
+
+void MonthView::setPage(const QDate &focus, CalendarFormat format) {
+    const QDate day = clampToSpan(focus);
+    if (format == _format && day == _focus)
+        return;
+    const QDate oldFocus = _focus;
+    const bool samePageShown =
+        format == _format && _focus.isValid() && samePage(day, _focus, format);
+    _focus = day;
+    _format = format;
+    if (samePageShown) {
+        // Within a page only the focus ring moves, unless the focused month changed: then the
+        // week formats grey other days.
+        if (oldFocus.month() != day.month() || oldFocus.year() != day.year()) {
+            update();
+        } else {
+            updateDay(oldFocus);
+            updateDay(day);
+        }
+        return;
+    }
+    _start = pageStart(day, format);
+    const int rows = rowCount(day, format);
+    if (rows != _rows) {
+        _rows = rows;
+        updateGeometry();
+    }
+    readMarkers();
+    update();
+}
+
+void MonthView::setToday(const QDate &today) {
+    if (today == _today)
+        return;
+    const QDate old = _today;
+    _today = today;
+    updateDay(old);
+    updateDay(today);
+}
+
+void MonthView::setSelectedDay(const QDate &day) {
+    if (day == _selected)
+        return;
+    const QDate old = _selected;
+    _selected = day;
+    updateDay(old);
+    updateDay(day);
+}
+
+void MonthView::readMarkers() {
+    _marked.fill(false);
+    if (!_hasEntry)
+        return;
+    for (int i = 0; i < cellCount(); ++i) {
+        const QDate day = _start.addDays(i);
+        const CellKind kind = kindOf(day);
+        _marked[i] = (kind == CellKind::Normal || kind == CellKind::Outside) && _hasEntry(day);
+    }
+}
+
+void MonthView::refreshMarkers() {
+    const auto before = _marked;
+    readMarkers();
+    for (int i = 0; i < cellCount(); ++i) {
+        if (before[i] != _marked[i])
+            update(cellRectAt(i).toAlignedRect());
+    }
+}
+
+// --- Geometry ---------------------------------------------------------------------------------
+
+qreal MonthView::rowHeight() const {
+    const qreal available = qreal(height() - kWeekdayRowHeight) / std::max(_rows, 1);
+    return std::clamp(available, qreal(kMinRowHeight), qreal(kMaxRowHeight));
+}
+
+QRectF MonthView::cellRectAt(int index) const {
+    const qreal w = width() / 7.0;
+    const qreal h = rowHeight();
+    return QRectF((index % 7) * w, kWeekdayRowHeight + (index / 7) * h, w, h);
+}
+
+int MonthView::indexOf(const QDate &day) const {
+    if (!day.isValid() || !_start.isValid())
+        return -1;
+    const qint64 index = _start.daysTo(day);
+    return index >= 0 && index < cellCount() ? int(index) : -1;
+}
+
+QRect MonthView::cellRect(const QDate &day) const {
+    const int index = indexOf(day);
+    return index < 0 ? QRect() : cellRectAt(index).toAlignedRect();
+}
+
+MonthView::CellKind MonthView::kindOf(const QDate &day) const {
+    const bool outside = day.month() != _focus.month() || day.year() != _focus.year();
+    if (outside && _format == CalendarFormat::Month)
+        return CellKind::Blank;
+    if (!inSpan(day))
+        return CellKind::Disabled;
+    return outside ? CellKind::Outside : CellKind::Normal;
+}
+
+std::optional<QDate> MonthView::tappableDayAt(const QPoint &pos) const {
+    for (int i = 0; i < cellCount(); ++i) {
+        if (!cellRectAt(i).contains(pos))
+            continue;
+        const QDate day = _start.addDays(i);
+        const CellKind kind = kindOf(day);
+        if (kind == CellKind::Normal || kind == CellKind::Outside)
+            return day;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void MonthView::updateDay(const QDate &day) {
+    const QRect rect = cellRect(day);
+    if (!rect.isEmpty())
+        update(rect);
+}
+
+QSize MonthView::sizeHint() const {
+    return {7 * 48, kWeekdayRowHeight + _rows * kMinRowHeight};
+}
+
+QSize MonthView::minimumSizeHint() const {
+    return {7 * 32, kWeekdayRowHeight + _rows * kMinRowHeight};
+}
+
+// --- Painting ---------------------------------------------------------------------------------
+
+void MonthView::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QRegion &dirty = event->region();
+    if (dirty.intersects(QRect(0, 0, width(), kWeekdayRowHeight)))
+        paintWeekdays(painter);
+    for (int i = 0; i < cellCount(); ++i) {
+        if (dirty.intersects(cellRectAt(i).toAlignedRect()))
+            paintCell(painter, i);
+    }
+}
+
+void MonthView::paintWeekdays(QPainter &painter) {
+    if (_weekdayNames.size() != 7)
+        return;
+    painter.setFont(Theme::pixelFont(font(), kWeekdayFontPx));
+    const qreal w = width() / 7.0;
+    for (int column = 0; column < 7; ++column) {
+        const bool weekend = column == 0 || column == 6;
+        painter.setPen(weekend ? _look.weekendText : _look.text);
+        painter.drawText(QRectF(column * w, 0, w, kWeekdayRowHeight), Qt::AlignCenter,
+                         _weekdayNames[column]);
+    }
+}
+
+void MonthView::paintCell(QPainter &painter, int index) {
+    const QDate day = _start.addDays(index);
+    const CellKind kind = kindOf(day);
+    if (kind == CellKind::Blank)
+        return;
+    const QRectF cell = cellRectAt(index);
+    const qreal side = std::max<qreal>(std::min(cell.width(), cell.height()) - 2 * kCircleInset, 0);
+    const QRectF circle(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
+
+    const bool enabled = kind != CellKind::Disabled;
+    const bool selected = enabled && day == _selected;
+    const bool today = enabled && day == _today;
+    QColor numberColor = _look.text;
+    if (!enabled)
+        numberColor = _look.disabledText;
+    else if (kind == CellKind::Outside)
+        numberColor = _look.outsideText;
+    else if (isWeekend(day))
+        numberColor = _look.weekendText;
+
+    if (selected || today) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(selected ? _look.selected : _look.today);
+        painter.drawEllipse(circle);
+        numberColor = _look.onCircle;
+    }
+    painter.setPen(numberColor);
+    painter.setFont(
+        Theme::pixelFont(font(), kDayFontPx, selected || today ? QFont::Bold : QFont::Normal));
+    painter.drawText(circle, Qt::AlignCenter, QString::number(day.day()));
+
+    if (_marked[index]) {
+        const qreal d = side / 5;
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(_look.marker);
+        painter.drawEllipse(QRectF(cell.center().x() - d / 2, cell.bottom() - d - 1, d, d));
+    }
+
+    if (day == _focus && _showFocusRing && hasFocus()) {
+        painter.setPen(QPen(_look.focusRing, kFocusRingWidth));
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = kFocusRingWidth / 2 + 1;
+        painter.drawRoundedRect(cell.adjusted(inset, inset, -inset, -inset), 8, 8);
+    }
+}
+
+// --- Input ------------------------------------------------------------------------------------
+
+void MonthView::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (_showFocusRing) {
+        _showFocusRing = false;
+        updateDay(_focus);
+    }
+    _pressed = true;
+    _dragging = false;
+    _pressPos = event->position().toPoint();
+    _pressDay = tappableDayAt(_pressPos);
+}
+
+void MonthView::mouseMoveEvent(QMouseEvent *event) {
+    if (!_pressed)
+        return;
+    const QPoint travel = event->position().toPoint() - _pressPos;
+    if (!_dragging && travel.manhattanLength() >= QApplication::startDragDistance())
+        _dragging = true;
+}
+
+void MonthView::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !_pressed) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    _pressed = false;
+    const QPoint pos = event->position().toPoint();
+    const QPoint travel = pos - _pressPos;
+    if (!_dragging && travel.manhattanLength() >= QApplication::startDragDistance())
+        _dragging = true;
+    if (!_dragging) {
+        if (_pressDay && tappableDayAt(pos) == _pressDay)
+            emit dayTapped(*_pressDay);
+        return;
+    }
+    if (std::abs(travel.x()) >= std::abs(travel.y())) {
+        // Dragging the page to the left brings the next one in.
+        if (std::abs(travel.x()) >= kSwipeDistance)
+            requestPage(travel.x() < 0 ? 1 : -1);
+    } else if (std::abs(travel.y()) >= kSwipeDistance) {
+        // Up folds the month towards a week; down unfolds it again.
+        emit formatRequested(stepFormat(_format, travel.y() < 0 ? 1 : -1));
+    }
+}
+
+void MonthView::wheelEvent(QWheelEvent *event) {
+    if (event->phase() == Qt::ScrollBegin || !_lastWheel.isValid() ||
+        _lastWheel.elapsed() > kWheelPauseMs) {
+        _wheelTravel = 0;
+        _wheelSpent = false;
+    }
+    _lastWheel.restart();
+    const QPoint delta = event->angleDelta();
+    // Vertical scrolling belongs to whatever scrolls around the calendar.
+    if (std::abs(delta.x()) <= std::abs(delta.y())) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (_wheelSpent)
+        return;
+    _wheelTravel += delta.x();
+    if (std::abs(_wheelTravel) >= kWheelStep) {
+        _wheelSpent = true;
+        // Positive x scrolls towards the left: the previous page.
+        requestPage(_wheelTravel > 0 ? -1 : 1);
+    }
+}
+
+void MonthView::keyPressEvent(QKeyEvent *event) {
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    QDate target;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = _focus.addDays(-1);
+        break;
+    case Qt::Key_Right:
+        target = _focus.addDays(1);
+        break;
+    case Qt::Key_Up:
+        target = _focus.addDays(-7);
+        break;
+    case Qt::Key_Down:
+        target = _focus.addDays(7);
+        break;
+    case Qt::Key_PageUp:
+        target = _focus.addMonths(-1);
+        break;
+    case Qt::Key_PageDown:
+        target = _focus.addMonths(1);
+        break;
+    case Qt::Key_Home:
+        target = _today;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        _showFocusRing = true;
+        updateDay(_focus);
+        const CellKind kind = kindOf(_focus);
+        if (kind == CellKind::Normal || kind == CellKind::Outside)
+            emit dayTapped(_focus);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!_showFocusRing) {
+        _showFocusRing = true;
+        updateDay(_focus);
+    }
+    requestFocus(clampToSpan(target));
+}
+
+void MonthView::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        _showFocusRing = true;
+        break;
+    case Qt::MouseFocusReason:
+        _showFocusRing = false;
+        break;
+    default: // the window came back: keep what the user saw
+        break;
+    }
+    updateDay(_focus);
+}
+
+void MonthView::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    updateDay(_focus);
+}
+
+void MonthView::requestPage(int direction) {
+    const QDate target = stepPage(_focus, _format, direction);
+    if (!samePage(target, _focus, _format))
+        emit focusRequested(target);
+}
+
+void MonthView::requestFocus(const QDate &day) {
+    if (day.isValid() && day != _focus)
+        emit focusRequested(day);
+}

@@ -44,7 +44,8 @@ void PickerDialog::setupLayout(const QString &title) {
     // The chosen row is shown by its colour and weight; a selection bar would hide both.
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _list->setStyleSheet(QStringLiteral("QListWidget::item { padding-left: 12px; }"
+    _list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
+                                        "QListWidget::item { padding-left: 12px; }"
                                         "QListWidget::item:hover { background: %1; }")
                              .arg(Theme::css(_colors.button)));
     connect(_list, &QListWidget::clicked, this, [this](const QModelIndex &i) { pick(i.row()); });

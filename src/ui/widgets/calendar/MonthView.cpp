@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +21,8 @@ constexpr int kWeekdayFontPx = 12;
 // Space between a cell's edge and its today/selected circle.
 constexpr qreal kCircleInset = 6;
 constexpr qreal kFocusRingWidth = 2;
+// Room around the marker dot's pixmap for its antialiased edge.
+constexpr qreal kDotMargin = 1;
 
 bool isWeekend(const QDate &day) {
     return day.dayOfWeek() >= 6;
@@ -31,12 +34,28 @@ MonthView::MonthView(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("monthView"));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    updateFonts();
     setPage(QDate::currentDate(), CalendarFormat::Month);
 }
 
 void MonthView::setLook(const Look &look) {
     _look = look;
+    _dot = QPixmap();
     update();
+}
+
+void MonthView::updateFonts() {
+    _dayFont = Theme::pixelFont(font(), kDayFontPx);
+    _circleFont = Theme::pixelFont(font(), kDayFontPx, QFont::Bold);
+    _weekdayFont = Theme::pixelFont(font(), kWeekdayFontPx);
+}
+
+void MonthView::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange) {
+        updateFonts();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void MonthView::setWeekdayNames(const QStringList &names) {
@@ -198,7 +217,7 @@ void MonthView::paintEvent(QPaintEvent *event) {
 void MonthView::paintWeekdays(QPainter &painter) {
     if (_weekdayNames.size() != 7)
         return;
-    painter.setFont(Theme::pixelFont(font(), kWeekdayFontPx));
+    painter.setFont(_weekdayFont);
     const qreal w = width() / 7.0;
     for (int column = 0; column < 7; ++column) {
         const bool weekend = column == 0 || column == 6;
@@ -235,15 +254,15 @@ void MonthView::paintCell(QPainter &painter, int index) {
         numberColor = _look.onCircle;
     }
     painter.setPen(numberColor);
-    painter.setFont(
-        Theme::pixelFont(font(), kDayFontPx, selected || today ? QFont::Bold : QFont::Normal));
+    painter.setFont(selected || today ? _circleFont : _dayFont);
     painter.drawText(circle, Qt::AlignCenter, QString::number(day.day()));
 
     if (_marked[index]) {
         const qreal d = side / 5;
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(_look.marker);
-        painter.drawEllipse(QRectF(cell.center().x() - d / 2, cell.bottom() - d - 1, d, d));
+        const QPixmap &dot = markerDot(d, painter.device()->devicePixelRatioF());
+        painter.drawPixmap(
+            QPointF(cell.center().x() - d / 2 - kDotMargin, cell.bottom() - d - 1 - kDotMargin),
+            dot);
     }
 
     if (day == _focus && _showFocusRing && hasFocus()) {
@@ -252,6 +271,24 @@ void MonthView::paintCell(QPainter &painter, int index) {
         const qreal inset = kFocusRingWidth / 2 + 1;
         painter.drawRoundedRect(cell.adjusted(inset, inset, -inset, -inset), 8, 8);
     }
+}
+
+// A month full of entries draws 30 dots; a ready-made one is copied far faster than an
+// antialiased ellipse is filled.
+const QPixmap &MonthView::markerDot(qreal diameter, qreal dpr) {
+    if (_dot.isNull() || _dotDiameter != diameter || _dot.devicePixelRatio() != dpr) {
+        const int side = qCeil((diameter + 2 * kDotMargin) * dpr);
+        _dot = QPixmap(side, side);
+        _dot.setDevicePixelRatio(dpr);
+        _dot.fill(Qt::transparent);
+        QPainter p(&_dot);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_look.marker);
+        p.drawEllipse(QRectF(kDotMargin, kDotMargin, diameter, diameter));
+        _dotDiameter = diameter;
+    }
+    return _dot;
 }
 
 // --- Input ------------------------------------------------------------------------------------

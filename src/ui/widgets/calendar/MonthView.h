@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -24,7 +25,7 @@ public:
     static constexpr int kMinRowHeight = 52;
     // Rows share extra height up to this, so a tall pane or a single week does not give
     // giant cells; what is left stays empty below the grid.
-    static constexpr int kMaxRowHeight = 72;
+    static constexpr int kMaxRowHeight = 60;
     // A drag this long pages or changes the format; a shorter one does nothing. A press that
     // moves less than the platform's drag distance stays a tap.
     static constexpr int kSwipeDistance = 40;
@@ -83,6 +84,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     enum class CellKind { Normal, Outside, Blank, Disabled };
@@ -95,6 +97,8 @@ private:
     CellKind kindOf(const QDate &day) const;
     void updateDay(const QDate &day);
     void readMarkers();
+    void updateFonts();
+    const QPixmap &markerDot(qreal diameter, qreal dpr);
 
     void paintWeekdays(QPainter &painter);
     void paintCell(QPainter &painter, int index);
@@ -103,6 +107,12 @@ private:
     void requestFocus(const QDate &day);
 
     Look _look;
+    // Made once per font change rather than per cell and redraw.
+    QFont _dayFont;
+    QFont _circleFont; // bold, for today and the selected day
+    QFont _weekdayFont;
+    QPixmap _dot;
+    qreal _dotDiameter = 0;
     QStringList _weekdayNames;
     std::function<bool(const QDate &)> _hasEntry;
 

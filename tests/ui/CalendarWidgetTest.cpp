@@ -328,7 +328,7 @@ TEST_F(CalendarWidgetTest, tapOnAnotherDaySwitchesOnceAndIgnoresPagesUntilItSett
     EXPECT_EQ(calendar->pendingSelectedDate(), QDate(2025, 1, 20));
 
     // Still settling: the page stays and no activity is recorded.
-    QTest::qWait(100);
+    ASSERT_TRUE(calendar->isUserSelectingDate());
     drag(view()->rect().center(), view()->rect().center() - QPoint(80, 0));
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 20));
     EXPECT_EQ(state->lastActivity(), before);

@@ -4,7 +4,9 @@
 
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
+#include "services/AppState.h"
 #include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "utils/DataEncryption.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -94,6 +97,29 @@ inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
         insert.step();
     }
     db.exec("COMMIT");
+}
+
+// Stores a diary of `scale.entries` days under a password and opens it through the state, as
+// the password screen does: the state then holds the entries and its index of days. Call after
+// isolateEnvironment().
+inline std::unique_ptr<AppState> openDiary(const Scale &scale) {
+    const QString password = QStringLiteral("benchmark");
+    auto created = PasswordVault::create(password, std::nullopt, KdfParams{1, 8192});
+    PasswordVault::commit(created.passwordRecord, created.wrappedKey);
+    fillDatabase(created.masterKey, scale);
+    DatabaseService::resetForTesting();
+
+    auto state = std::make_unique<AppState>();
+    state->loadSettingsEarly();
+    auto opened = state->verifyPassword(password);
+    while (!opened.isFinished()) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    if (!opened.result() || state->entries().size() != scale.entries)
+        qFatal("the benchmark diary did not open");
+    return state;
 }
 
 } // namespace bench

@@ -5,10 +5,8 @@
 
 #include "content/ContentDocument.h"
 #include "services/AppState.h"
-#include "services/PasswordVault.h"
 
 #include <QElapsedTimer>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -23,22 +21,7 @@ Fixture &fixture() {
     static Fixture f = [] {
         Fixture f;
         f.home = bench::isolateEnvironment();
-        const QString password = QStringLiteral("benchmark");
-        auto created = PasswordVault::create(password, std::nullopt, KdfParams{1, 8192});
-        PasswordVault::commit(created.passwordRecord, created.wrappedKey);
-        bench::fillDatabase(created.masterKey, bench::Scale{});
-        DatabaseService::resetForTesting();
-
-        f.state = std::make_unique<AppState>();
-        f.state->loadSettingsEarly();
-        auto opened = f.state->verifyPassword(password);
-        while (!opened.isFinished()) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-        QCoreApplication::processEvents();
-        if (!opened.result() || f.state->entries().size() != bench::Scale{}.entries)
-            qFatal("the benchmark diary did not open");
+        f.state = bench::openDiary(bench::Scale{});
         for (const EntrySummary &e : f.state->entries())
             f.lowerTexts.push_back(QString::fromUtf8(e.searchTitle() + '\n' + e.searchText()));
         return f;

@@ -154,8 +154,12 @@ public:
     virtual QString closeButton() const = 0;          // "Close"
 
     // --- Calendar ------------------------------------------------------------------------------
-    virtual QString selectYearTitle() const = 0;  // "Select Year"
-    virtual QString selectMonthTitle() const = 0; // "Select Month"
+    virtual QString selectYearTitle() const = 0;      // "Select Year"
+    virtual QString selectMonthTitle() const = 0;     // "Select Month"
+    virtual QString previousYearTooltip() const = 0;  // "Previous year"
+    virtual QString nextYearTooltip() const = 0;      // "Next year"
+    virtual QString previousMonthTooltip() const = 0; // "Previous month"
+    virtual QString nextMonthTooltip() const = 0;     // "Next month"
 
     // --- Entry editor --------------------------------------------------------------------------
     virtual QString deleteEntryTooltip() const = 0;     // "Delete entry"
@@ -314,6 +318,10 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString closeButton() const override; \
     QString selectYearTitle() const override; \
     QString selectMonthTitle() const override; \
+    QString previousYearTooltip() const override; \
+    QString nextYearTooltip() const override; \
+    QString previousMonthTooltip() const override; \
+    QString nextMonthTooltip() const override; \
     QString deleteEntryTooltip() const override; \
     QString titleLabel() const override; \
     QString titleHint() const override; \

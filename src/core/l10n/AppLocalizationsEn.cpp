@@ -128,6 +128,10 @@ QString AppLocalizationsEn::closeButton() const { return QStringLiteral("Close")
 
 QString AppLocalizationsEn::selectYearTitle() const { return QStringLiteral("Select Year"); }
 QString AppLocalizationsEn::selectMonthTitle() const { return QStringLiteral("Select Month"); }
+QString AppLocalizationsEn::previousYearTooltip() const { return QStringLiteral("Previous year"); }
+QString AppLocalizationsEn::nextYearTooltip() const { return QStringLiteral("Next year"); }
+QString AppLocalizationsEn::previousMonthTooltip() const { return QStringLiteral("Previous month"); }
+QString AppLocalizationsEn::nextMonthTooltip() const { return QStringLiteral("Next month"); }
 
 // Entry editor
 

@@ -129,6 +129,10 @@ QString AppLocalizationsJa::closeButton() const { return QStringLiteral("閉じ�
 
 QString AppLocalizationsJa::selectYearTitle() const { return QStringLiteral("年を選択"); }
 QString AppLocalizationsJa::selectMonthTitle() const { return QStringLiteral("月を選択"); }
+QString AppLocalizationsJa::previousYearTooltip() const { return QStringLiteral("前の年"); }
+QString AppLocalizationsJa::nextYearTooltip() const { return QStringLiteral("次の年"); }
+QString AppLocalizationsJa::previousMonthTooltip() const { return QStringLiteral("前の月"); }
+QString AppLocalizationsJa::nextMonthTooltip() const { return QStringLiteral("次の月"); }
 
 // Entry editor
 

@@ -129,6 +129,10 @@ QString AppLocalizationsKo::closeButton() const { return QStringLiteral("닫기"
 
 QString AppLocalizationsKo::selectYearTitle() const { return QStringLiteral("연도 선택"); }
 QString AppLocalizationsKo::selectMonthTitle() const { return QStringLiteral("월 선택"); }
+QString AppLocalizationsKo::previousYearTooltip() const { return QStringLiteral("이전 연도"); }
+QString AppLocalizationsKo::nextYearTooltip() const { return QStringLiteral("다음 연도"); }
+QString AppLocalizationsKo::previousMonthTooltip() const { return QStringLiteral("이전 달"); }
+QString AppLocalizationsKo::nextMonthTooltip() const { return QStringLiteral("다음 달"); }
 
 // Entry editor
 

@@ -129,6 +129,10 @@ QString AppLocalizationsZh::closeButton() const { return QStringLiteral("关闭"
 
 QString AppLocalizationsZh::selectYearTitle() const { return QStringLiteral("选择年份"); }
 QString AppLocalizationsZh::selectMonthTitle() const { return QStringLiteral("选择月份"); }
+QString AppLocalizationsZh::previousYearTooltip() const { return QStringLiteral("上一年"); }
+QString AppLocalizationsZh::nextYearTooltip() const { return QStringLiteral("下一年"); }
+QString AppLocalizationsZh::previousMonthTooltip() const { return QStringLiteral("上个月"); }
+QString AppLocalizationsZh::nextMonthTooltip() const { return QStringLiteral("下个月"); }
 
 // Entry editor
 

@@ -89,4 +89,13 @@ QIcon error(const QColor &color) {
     });
 }
 
+QIcon chevron(const QColor &color, bool pointsRight) {
+    return drawIcon([color, pointsRight](QPainter &p) {
+        const qreal tip = pointsRight ? 15.5 : 8.5;
+        const qreal back = pointsRight ? 9.5 : 14.5;
+        p.setPen(linePen(color, 2));
+        p.drawPolyline(QPolygonF({QPointF(back, 6), QPointF(tip, 12), QPointF(back, 18)}));
+    });
+}
+
 } // namespace PaintedIcons

@@ -13,5 +13,7 @@ QIcon padlock(const QColor &color);
 QIcon eye(const QColor &color, bool struckThrough);
 // A circled exclamation mark.
 QIcon error(const QColor &color);
+// A chevron pointing right (or left), as on "next" and "previous" buttons.
+QIcon chevron(const QColor &color, bool pointsRight);
 
 } // namespace PaintedIcons

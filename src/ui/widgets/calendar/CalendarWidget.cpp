@@ -1,0 +1,337 @@
+#include "widgets/calendar/CalendarWidget.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "app/Theme.h"
+#include "app/UiContext.h"
+#include "l10n/DateFormats.h"
+#include "models/Day.h"
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "widgets/PaintedIcons.h"
+#include "widgets/calendar/CalendarPickers.h"
+#include "widgets/calendar/MonthView.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using namespace CalendarPages;
+
+namespace {
+
+constexpr int kRowInsetX = 16;
+constexpr int kRowInsetY = 8;
+constexpr int kYearFontPx = 22;
+constexpr int kMonthFontPx = 16;
+constexpr int kArrowIconPx = 24;
+const QColor kSelectedOrange(0xFF, 0x98, 0x00);
+
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(color.alphaF() * alpha);
+    return color;
+}
+
+QDate firstOfMonth(const QDate &day, int monthsAhead) {
+    return QDate(day.year(), day.month(), 1).addMonths(monthsAhead);
+}
+
+} // namespace
+
+CalendarWidget::CalendarWidget(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state), _focusedDay(Clock::now().date()) {
+    setObjectName(QStringLiteral("calendar"));
+    setupLayout();
+
+    _refreshTimer.setSingleShot(true);
+    _refreshTimer.setInterval(0);
+    connect(&_refreshTimer, &QTimer::timeout, this, &CalendarWidget::refresh);
+    connect(&_state, &AppState::changed, this, [this] { _refreshTimer.start(); });
+
+    _settleTimer.setSingleShot(true);
+    _settleTimer.setInterval(kSettleMs);
+    connect(&_settleTimer, &QTimer::timeout, this, &CalendarWidget::_clearSelectionFlags);
+
+    _midnightTimer.setSingleShot(true);
+    connect(&_midnightTimer, &QTimer::timeout, this, [this] {
+        refresh();
+        scheduleMidnight();
+    });
+    scheduleMidnight();
+
+    setFocusedDay(_focusedDay);
+    _lastSelected = _state.selectedDate().date();
+    _setUp();
+    refresh();
+}
+
+CalendarWidget::~CalendarWidget() = default;
+
+void CalendarWidget::setOnDateSelected(std::function<void(const QDate &)> handler) {
+    _onDateSelected = std::move(handler);
+}
+
+QToolButton *CalendarWidget::makeButton(const char *name) {
+    auto *button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void CalendarWidget::setupLayout() {
+    // Made in reading order, which is also the Tab order.
+    _previousYear = makeButton("previousYearButton");
+    _yearLabel = makeButton("yearButton");
+    _nextYear = makeButton("nextYearButton");
+    _previousMonth = makeButton("previousMonthButton");
+    _monthLabel = makeButton("monthButton");
+    _nextMonth = makeButton("nextMonthButton");
+    _view = new MonthView(this);
+
+    for (QToolButton *arrow : {_previousYear, _nextYear, _previousMonth, _nextMonth})
+        arrow->setIconSize(QSize(kArrowIconPx, kArrowIconPx));
+    _yearLabel->setFont(Theme::pixelFont(font(), kYearFontPx, QFont::Bold));
+    _monthLabel->setFont(Theme::pixelFont(font(), kMonthFontPx, QFont::Bold));
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(setupRow(_previousYear, _yearLabel, _nextYear));
+    column->addLayout(setupRow(_previousMonth, _monthLabel, _nextMonth));
+    column->addWidget(_view, 1);
+
+    connect(_previousYear, &QToolButton::clicked, this,
+            [this] { stepTo(_focusedDay.addYears(-1)); });
+    connect(_nextYear, &QToolButton::clicked, this, [this] { stepTo(_focusedDay.addYears(1)); });
+    connect(_previousMonth, &QToolButton::clicked, this,
+            [this] { stepTo(_focusedDay.addMonths(-1)); });
+    connect(_nextMonth, &QToolButton::clicked, this, [this] { stepTo(_focusedDay.addMonths(1)); });
+    connect(_yearLabel, &QToolButton::clicked, this, &CalendarWidget::_showYearPicker);
+    connect(_monthLabel, &QToolButton::clicked, this, &CalendarWidget::_showMonthPicker);
+
+    _view->setEntryLookup([this](const QDate &day) { return _state.hasEntryForDay(day); });
+    connect(_view, &MonthView::dayTapped, this, &CalendarWidget::_onDaySelected);
+    connect(_view, &MonthView::focusRequested, this, &CalendarWidget::_onFocusRequested);
+    connect(_view, &MonthView::formatRequested, this, &CalendarWidget::_onFormatChanged);
+}
+
+QHBoxLayout *CalendarWidget::setupRow(QToolButton *previous, QToolButton *label,
+                                      QToolButton *next) {
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(kRowInsetX, kRowInsetY, kRowInsetX, kRowInsetY);
+    row->setSpacing(0);
+    row->addWidget(previous);
+    row->addStretch(1);
+    row->addWidget(label);
+    row->addStretch(1);
+    row->addWidget(next);
+    return row;
+}
+
+// --- Following the state ----------------------------------------------------------------------
+
+void CalendarWidget::refresh() {
+    const bool dark = Ui::isDark(_state);
+    if (_dark != dark)
+        applyTheme(dark);
+    const QString language = Ui::languageCode(_state);
+    if (language != _language)
+        retranslate(language);
+
+    const QDate selected = _state.selectedDate().date();
+    if (selected != _lastSelected) {
+        _lastSelected = selected;
+        _setUp();
+    }
+    _view->setToday(Clock::now().date());
+    _view->setSelectedDay(selected);
+    _view->refreshMarkers();
+}
+
+void CalendarWidget::applyTheme(bool dark) {
+    _dark = dark;
+    const Theme::Colors &c = Theme::colors(dark);
+    setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent;"
+                                 " border: 2px solid transparent; border-radius: 8px;"
+                                 " padding: 2px 8px; }"
+                                 "QToolButton:hover { background: %2; }"
+                                 "QToolButton:focus { border-color: %3; }"
+                                 "QToolButton:disabled { color: %4; }")
+                      .arg(Theme::css(c.foreground), Theme::css(c.button),
+                           Theme::css(c.focusedBorder), Theme::css(c.fieldBorder)));
+    _previousYear->setIcon(PaintedIcons::chevron(c.foreground, false));
+    _previousMonth->setIcon(PaintedIcons::chevron(c.foreground, false));
+    _nextYear->setIcon(PaintedIcons::chevron(c.foreground, true));
+    _nextMonth->setIcon(PaintedIcons::chevron(c.foreground, true));
+
+    MonthView::Look look;
+    look.text = c.foreground;
+    look.weekendText = c.hint;
+    look.outsideText = c.fieldBorder;
+    look.disabledText = withAlpha(c.foreground, 0.3);
+    look.today = withAlpha(c.primary, 0.5);
+    look.selected = kSelectedOrange;
+    look.onCircle = Qt::white;
+    look.marker = QColor::fromRgb(Theme::kPrimary);
+    look.focusRing = c.focusedBorder;
+    _view->setLook(look);
+}
+
+void CalendarWidget::retranslate(const QString &language) {
+    _language = language;
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    const std::pair<QToolButton *, QString> tips[] = {
+        {_previousYear, l10n.previousYearTooltip()},
+        {_nextYear, l10n.nextYearTooltip()},
+        {_previousMonth, l10n.previousMonthTooltip()},
+        {_nextMonth, l10n.nextMonthTooltip()},
+    };
+    for (const auto &[button, text] : tips) {
+        button->setToolTip(text);
+        button->setAccessibleName(text);
+    }
+    _yearLabel->setAccessibleName(l10n.selectYearTitle());
+    _monthLabel->setAccessibleName(l10n.selectMonthTitle());
+
+    QStringList weekdays{DateFormats::weekdayShort(7, language)}; // Sunday first
+    for (int day = 1; day <= 6; ++day)
+        weekdays << DateFormats::weekdayShort(day, language);
+    _view->setWeekdayNames(weekdays);
+    updateHeader();
+}
+
+// Today's mark moves at midnight even when nothing else happens.
+void CalendarWidget::scheduleMidnight() {
+    const QDateTime now = Clock::now();
+    const qint64 untilMidnight = now.msecsTo(now.date().addDays(1).startOfDay());
+    _midnightTimer.start(int(std::clamp<qint64>(untilMidnight + 500, 1000, 86'400'000)));
+}
+
+void CalendarWidget::_setUp() {
+    if (_isUserSelectingDate || _pendingSelectedDate)
+        return;
+    const QDate selected = _state.selectedDate().date();
+    const QDate focused = _focusedDay;
+    const QDate today = Clock::now().date();
+    if (selected == focused)
+        return;
+    // Today became the selected day (a fresh start, the jump to today) while the user looks at
+    // another month: stay on that month.
+    const bool otherMonthThanToday =
+        focused.year() != today.year() || focused.month() != today.month();
+    if (selected == today && focused != today && otherMonthThanToday)
+        return;
+    setFocusedDay(selected);
+}
+
+// --- What the user does -----------------------------------------------------------------------
+
+void CalendarWidget::_onDaySelected(const QDate &day) {
+    const QDate current = _state.selectedDate().date();
+    _isUserSelectingDate = true;
+    _pendingSelectedDate = day;
+    if (day == current) {
+        _clearSelectionFlags();
+        return;
+    }
+    setFocusedDay(day);
+    QPointer<CalendarWidget> self(this);
+    try {
+        if (_onDateSelected)
+            _onDateSelected(day);
+    } catch (const std::exception &e) {
+        PLOG() << "Date selection failed: " << errorText(e);
+        if (self)
+            _clearSelectionFlags();
+        return;
+    } catch (...) {
+        PLOG() << "Date selection failed";
+        if (self)
+            _clearSelectionFlags();
+        return;
+    }
+    if (self)
+        _settleTimer.start();
+}
+
+void CalendarWidget::_clearSelectionFlags() {
+    _settleTimer.stop();
+    _isUserSelectingDate = false;
+    _pendingSelectedDate.reset();
+}
+
+void CalendarWidget::_onPageChanged(const QDate &focusedDay) {
+    if (_isUserSelectingDate) {
+        const QString pending =
+            _pendingSelectedDate ? Day::toText(_pendingSelectedDate->startOfDay()) : QString();
+        PLOG() << "📄 onPageChanged IGNORED: User is selecting a date, "
+                  "_isUserSelectingDate=true, _pendingSelectedDate="
+               << pending;
+        return;
+    }
+    _state.updateActivity();
+    if (focusedDay != _focusedDay)
+        setFocusedDay(focusedDay);
+}
+
+void CalendarWidget::_onFormatChanged(CalendarFormat format) {
+    _state.updateActivity();
+    if (format == _calendarFormat)
+        return;
+    _calendarFormat = format;
+    _view->setPage(_focusedDay, _calendarFormat);
+}
+
+void CalendarWidget::_onFocusRequested(const QDate &day) {
+    if (samePage(day, _focusedDay, _calendarFormat))
+        setFocusedDay(day);
+    else
+        _onPageChanged(day);
+}
+
+void CalendarWidget::stepTo(const QDate &day) {
+    const QDate target = clampToSpan(day);
+    const bool newPage = !samePage(target, _focusedDay, _calendarFormat);
+    setFocusedDay(target);
+    // The grid follows to the new page: that counts as a page change (activity), which a
+    // date switch in progress ignores as it ignores every other.
+    if (newPage)
+        _onPageChanged(target);
+}
+
+void CalendarWidget::setFocusedDay(const QDate &day) {
+    _focusedDay = clampToSpan(day);
+    _view->setPage(_focusedDay, _calendarFormat);
+    updateHeader();
+}
+
+void CalendarWidget::updateHeader() {
+    const int year = _focusedDay.year();
+    const int month = _focusedDay.month();
+    _yearLabel->setText(QString::number(year));
+    _monthLabel->setText(DateFormats::monthName(month, _language));
+    // The arrows stop where the span does: no page before January 1900 or after January 2100.
+    _previousYear->setEnabled(monthInSpan(year - 1, month));
+    _nextYear->setEnabled(monthInSpan(year + 1, month));
+    const QDate previous = firstOfMonth(_focusedDay, -1);
+    const QDate next = firstOfMonth(_focusedDay, 1);
+    _previousMonth->setEnabled(monthInSpan(previous.year(), previous.month()));
+    _nextMonth->setEnabled(monthInSpan(next.year(), next.month()));
+}
+
+void CalendarWidget::_showYearPicker() {
+    auto *picker = new YearPicker(_focusedDay, Clock::now().date().year(), Ui::l10n(_state),
+                                  Theme::colors(Ui::isDark(_state)), this);
+    connect(picker, &PickerDialog::selected, this, &CalendarWidget::stepTo);
+    picker->open();
+}
+
+void CalendarWidget::_showMonthPicker() {
+    auto *picker = new MonthPicker(_focusedDay, _language, Ui::l10n(_state),
+                                   Theme::colors(Ui::isDark(_state)), this);
+    connect(picker, &PickerDialog::selected, this, &CalendarWidget::stepTo);
+    picker->open();
+}

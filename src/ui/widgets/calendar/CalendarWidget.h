@@ -1,0 +1,88 @@
+#pragma once
+
+#include "widgets/calendar/CalendarPages.h"
+
+#include <QDate>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppState;
+class MonthView;
+class QHBoxLayout;
+class QToolButton;
+
+// The month calendar of the main screen: a year row and a month row, each with two arrows and
+// a label that opens a picker, over the painted grid of days. It marks today, the selected day
+// and every day that has an entry, and hands a chosen day to its owner. It never reads or writes
+// entries: it asks the state which day is selected and whether a day has an entry.
+class CalendarWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    // How long after a date switch the calendar keeps ignoring page changes: the switch's own
+    // redraws must not move the month the user is looking at.
+    static constexpr int kSettleMs = 200;
+
+    explicit CalendarWidget(AppState &state, QWidget *parent = nullptr);
+    ~CalendarWidget() override;
+
+    // Called with a tapped day; the owner saves the open entry and opens that day in it.
+    void setOnDateSelected(std::function<void(const QDate &)> handler);
+
+    // The day whose page is shown (and where the keyboard is).
+    QDate focusedDay() const { return _focusedDay; }
+    CalendarFormat calendarFormat() const { return _calendarFormat; }
+    bool isUserSelectingDate() const { return _isUserSelectingDate; }
+    std::optional<QDate> pendingSelectedDate() const { return _pendingSelectedDate; }
+
+private:
+    void setupLayout();
+    QHBoxLayout *setupRow(QToolButton *previous, QToolButton *label, QToolButton *next);
+    QToolButton *makeButton(const char *name);
+
+    void refresh();
+    void applyTheme(bool dark);
+    void retranslate(const QString &language);
+    void scheduleMidnight();
+
+    void _setUp();
+    void _onDaySelected(const QDate &day);
+    void _onPageChanged(const QDate &focusedDay);
+    void _onFormatChanged(CalendarFormat format);
+    void _onFocusRequested(const QDate &day);
+    void _clearSelectionFlags();
+    void _showYearPicker();
+    void _showMonthPicker();
+
+    // Arrows and pickers: the focused day moves there and its page is shown.
+    void stepTo(const QDate &day);
+    void setFocusedDay(const QDate &day);
+    void updateHeader();
+
+    AppState &_state;
+    std::function<void(const QDate &)> _onDateSelected;
+
+    QDate _focusedDay;
+    CalendarFormat _calendarFormat = CalendarFormat::Month;
+    bool _isUserSelectingDate = false;
+    std::optional<QDate> _pendingSelectedDate;
+    // The state's selected day as last seen: the displayed month follows the state only when
+    // that changes, not on every unrelated notification (an autosave while the user browses).
+    QDate _lastSelected;
+    std::optional<bool> _dark;
+    QString _language;
+
+    QTimer _refreshTimer;
+    QTimer _settleTimer;
+    QTimer _midnightTimer;
+
+    QToolButton *_previousYear = nullptr;
+    QToolButton *_yearLabel = nullptr;
+    QToolButton *_nextYear = nullptr;
+    QToolButton *_previousMonth = nullptr;
+    QToolButton *_monthLabel = nullptr;
+    QToolButton *_nextMonth = nullptr;
+    MonthView *_view = nullptr;
+};

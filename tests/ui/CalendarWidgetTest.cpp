@@ -1,0 +1,527 @@
+#include "widgets/calendar/CalendarWidget.h"
+
+#include "app/Theme.h"
+#include "l10n/DateFormats.h"
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+#include "support/WidgetTest.h"
+#include "widgets/calendar/CalendarPickers.h"
+#include "widgets/calendar/MonthView.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const QString kDoc = R"([{"insert":"written\n"}])";
+const QDate kToday(2025, 1, 6);
+
+class CalendarWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+        now = QDateTime(kToday, QTime(9, 0));
+        Clock::setNowForTesting([this] { return now; });
+
+        // A real diary: the calendar's markers come from the state's index of stored days.
+        state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+        state->updateSettings(
+            state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
+        await(state->setPassword("secret1"));
+        SettingsService::setFirstRunComplete();
+        state->initialize();
+        ASSERT_TRUE(await(state->verifyPassword("secret1")));
+        state->unlockApp();
+    }
+    void TearDown() override {
+        calendar.reset();
+        state.reset();
+        PasswordVault::setDefaultParamsForTesting(std::nullopt);
+        DatabaseService::resetForTesting();
+    }
+
+    void writeEntry(const QDate &day) {
+        state->loadEntryForDate(day.startOfDay());
+        state->updateCurrentEntryContent(kDoc);
+        ASSERT_EQ(state->saveCurrentEntry(), AppState::SaveResult::Stored);
+    }
+    void select(const QDate &day) { state->loadEntryForDate(day.startOfDay()); }
+
+    // What the main screen does with a chosen day.
+    CalendarWidget &open() {
+        calendar = std::make_unique<CalendarWidget>(*state);
+        calendar->resize(360, 520);
+        calendar->setOnDateSelected([this](const QDate &day) {
+            chosen.push_back(day);
+            state->saveBeforeDateSwitch();
+            state->loadEntryForDate(day.startOfDay());
+        });
+        calendar->show();
+        settle();
+        return *calendar;
+    }
+    // Lets the coalesced refresh run.
+    void settle() { QTest::qWait(1); }
+
+    MonthView *view() { return findNamed<MonthView>(calendar.get(), "monthView"); }
+    QToolButton *button(const char *name) { return findNamed<QToolButton>(calendar.get(), name); }
+    QPoint centreOf(const QDate &day) {
+        const QRect cell = view()->cellRect(day);
+        EXPECT_FALSE(cell.isEmpty()) << day.toString(Qt::ISODate).toStdString();
+        return cell.center();
+    }
+    void tap(const QDate &day) { QTest::mouseClick(view(), Qt::LeftButton, {}, centreOf(day)); }
+    void drag(QPoint from, QPoint to) {
+        QTest::mousePress(view(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(view(), (from + to) / 2);
+        QTest::mouseMove(view(), to);
+        QTest::mouseRelease(view(), Qt::LeftButton, {}, to);
+    }
+    void wheel(int dx, int dy = 0) {
+        const QPointF pos = view()->rect().center();
+        QWheelEvent event(pos, view()->mapToGlobal(pos), QPoint(), QPoint(dx, dy), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view(), &event);
+    }
+    QImage renderGrid() {
+        QImage image(view()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        view()->render(&image, QPoint(), QRegion(), QWidget::DrawChildren); // no window fill
+        return image;
+    }
+    // Moves the clock on, so that a later updateActivity() can be told from an earlier one.
+    QDateTime tick() {
+        now = now.addSecs(60);
+        return now;
+    }
+    template <typename T> T *picker() {
+        settle();
+        return calendar->findChild<T *>();
+    }
+
+    QDateTime now;
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<CalendarWidget> calendar;
+    std::vector<QDate> chosen;
+};
+
+// Connected groups of marker-blue pixels inside a rectangle of the image.
+int blueDots(const QImage &image, const QRect &area) {
+    const QColor blue = QColor::fromRgb(Theme::kPrimary);
+    auto isBlue = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return std::abs(c.red() - blue.red()) < 40 && std::abs(c.green() - blue.green()) < 40 &&
+               std::abs(c.blue() - blue.blue()) < 40;
+    };
+    std::vector<bool> seen(size_t(image.width() * image.height()), false);
+    int groups = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (seen[size_t(y * image.width() + x)] || !isBlue(x, y))
+                continue;
+            ++groups;
+            std::vector<QPoint> todo{{x, y}};
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                if (!area.contains(p) || seen[size_t(p.y() * image.width() + p.x())] ||
+                    !isBlue(p.x(), p.y()))
+                    continue;
+                seen[size_t(p.y() * image.width() + p.x())] = true;
+                todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1),
+                                         p - QPoint(0, 1)});
+            }
+        }
+    }
+    return groups;
+}
+
+bool allWhite(const QImage &image, const QRect &area) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(CalendarWidgetTest, opensOnTheSelectedDaysMonthAndMarksIt) {
+    select(QDate(2024, 7, 20));
+    open();
+    EXPECT_EQ(calendar->focusedDay(), QDate(2024, 7, 20));
+    EXPECT_EQ(button("yearButton")->text(), "2024");
+    EXPECT_EQ(button("monthButton")->text(), DateFormats::monthName(7, "en"));
+
+    // The selected day is an orange circle with a white number.
+    const QImage image = renderGrid();
+    const QRect cell = view()->cellRect(QDate(2024, 7, 20));
+    EXPECT_EQ(image.pixelColor(cell.center() - QPoint(0, 14)), QColor(0xFF, 0x98, 0x00));
+}
+
+TEST_F(CalendarWidgetTest, arrowsStepMonthsAndYearsAndKeepTheDayWhereItExists) {
+    struct Case {
+        QDate from;
+        const char *arrow;
+        QDate to;
+    };
+    const Case cases[] = {
+        {{2024, 12, 15}, "nextMonthButton", {2025, 1, 15}},
+        {{2025, 1, 15}, "previousMonthButton", {2024, 12, 15}},
+        {{2000, 6, 10}, "previousYearButton", {1999, 6, 10}},
+        {{2000, 1, 10}, "previousYearButton", {1999, 1, 10}},
+        {{2025, 1, 31}, "nextMonthButton", {2025, 2, 28}},
+        {{2024, 1, 31}, "nextMonthButton", {2024, 2, 29}},
+        {{2025, 3, 31}, "previousMonthButton", {2025, 2, 28}},
+        {{2024, 2, 29}, "nextYearButton", {2025, 2, 28}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.from.toString(Qt::ISODate).toStdString() + " " + c.arrow);
+        select(c.from);
+        open();
+        const QDateTime activityAt = tick();
+        button(c.arrow)->click();
+        EXPECT_EQ(calendar->focusedDay(), c.to);
+        EXPECT_EQ(button("yearButton")->text(), QString::number(c.to.year()));
+        EXPECT_EQ(button("monthButton")->text(), DateFormats::monthName(c.to.month(), "en"));
+        EXPECT_FALSE(view()->cellRect(QDate(c.to.year(), c.to.month(), 1)).isEmpty());
+        EXPECT_EQ(state->lastActivity(), activityAt); // a new page counts as activity
+        EXPECT_EQ(state->selectedDate().date(), c.from);
+        EXPECT_TRUE(chosen.empty());
+    }
+}
+
+TEST_F(CalendarWidgetTest, theSpanEndsStopArrowsKeysAndTaps) {
+    select(QDate(1900, 2, 10));
+    open();
+    EXPECT_FALSE(button("previousYearButton")->isEnabled());
+    button("previousMonthButton")->click();
+    EXPECT_EQ(calendar->focusedDay(), QDate(1900, 1, 10));
+    EXPECT_FALSE(button("previousMonthButton")->isEnabled());
+    EXPECT_TRUE(button("nextYearButton")->isEnabled());
+
+    select(QDate(2099, 12, 31));
+    open();
+    EXPECT_TRUE(button("nextMonthButton")->isEnabled());
+    EXPECT_FALSE(button("nextYearButton")->isEnabled());
+    button("nextMonthButton")->click();
+    EXPECT_EQ(calendar->focusedDay(), QDate(2100, 1, 1)); // the 31st lies past the span
+    EXPECT_FALSE(button("nextMonthButton")->isEnabled());
+    EXPECT_TRUE(button("previousYearButton")->isEnabled());
+
+    // The days after 1 January 2100 are shown but cannot be chosen or reached.
+    tap(QDate(2100, 1, 2));
+    EXPECT_TRUE(chosen.empty());
+    view()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view(), Qt::Key_Right);
+    QTest::keyClick(view(), Qt::Key_PageDown);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2100, 1, 1));
+    tap(QDate(2100, 1, 1));
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2100, 1, 1)});
+}
+
+TEST_F(CalendarWidgetTest, yearPickerListsFiftyYearsAroundNowAndPicksIntoTheShownMonth) {
+    select(QDate(2024, 2, 29));
+    open();
+    button("yearButton")->click();
+    auto *years = picker<YearPicker>();
+    ASSERT_NE(years, nullptr);
+    EXPECT_TRUE(years->isVisible());
+    EXPECT_EQ(years->windowTitle(), "Select Year");
+    QListWidget *list = years->list();
+    ASSERT_EQ(list->count(), 50);
+    EXPECT_EQ(list->item(0)->text(), "2000");
+    EXPECT_EQ(list->item(49)->text(), "2049");
+    EXPECT_EQ(list->verticalScrollBar()->value(), 0); // not scrolled to the shown year
+    EXPECT_EQ(years->highlightedRow(), 24);
+    EXPECT_TRUE(list->item(24)->font().bold());
+    EXPECT_EQ(list->item(24)->foreground().color(), Theme::colors(false).primary);
+    EXPECT_FALSE(list->item(23)->font().bold());
+
+    QPointer<YearPicker> guard(years);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(1)).center());
+    EXPECT_EQ(calendar->focusedDay(), QDate(2001, 2, 28)); // no 29 February in 2001
+    EXPECT_EQ(state->selectedDate().date(), QDate(2024, 2, 29));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 1000)); // closed
+
+    // A shown year outside the list highlights none.
+    select(QDate(1950, 5, 5));
+    open();
+    button("yearButton")->click();
+    years = picker<YearPicker>();
+    ASSERT_NE(years, nullptr);
+    EXPECT_EQ(years->highlightedRow(), -1);
+    for (int row = 0; row < years->list()->count(); ++row)
+        EXPECT_FALSE(years->list()->item(row)->font().bold()) << row;
+    years->close();
+}
+
+TEST_F(CalendarWidgetTest, monthPickerPicksWithEnterAndEscapeChangesNothing) {
+    setLanguage(*state, "ko");
+    select(QDate(2025, 1, 31));
+    open();
+    button("monthButton")->click();
+    auto *months = picker<MonthPicker>();
+    ASSERT_NE(months, nullptr);
+    EXPECT_EQ(months->windowTitle(), "월 선택");
+    ASSERT_EQ(months->list()->count(), 12);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(months->list()->item(m - 1)->text(), DateFormats::monthName(m, "ko"));
+    EXPECT_EQ(months->highlightedRow(), 0);
+
+    QTest::keyClick(months->list(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(calendar->findChild<MonthPicker *>(), nullptr);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 31));
+
+    button("monthButton")->click();
+    months = picker<MonthPicker>();
+    ASSERT_NE(months, nullptr);
+    months->list()->setCurrentRow(3);
+    QTest::keyClick(months->list(), Qt::Key_Return);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 4, 30));
+    EXPECT_EQ(button("monthButton")->text(), DateFormats::monthName(4, "ko"));
+    EXPECT_EQ(state->selectedDate().date(), QDate(2025, 1, 31));
+}
+
+TEST_F(CalendarWidgetTest, tapOnTheSelectedDayCallsNothingAndLeavesTheFlagsClear) {
+    open();
+    tap(kToday);
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_FALSE(calendar->isUserSelectingDate());
+    EXPECT_FALSE(calendar->pendingSelectedDate());
+}
+
+TEST_F(CalendarWidgetTest, tapOnAnotherDaySwitchesOnceAndIgnoresPagesUntilItSettles) {
+    open();
+    QDate focusInsideSwitch;
+    calendar->setOnDateSelected([&](const QDate &day) {
+        chosen.push_back(day);
+        state->loadEntryForDate(day.startOfDay());
+        wheel(-120); // a page change reported during the switch
+        focusInsideSwitch = calendar->focusedDay();
+    });
+    const QDateTime before = state->lastActivity().value();
+    tick();
+    tap(QDate(2025, 1, 20));
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 20)});
+    EXPECT_EQ(state->selectedDate(), QDate(2025, 1, 20).startOfDay());
+    EXPECT_EQ(focusInsideSwitch, QDate(2025, 1, 20));
+    EXPECT_TRUE(calendar->isUserSelectingDate());
+    EXPECT_EQ(calendar->pendingSelectedDate(), QDate(2025, 1, 20));
+
+    // Still settling: the page stays and no activity is recorded.
+    ASSERT_TRUE(calendar->isUserSelectingDate());
+    drag(view()->rect().center(), view()->rect().center() - QPoint(80, 0));
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 20));
+    EXPECT_EQ(state->lastActivity(), before);
+
+    QTest::qWait(CalendarWidget::kSettleMs);
+    EXPECT_FALSE(calendar->isUserSelectingDate());
+    EXPECT_FALSE(calendar->pendingSelectedDate());
+    QTest::qWait(MonthView::kWheelPauseMs + 50); // a new wheel gesture
+    const QDateTime later = tick();
+    wheel(-120);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 2, 20));
+    EXPECT_EQ(state->lastActivity(), later);
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(CalendarWidgetTest, aFailedSwitchClearsTheFlagsAtOnce) {
+    open();
+    calendar->setOnDateSelected([](const QDate &) { throw std::runtime_error("storage gone"); });
+    tap(QDate(2025, 1, 9));
+    EXPECT_FALSE(calendar->isUserSelectingDate());
+    EXPECT_FALSE(calendar->pendingSelectedDate());
+}
+
+TEST_F(CalendarWidgetTest, neighbouringMonthDaysAreBlankInMonthFormatAndGreyedOtherwise) {
+    // January 2025 starts on a Wednesday and ends on a Friday: the grid shows 29 December
+    // 2024 to 1 February 2025.
+    writeEntry(QDate(2024, 12, 30));
+    writeEntry(QDate(2025, 2, 1));
+    select(QDate(2025, 1, 30));
+    open();
+
+    QImage image = renderGrid();
+    for (const QDate &outside : {QDate(2024, 12, 30), QDate(2025, 2, 1)}) {
+        SCOPED_TRACE(outside.toString(Qt::ISODate).toStdString());
+        EXPECT_TRUE(allWhite(image, view()->cellRect(outside)));
+        tap(outside);
+    }
+    EXPECT_TRUE(chosen.empty());
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 30));
+
+    // One week up: 26 January to 1 February, the 1st greyed, marked and choosable.
+    drag(view()->rect().center(), view()->rect().center() - QPoint(0, 80));
+    drag(view()->rect().center(), view()->rect().center() - QPoint(0, 80));
+    ASSERT_EQ(calendar->calendarFormat(), CalendarFormat::Week);
+    image = renderGrid();
+    const QRect first = view()->cellRect(QDate(2025, 2, 1));
+    EXPECT_FALSE(allWhite(image, first));
+    EXPECT_EQ(blueDots(image, first), 1);
+    tap(QDate(2025, 2, 1));
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 2, 1)});
+}
+
+TEST_F(CalendarWidgetTest, aDayWithAnEntryHasExactlyOneMarkerAtTheBottom) {
+    writeEntry(QDate(2025, 1, 14));
+    writeEntry(QDate(2025, 1, 15));
+    state->loadEntryForDate(QDate(2025, 1, 15).startOfDay()); // marked and selected
+    open();
+    writeEntry(QDate(2025, 1, 22)); // stored while the calendar is shown
+    select(QDate(2025, 1, 15));
+    settle();
+
+    const QImage image = renderGrid();
+    for (const QDate &marked : {QDate(2025, 1, 14), QDate(2025, 1, 15), QDate(2025, 1, 22)}) {
+        const QRect cell = view()->cellRect(marked);
+        EXPECT_EQ(blueDots(image, cell), 1) << marked.day();
+        // The dot sits in the bottom centre.
+        const QRect bottom(cell.center().x() - 6, cell.bottom() - 10, 12, 10);
+        EXPECT_EQ(blueDots(image, bottom), 1) << marked.day();
+    }
+    for (const QDate &plain : {QDate(2025, 1, 13), QDate(2025, 1, 16), QDate(2025, 1, 21)})
+        EXPECT_EQ(blueDots(image, view()->cellRect(plain)), 0) << plain.day();
+}
+
+TEST_F(CalendarWidgetTest, verticalDragsFoldAndUnfoldTheFormat) {
+    open();
+    const QPoint centre = view()->rect().center();
+    using F = CalendarFormat;
+    struct Step {
+        int dy;
+        F expected;
+    };
+    const Step steps[] = {{-80, F::TwoWeeks}, {-80, F::Week}, {-80, F::Week}, {80, F::TwoWeeks},
+                          {80, F::Month},     {80, F::Month}, {-20, F::Month} /* too short */};
+    for (const Step &s : steps) {
+        const QDateTime at = tick();
+        drag(centre, centre + QPoint(3, s.dy));
+        EXPECT_EQ(calendar->calendarFormat(), s.expected) << s.dy;
+        if (std::abs(s.dy) >= MonthView::kSwipeDistance) {
+            EXPECT_EQ(state->lastActivity(), at);
+        }
+    }
+    EXPECT_EQ(calendar->focusedDay(), kToday);
+    EXPECT_TRUE(chosen.empty()); // no drag was taken for a tap
+}
+
+TEST_F(CalendarWidgetTest, horizontalDragsAndWheelPageByTheFormat) {
+    open();
+    const QPoint centre = view()->rect().center();
+    drag(centre, centre - QPoint(80, 4));
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 2, 6));
+    drag(centre, centre + QPoint(80, 4));
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 6));
+
+    // A press that wobbles a little is still a tap.
+    QTest::mousePress(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)) + QPoint(2, 1));
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 8)});
+    QTest::qWait(CalendarWidget::kSettleMs + 50);
+
+    drag(centre, centre - QPoint(0, 80)); // two weeks
+    wheel(-120);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 22));
+    // A touchpad gesture of many small steps pages once; vertical scrolling does not page.
+    QTest::qWait(MonthView::kWheelPauseMs + 50);
+    for (int i = 0; i < 20; ++i)
+        wheel(30);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 8));
+    QTest::qWait(MonthView::kWheelPauseMs + 50);
+    wheel(0, -240);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 8));
+}
+
+TEST_F(CalendarWidgetTest, keyboardMovesTheFocusedDayAndOpensIt) {
+    select(QDate(2025, 1, 31));
+    open();
+    view()->setFocus(Qt::TabFocusReason);
+    struct Move {
+        int key;
+        QDate expected;
+    };
+    const Move moves[] = {
+        {Qt::Key_Right, {2025, 2, 1}},
+        {Qt::Key_Left, {2025, 1, 31}},
+        {Qt::Key_Up, {2025, 1, 24}},
+        {Qt::Key_Down, {2025, 1, 31}},
+        {Qt::Key_PageDown, {2025, 2, 28}},
+        {Qt::Key_PageUp, {2025, 1, 28}},
+        {Qt::Key_Home, kToday},
+        {Qt::Key_Down, {2025, 1, 13}},
+    };
+    for (const Move &m : moves) {
+        QTest::keyClick(view(), Qt::Key(m.key));
+        EXPECT_EQ(calendar->focusedDay(), m.expected) << m.key;
+    }
+    EXPECT_EQ(button("monthButton")->text(), DateFormats::monthName(1, "en"));
+    EXPECT_TRUE(chosen.empty());
+    QTest::keyClick(view(), Qt::Key_Return);
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 13)});
+    EXPECT_EQ(state->selectedDate().date(), QDate(2025, 1, 13));
+}
+
+TEST_F(CalendarWidgetTest, tabVisitsTheControlsInReadingOrderAndRingsTheFocusedDay) {
+    open();
+    calendar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calendar.get()));
+    button("previousYearButton")->setFocus(Qt::TabFocusReason);
+    QStringList order{QApplication::focusWidget()->objectName()};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(order,
+              QStringList({"previousYearButton", "yearButton", "nextYearButton",
+                           "previousMonthButton", "monthButton", "nextMonthButton", "monthView"}));
+
+    // The focused day (today, also selected) gets a ring in the focus colour.
+    const QImage image = renderGrid();
+    const QRect cell = view()->cellRect(kToday);
+    EXPECT_EQ(image.pixelColor(cell.center().x(), cell.top() + 2),
+              Theme::colors(false).focusedBorder);
+}
+
+TEST_F(CalendarWidgetTest, followsTheStateButStaysOnTheBrowsedMonthWhenTodayIsSelected) {
+    select(QDate(2025, 1, 10));
+    open();
+    button("nextMonthButton")->click();
+    button("nextMonthButton")->click();
+    ASSERT_EQ(calendar->focusedDay(), QDate(2025, 3, 10));
+
+    // Notifications that do not move the selected day leave the browsed month alone, and the
+    // names follow the language at once.
+    setLanguage(*state, "ja");
+    settle();
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 3, 10));
+    EXPECT_EQ(button("monthButton")->text(), DateFormats::monthName(3, "ja"));
+    EXPECT_EQ(button("nextMonthButton")->toolTip(), "次の月");
+
+    select(kToday); // the jump to today
+    settle();
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 3, 10));
+
+    select(QDate(2024, 11, 2)); // an entry opened from the search list
+    settle();
+    EXPECT_EQ(calendar->focusedDay(), QDate(2024, 11, 2));
+    EXPECT_EQ(button("yearButton")->text(), "2024");
+}

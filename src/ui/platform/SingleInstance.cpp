@@ -48,7 +48,10 @@ bool SingleInstance::isListening() const {
 bool SingleInstance::claim() {
     if (_lock)
         return true;
-    QDir().mkpath(_folder);
+    if (_folder.isEmpty() || !QDir().mkpath(_folder)) {
+        PLOG() << "No runtime folder for the single-instance lock; starting without it";
+        return true;
+    }
     auto lock = std::make_unique<QLockFile>(lockPath());
     // Only a dead holder makes a lock stale, never age: the first start may run for weeks, and
     // where the file system has no native locks Qt would otherwise take over a lock older than

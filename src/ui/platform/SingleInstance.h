@@ -37,9 +37,9 @@ public:
     static QString defaultFolder();
 
     // Takes the lock. True: this is the first start, and it now listens for later ones
-    // (activationRequested). A lock that cannot be made at all (an unwritable folder) does not
-    // keep the program from starting: then too the result is true, and nobody is listening.
-    // False: another running process holds the lock.
+    // (activationRequested). A lock that cannot be made at all (no runtime folder, or one that
+    // cannot be written) does not keep the program from starting: then too the result is true,
+    // and nobody is listening. False: another running process holds the lock.
     bool claim();
     bool isListening() const;
 

@@ -8,6 +8,7 @@
 #include "platform/WindowManager.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <csignal>
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // Matches the installed .desktop file, so that shells find the window's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PENNORY_APP_ID));
+    // The installed icon theme's sizes when there are any, the built-in picture otherwise.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(PENNORY_APP_ID), QIcon(QStringLiteral(":/assets/icons/diary.png"))));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Only the shell ends the process, after its shutdown; a closed dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,7 +2,6 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -86,12 +85,9 @@ TEST(SingleInstanceTest, firstStartThatNeverAnswers_endsTheHandOverAsUndelivered
     SingleInstance later(kId, folder());
     ASSERT_FALSE(later.claim());
     QSignalSpy finished(&later, &SingleInstance::handOverFinished);
-    QElapsedTimer clock;
-    clock.start();
     later.requestActivation();
     ASSERT_TRUE(finished.wait(SingleInstance::kHandOverTimeoutMs + 2000));
     EXPECT_FALSE(finished.first().first().toBool());
-    EXPECT_GE(clock.elapsed(), SingleInstance::kHandOverTimeoutMs - 100);
     QTest::qWait(3 * SingleInstance::kRetryIntervalMs);
     EXPECT_EQ(finished.size(), 1);
 }

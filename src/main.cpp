@@ -1,22 +1,51 @@
+#include "BuildConfig.h"
 #include "Log.h"
 #include "app/DiaryManagerApp.h"
 #include "l10n/DateFormats.h"
+#include "platform/CommandLine.h"
 #include "platform/SignalWatcher.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowManager.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
     // Settings land in $XDG_CONFIG_HOME/pennory.
     QCoreApplication::setApplicationName(QStringLiteral("pennory"));
     QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(pennory::build::kVersion));
+
+    // Before the application object: --help and --version must answer without a display.
+    const CommandLine commandLine = CommandLine::parse(argc, argv);
+    if (!commandLine.shouldStart())
+        return commandLine.report();
+
+    QApplication app(argc, argv);
+    // Matches the installed .desktop file, so that shells find the window's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(PENNORY_APP_ID));
+    // The installed icon theme's sizes when there are any, the built-in picture otherwise.
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(
+        QStringLiteral(PENNORY_APP_ID), QIcon(QStringLiteral(":/assets/icons/diary.png"))));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Only the shell ends the process, after its shutdown; a closed dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second start hands over to the running one and ends, before any preference is read.
+    SingleInstance instance(QStringLiteral(PENNORY_APP_ID));
+    if (!instance.claim()) {
+        QObject::connect(&instance, &SingleInstance::handOverFinished, &app, [](bool delivered) {
+            if (!delivered)
+                std::fputs("Pennory is already running but does not answer.\n", stderr);
+            QCoreApplication::exit(delivered ? 0 : 1);
+        });
+        instance.requestActivation();
+        return app.exec();
+    }
 
     // A preferences file that exists but cannot be read may hold the only key to the diary:
     // say so and end, rather than start over beside it.
@@ -27,6 +56,14 @@ int main(int argc, char **argv) {
 
     WindowManager window;
     DiaryManagerApp::prepareWindow(window);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        // Still starting up: the window shows as soon as its first screen is ready.
+        if (!window.isVisible())
+            return;
+        PLOG() << "Bringing the window to the front";
+        window.show();
+        window.focus();
+    });
 
     // A signal that cannot be watched keeps its default action; start-up goes on.
     SignalWatcher watcher;

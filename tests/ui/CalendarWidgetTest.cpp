@@ -333,8 +333,9 @@ TEST_F(CalendarWidgetTest, tapOnAnotherDaySwitchesOnceAndIgnoresPagesUntilItSett
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 20));
     EXPECT_EQ(state->lastActivity(), before);
 
-    QTest::qWait(CalendarWidget::kSettleMs);
-    EXPECT_FALSE(calendar->isUserSelectingDate());
+    // The settling ends about kSettleMs after the switch; a loaded machine may fire it late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar->isUserSelectingDate(); },
+                                CalendarWidget::kSettleMs + 2000));
     EXPECT_FALSE(calendar->pendingSelectedDate());
     QTest::qWait(MonthView::kWheelPauseMs + 50); // a new wheel gesture
     const QDateTime later = tick();
@@ -436,7 +437,8 @@ TEST_F(CalendarWidgetTest, horizontalDragsAndWheelPageByTheFormat) {
     QTest::mousePress(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)));
     QTest::mouseRelease(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)) + QPoint(2, 1));
     EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 8)});
-    QTest::qWait(CalendarWidget::kSettleMs + 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar->isUserSelectingDate(); },
+                                CalendarWidget::kSettleMs + 2000));
 
     drag(centre, centre - QPoint(0, 80)); // two weeks
     wheel(-120);

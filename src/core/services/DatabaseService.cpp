@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Log.h"
 #include "models/Day.h"
+#include "platform/DiaryLock.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "utils/DataEncryption.h"
@@ -37,6 +38,8 @@ struct State {
     quint64 passwordGeneration = 0;
     bool hasPassword = false;
     std::optional<SecureBytes> masterKey;
+    // Held while a connection to the file is open: two processes never write one diary.
+    std::unique_ptr<DiaryLock> lock;
 };
 
 State &state() {
@@ -57,6 +60,13 @@ void _onUpgrade(SqliteDatabase &, int, int) {}
 
 std::unique_ptr<SqliteDatabase> _initDatabase() {
     const QString path = DatabaseService::_getDatabasePath();
+    State &s = state();
+    if (!s.lock || s.lock->databasePath() != path) {
+        s.lock.reset();
+        auto lock = std::make_unique<DiaryLock>(path);
+        lock->acquire();
+        s.lock = std::move(lock);
+    }
     const bool exists = QFile::exists(path);
     PLOG() << "Database path: " << path;
     PLOG() << "Database exists: " << boolText(exists);
@@ -388,6 +398,7 @@ bool DatabaseService::folderHoldsEncipheredDiary(const QString &folder) {
 
 void DatabaseService::closeDatabase() {
     state().database.reset();
+    state().lock.reset();
 }
 
 void DatabaseService::clearAllData() {
@@ -407,6 +418,7 @@ void DatabaseService::clearAllData() {
     SettingsService::clearAll();
     State &s = state();
     s.database.reset();
+    s.lock.reset();
     s.masterKey.reset();
     s.hasPassword = false;
     ++s.passwordGeneration;
@@ -427,6 +439,7 @@ void DatabaseService::forgetMasterKey() {
 void DatabaseService::resetForTesting() {
     State &s = state();
     s.database.reset();
+    s.lock.reset();
     s.masterKey.reset();
     s.currentPath.clear();
     s.hasPassword = false;

@@ -1,15 +1,18 @@
 // What one unlock costs in key work, against a single raw Argon2id derivation at the same
 // parameters. Unlocking verifies the password record and unwraps the master key: two Argon2id
-// runs, so the expected ratio is about 2; anything well above that is overhead of our own.
+// runs. They run side by side, so on a machine with two cores or more the ratio is about 1;
+// BM_UnlockKeyWorkOneAfterTheOther shows what they cost in sequence.
 // The legacy SHA-256 chain is shown for scale: it is what an attacker pays per guess on an
 // old store.
 
+#include "services/PasswordVault.h"
 #include "utils/MasterKeyManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 namespace {
@@ -35,6 +38,18 @@ void BM_RawArgon2id(benchmark::State &state) {
 }
 
 void BM_UnlockKeyWork(benchmark::State &state) {
+    const PasswordVault::Secrets secrets{
+        MasterKeyManager::hashPassword(kPassword),
+        MasterKeyManager::wrapMasterKey(MasterKeyManager::_generateMasterKey(), kPassword)};
+    for (auto _ : state) {
+        auto unlocked = PasswordVault::unlock(secrets, kPassword);
+        if (!unlocked)
+            state.SkipWithError("the password did not open the key");
+        benchmark::DoNotOptimize(unlocked->masterKey.data());
+    }
+}
+
+void BM_UnlockKeyWorkOneAfterTheOther(benchmark::State &state) {
     const QString record = MasterKeyManager::hashPassword(kPassword);
     const QString wrapped =
         MasterKeyManager::wrapMasterKey(MasterKeyManager::_generateMasterKey(), kPassword);
@@ -57,8 +72,16 @@ void BM_LegacyDerivation(benchmark::State &state) {
 
 } // namespace
 
-BENCHMARK(BM_RawArgon2id)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_UnlockKeyWork)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RawArgon2id)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnlockKeyWork)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UnlockKeyWorkOneAfterTheOther)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LegacyDerivation)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    // The side-by-side derivation uses Qt's thread pool.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

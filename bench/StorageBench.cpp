@@ -1,9 +1,18 @@
-// Loading and saving the diary, next to what the same bytes cost without this program's layers:
-// a raw SQLite SELECT of the same rows plus raw AES-256-CTR over the same number of bytes.
+// Loading and saving the diary, next to what the same bytes cost without this program's layers.
+//
+// BM_LoadDiary is the unlock's read of the whole diary (every row deciphered, each entry's
+// summary made). BM_DecipherBaseline does the least that any reader must: select the same two
+// columns, decode each field's Base64 and run AES-256-CTR over it into a fresh buffer. Both run
+// on one thread and on all threads, split the same way by row id.
 
 #include "BenchDiary.h"
 
+#include "services/DiaryLoader.h"
+#include "utils/Base64.h"
+
 #include <QElapsedTimer>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
@@ -14,7 +23,7 @@ struct Fixture {
     std::unique_ptr<QTemporaryDir> home;
     SecureBytes key;
     QString path;
-    qint64 cipherBytes = 0;
+    qint64 maxId = 0;
 };
 
 Fixture &fixture() {
@@ -24,87 +33,88 @@ Fixture &fixture() {
         f.key = MasterKeyManager::_generateMasterKey();
         bench::fillDatabase(f.key, bench::Scale{});
         f.path = DatabaseService::_getDatabasePath();
-        // Ciphertext bytes the load has to decipher (Base64 decoded size of both fields).
-        sqlite3 *db = nullptr;
-        sqlite3_open(f.path.toUtf8().constData(), &db);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT SUM(LENGTH(title) + LENGTH(content)) FROM diary_entries", -1,
-                           &st, nullptr);
-        sqlite3_step(st);
-        f.cipherBytes = sqlite3_column_int64(st, 0) * 3 / 4;
-        sqlite3_finalize(st);
-        sqlite3_close(db);
+        DatabaseService::closeDatabase();
+        f.maxId = bench::Scale{}.entries;
         return f;
     }();
     return f;
 }
 
-// The floor: read the same rows with the C API and run AES-256-CTR over as many bytes.
-double rawBaselineSeconds() {
-    Fixture &f = fixture();
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3 *db = nullptr;
-    sqlite3_open(f.path.toUtf8().constData(), &db);
-    sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT id, date, title, content, created_at, updated_at FROM diary_entries "
-                       "ORDER BY created_at DESC",
-                       -1, &st, nullptr);
-    qint64 seen = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        for (int c = 0; c < 6; ++c)
-            seen += sqlite3_column_bytes(st, c);
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    benchmark::DoNotOptimize(seen);
+int threadsOf(const benchmark::State &state) {
+    return state.range(0) > 0 ? int(state.range(0)) : QThread::idealThreadCount();
+}
 
-    std::vector<unsigned char> in(size_t(f.cipherBytes)), out(size_t(f.cipherBytes));
-    unsigned char iv[16] = {};
+// One field: Base64 of the IV, ":", Base64 of the ciphertext, deciphered into a new buffer.
+qint64 decipherField(const unsigned char *text, int size, const SecureBytes &key) {
+    const char *begin = reinterpret_cast<const char *>(text);
+    const char *colon = static_cast<const char *>(std::memchr(begin, ':', size_t(size)));
+    if (!colon)
+        return 0;
+    char iv[24];
+    Base64::decodeTo(QByteArrayView(begin, colon - begin), iv);
+    const QByteArrayView cipherText(colon + 1, begin + size - colon - 1);
+    QByteArray out(cipherText.size() / 4 * 3, Qt::Uninitialized);
+    const qsizetype n = Base64::decodeTo(cipherText, out.data());
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_DecryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, f.key.constData(), iv);
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key.constData(),
+                       reinterpret_cast<const unsigned char *>(iv));
     int len = 0;
-    EVP_DecryptUpdate(ctx, out.data(), &len, in.data(), int(in.size()));
+    auto *bytes = reinterpret_cast<unsigned char *>(out.data());
+    EVP_DecryptUpdate(ctx, bytes, &len, bytes, int(n));
     EVP_CIPHER_CTX_free(ctx);
     benchmark::DoNotOptimize(out.data());
-    return timer.nsecsElapsed() / 1e9;
+    return len;
 }
 
-void BM_RawSelectAndAesBaseline(benchmark::State &state) {
-    fixture();
+qint64 decipherRange(qint64 first, qint64 last) {
+    Fixture &f = fixture();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(f.path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT title, content FROM diary_entries WHERE id BETWEEN ? AND ?", -1,
+                       &st, nullptr);
+    sqlite3_bind_int64(st, 1, first);
+    sqlite3_bind_int64(st, 2, last);
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < 2; ++c)
+            bytes += decipherField(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c), f.key);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return bytes;
+}
+
+void BM_DecipherBaseline(benchmark::State &state) {
+    Fixture &f = fixture();
+    const int threads = threadsOf(state);
+    qint64 bytes = 0;
     for (auto _ : state) {
-        const double s = rawBaselineSeconds();
-        state.SetIterationTime(s);
+        QList<QFuture<qint64>> parts;
+        const qint64 span = (f.maxId + threads - 1) / threads;
+        for (int t = 1; t < threads; ++t)
+            parts.append(QtConcurrent::run(decipherRange, 1 + t * span, (t + 1) * span));
+        bytes = decipherRange(1, span);
+        for (QFuture<qint64> &p : parts)
+            bytes += p.result();
     }
-    state.SetBytesProcessed(state.iterations() * fixture().cipherBytes);
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["threads"] = threads;
 }
-BENCHMARK(BM_RawSelectAndAesBaseline)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_DecipherBaseline)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_GetAllEntries(benchmark::State &state) {
-    fixture();
-    std::vector<double> baseline;
-    for (int i = 0; i < 3; ++i)
-        baseline.push_back(rawBaselineSeconds());
-    std::sort(baseline.begin(), baseline.end());
-    double total = 0;
+void BM_LoadDiary(benchmark::State &state) {
+    Fixture &f = fixture();
+    const int threads = threadsOf(state);
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        const auto entries = DatabaseService::getAllEntries();
-        benchmark::DoNotOptimize(entries.size());
-        const double s = t.nsecsElapsed() / 1e9;
-        total += s;
-        state.SetIterationTime(s);
-        if (entries.size() != bench::Scale{}.entries)
+        const DiaryLoader::Result loaded =
+            DiaryLoader::load(f.path, f.key, QDate(2001, 1, 1), threads);
+        if (loaded.entries.size() != bench::Scale{}.entries)
             state.SkipWithError("not every entry was read");
+        benchmark::DoNotOptimize(loaded.entries.constData());
     }
-    state.counters["baseline_ms"] = baseline[1] * 1000;
-    state.counters["ratio_to_baseline"] = (total / double(state.iterations())) / baseline[1];
+    state.counters["threads"] = threads;
 }
-BENCHMARK(BM_GetAllEntries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadDiary)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 DiaryEntry fiveKilobyteEntry(int day) {
     const QDateTime date(QDate(2030, 1, 1).addDays(day), QTime(0, 0));

@@ -72,9 +72,16 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
         QStringLiteral("plain old text\twith  runs\n\nof space"),
         QStringLiteral("  \u00a0spaces\u3000around\u2028"),
         QStringLiteral(R"([{"insert":"한국어 日本語 中文\n"},{"insert":{"video":"https://v"}}])"),
+        QStringLiteral(R"([{"insert":"İSTANBUL Ärger ΣΊΣΥΦΟΣ\n"}])"),
+        QStringLiteral("[{\"insert\":\"bad \xff\xfe bytes\\n\"}]"),
     };
     for (const QString &row : rows)
         expectSameAsTheRules(row);
+
+    // A lone surrogate escape is not JSON to the document reader, so the text is searched whole.
+    const QString lone = QStringLiteral(R"([{"insert":"lone \ud800 half\n"}])");
+    EXPECT_EQ(DocumentText::fromContent(lone).search,
+              SearchService::searchableContent(lone).toUtf8());
 
     // A long body: the preview stops at its limit.
     QString longText = QStringLiteral(R"([{"insert":")");

@@ -3,12 +3,42 @@
 #include "content/ContentDocument.h"
 
 #include <QList>
-#include <QRegularExpression>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cctype>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+// The first byte in [p, end) that ends a plain run inside a JSON string: a quotation mark, a
+// backslash, or a control character (which JSON forbids there); end when there is none. Sixteen
+// bytes at a time: an embedded picture's Base64 is megabytes long.
+const char *nextSpecial(const char *p, const char *end) {
+#ifdef __SSE2__
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i space = _mm_set1_epi8(0x20);
+    const __m128i flip = _mm_set1_epi8(char(0x80));
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        // Unsigned "below 0x20" through a signed compare of both sides with the top bit flipped.
+        const __m128i control =
+            _mm_cmplt_epi8(_mm_xor_si128(chunk, flip), _mm_xor_si128(space, flip));
+        const __m128i hit = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), control);
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; p < end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\' || c < 0x20)
+            return p;
+    }
+    return end;
+}
 
 // A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
 // a JSON parser accepts (so "is this a document" is answered as the editor and the has-content
@@ -294,20 +324,15 @@ private:
         piece.begin = _p - _base;
         piece.escaped = false;
         while (true) {
-            const void *quote = std::memchr(_p, '"', size_t(_end - _p));
-            if (!quote)
+            const char *stop = nextSpecial(_p, _end);
+            if (stop == _end || static_cast<unsigned char>(*stop) < 0x20)
                 return false;
-            const char *stop = static_cast<const char *>(quote);
-            const void *slash = std::memchr(_p, '\\', size_t(stop - _p));
-            const char *runEnd = slash ? static_cast<const char *>(slash) : stop;
-            for (const char *c = _p; c < runEnd; ++c)
-                if (static_cast<unsigned char>(*c) < 0x20)
-                    return false;
-            if (!slash) {
+            if (*stop == '"') {
                 piece.end = stop - _base;
                 _p = stop + 1;
                 return true;
             }
+            const char *runEnd = stop; // a backslash
             piece.escaped = true;
             _p = runEnd + 1;
             if (_p >= _end)
@@ -323,18 +348,46 @@ private:
             case 't':
                 ++_p;
                 break;
-            case 'u':
-                if (_end - _p < 5)
+            case 'u': {
+                // A JSON parser refuses a surrogate that is not half of a pair.
+                const int unit = hexUnit(_p + 1);
+                if (unit < 0)
                     return false;
-                for (int i = 1; i <= 4; ++i)
-                    if (!std::isxdigit(static_cast<unsigned char>(_p[i])))
-                        return false;
                 _p += 5;
+                if (unit >= 0xDC00 && unit <= 0xDFFF)
+                    return false;
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    if (_end - _p < 6 || _p[0] != '\\' || _p[1] != 'u')
+                        return false;
+                    const int low = hexUnit(_p + 2);
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    _p += 6;
+                }
                 break;
+            }
             default:
                 return false;
             }
         }
+    }
+
+    // The four hex digits at p (bounds checked by the caller), or -1.
+    int hexUnit(const char *p) const {
+        if (_end - p < 4)
+            return -1;
+        int v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const char c = p[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0)
+                return -1;
+            v = v * 16 + d;
+        }
+        return v;
     }
 
     const char *_p;
@@ -353,48 +406,143 @@ int hexValue(char c) {
     return c - 'A' + 10;
 }
 
-// The string's value; its bytes were checked by the scanner.
-QString unescape(QByteArrayView raw, bool escaped) {
-    if (!escaped)
-        return QString::fromUtf8(raw);
-    QString out;
-    out.reserve(raw.size());
+void appendUtf8(QByteArray &out, char32_t cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Appends the string's value as UTF-8; its bytes were checked by the scanner. Escaped UTF-16
+// surrogate pairs become one character; a lone surrogate becomes U+FFFD, as decoding the
+// JSON into a string and that into UTF-8 gives.
+void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
+    if (!escaped) {
+        out.append(raw.data(), raw.size());
+        return;
+    }
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         if (raw[i] != '\\')
             continue;
-        out += QString::fromUtf8(raw.sliced(runStart, i - runStart));
+        out.append(raw.data() + runStart, i - runStart);
         const char c = raw[++i];
         switch (c) {
         case 'b':
-            out += QChar(u'\b');
+            out += '\b';
             break;
         case 'f':
-            out += QChar(u'\f');
+            out += '\f';
             break;
         case 'n':
-            out += QChar(u'\n');
+            out += '\n';
             break;
         case 'r':
-            out += QChar(u'\r');
+            out += '\r';
             break;
         case 't':
-            out += QChar(u'\t');
+            out += '\t';
             break;
         case 'u': {
-            char16_t unit = 0;
+            char32_t unit = 0;
             for (int k = 1; k <= 4; ++k)
-                unit = char16_t(unit * 16 + hexValue(raw[i + k]));
-            out += QChar(unit);
+                unit = unit * 16 + char32_t(hexValue(raw[i + k]));
             i += 4;
+            if (QChar::isHighSurrogate(unit) && i + 6 < raw.size() && raw[i + 1] == '\\' &&
+                raw[i + 2] == 'u') {
+                char32_t low = 0;
+                for (int k = 3; k <= 6; ++k)
+                    low = low * 16 + char32_t(hexValue(raw[i + k]));
+                if (QChar::isLowSurrogate(low)) {
+                    appendUtf8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
+                    i += 6;
+                    break;
+                }
+            }
+            appendUtf8(out, QChar::isSurrogate(unit) ? char32_t(0xFFFD) : unit);
             break;
         }
         default: // '"', '\\', '/'
-            out += QLatin1Char(c);
+            out += c;
         }
         runStart = i + 1;
     }
-    out += QString::fromUtf8(raw.sliced(runStart));
+    out.append(raw.data() + runStart, raw.size() - runStart);
+}
+
+// The next code point of UTF-8 text, or U+FFFD for a malformed byte (which is then skipped on
+// its own, as a lenient decoder does).
+char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end) {
+    const unsigned char b = *p++;
+    if (b < 0x80)
+        return b;
+    int more = 0;
+    char32_t cp = 0;
+    if ((b & 0xE0) == 0xC0) {
+        more = 1;
+        cp = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        more = 2;
+        cp = b & 0x0F;
+    } else if ((b & 0xF8) == 0xF0) {
+        more = 3;
+        cp = b & 0x07;
+    } else {
+        return 0xFFFD;
+    }
+    if (end - p < more)
+        return 0xFFFD;
+    for (int i = 0; i < more; ++i)
+        if ((p[i] & 0xC0) != 0x80)
+            return 0xFFFD;
+    for (int i = 0; i < more; ++i)
+        cp = (cp << 6) | (p[i] & 0x3F);
+    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kMin[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
+    p += more;
+    return cp;
+}
+
+// Lower case, with every run in the manner of an HTML tag ("<" up to the next ">") made one
+// space: what a query is matched against. Done on the UTF-8 itself, so a body is not turned
+// into a string and back; the case mapping is Qt's, as for the query.
+QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
+    QByteArray out;
+    out.reserve(text.size());
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        if (*p == '<' && withoutTags) {
+            const void *close = std::memchr(p, '>', size_t(end - p));
+            if (close) {
+                out += ' ';
+                p = static_cast<const unsigned char *>(close) + 1;
+                continue;
+            }
+        }
+        if (*p < 0x80) {
+            const unsigned char c = *p++;
+            out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            continue;
+        }
+        const char32_t cp = nextCodePoint(p, end);
+        if (cp == 0x0130) // the one character whose lower case is two: i and a combining dot
+            out += "i\xCC\x87";
+        else
+            appendUtf8(out, QChar::toLower(cp));
+    }
     return out;
 }
 
@@ -421,11 +569,25 @@ void appendCollapsed(QString &out, QStringView text, qsizetype limit) {
     }
 }
 
-QByteArray searchableText(QString text) {
-    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-    if (text.contains(QLatin1Char('<')))
-        text.replace(tags, QStringLiteral(" "));
-    return text.toLower().toUtf8();
+// The preview's share of one piece of text: enough of its start to fill the preview, never
+// the whole of a long body.
+void appendPreview(QString &preview, QByteArrayView utf8) {
+    if (preview.size() >= DocumentText::kPreviewLimit)
+        return;
+    // Four bytes per character at most, and runs of white space shrink to one.
+    const qsizetype room = (DocumentText::kPreviewLimit - preview.size()) * 4 + 64;
+    QByteArrayView head = utf8.first(qMin(utf8.size(), room));
+    QString one;
+    appendCollapsed(one, QString::fromUtf8(head), DocumentText::kPreviewLimit);
+    // White space only: a longer piece may hold text further on.
+    for (qsizetype from = head.size(); one.isEmpty() && from < utf8.size(); from += room)
+        appendCollapsed(one, QString::fromUtf8(utf8.sliced(from, qMin(room, utf8.size() - from))),
+                        DocumentText::kPreviewLimit);
+    if (one.isEmpty())
+        return;
+    if (!preview.isEmpty())
+        preview += QLatin1Char(' ');
+    preview += one;
 }
 
 QByteArrayView trimmedView(QByteArrayView text) {
@@ -446,33 +608,29 @@ Texts fromUtf8(QByteArrayView content) {
     Texts texts;
     if (content.isEmpty())
         return texts;
-    const QByteArrayView start = trimmedView(content);
-    const bool bracketed = start.startsWith('[');
     Scanner scanner(content);
-    if (bracketed && scanner.read()) {
-        QString joined;
-        for (const Scanner::Piece &piece : scanner.inserts()) {
-            const QString value =
-                unescape(content.sliced(piece.begin, piece.end - piece.begin), piece.escaped);
-            if (texts.preview.size() < kPreviewLimit) {
-                QString one;
-                appendCollapsed(one, value, kPreviewLimit);
-                if (!one.isEmpty()) {
-                    if (!texts.preview.isEmpty())
-                        texts.preview += QLatin1Char(' ');
-                    texts.preview += one;
-                }
+    if (trimmedView(content).startsWith('[') && scanner.read()) {
+        QByteArray joined;
+        QByteArray piece;
+        for (const Scanner::Piece &p : scanner.inserts()) {
+            const QByteArrayView raw = content.sliced(p.begin, p.end - p.begin);
+            QByteArrayView text = raw;
+            if (p.escaped) {
+                piece.clear();
+                appendUnescaped(piece, raw, true);
+                text = piece;
             }
+            appendPreview(texts.preview, text);
             if (scanner.isDocument())
-                joined += value;
+                joined.append(text.data(), text.size());
         }
         texts.preview.truncate(kPreviewLimit);
-        texts.search = searchableText(scanner.isDocument() ? joined : QString::fromUtf8(content));
+        texts.search = searchable(scanner.isDocument() ? QByteArrayView(joined) : content);
         return texts;
     }
-    const QString whole = QString::fromUtf8(content);
-    appendCollapsed(texts.preview, whole, kPreviewLimit);
-    texts.search = searchableText(whole);
+    appendPreview(texts.preview, content);
+    texts.preview.truncate(kPreviewLimit);
+    texts.search = searchable(content);
     return texts;
 }
 
@@ -481,7 +639,7 @@ Texts fromContent(const QString &content) {
 }
 
 QByteArray searchableTitle(const QString &title) {
-    return title.toLower().toUtf8();
+    return searchable(title.toUtf8(), false);
 }
 
 } // namespace DocumentText

@@ -37,27 +37,28 @@ public:
             plain = {};
             return Outcome::Read;
         }
-        const qsizetype colon = stored.indexOf(':');
-        if (colon >= 0) {
-            if (stored.indexOf(':', colon + 1) < 0) {
-                const QByteArrayView ivText = stored.first(colon);
-                const QByteArrayView cipherText = stored.sliced(colon + 1);
-                char iv[TextCipher::kIvSize + 3];
-                if (ivText.size() == 24 && Base64::decodeTo(ivText, iv) == TextCipher::kIvSize) {
-                    reserve(cipherText.size() / 4 * 3);
-                    const qsizetype n = Base64::decodeTo(cipherText, _buffer.data());
-                    if (n >= 0) {
-                        try {
-                            const qsizetype size = TextCipher::decryptInPlace(
-                                _buffer.data(), n, _key, QByteArrayView(iv, TextCipher::kIvSize));
-                            plain = QByteArrayView(_buffer.constData(), size);
-                            return Outcome::Read;
-                        } catch (const CryptoError &) {
-                            return Outcome::Unreadable;
-                        }
+        // The IV's Base64 is 24 characters, so the current form's colon is at 24; a second
+        // colon makes the ciphertext's Base64 invalid, which the decoding below finds.
+        if (stored.size() > 24 && stored[24] == ':') {
+            char iv[TextCipher::kIvSize + 3];
+            const QByteArrayView cipherText = stored.sliced(25);
+            if (Base64::decodeTo(stored.first(24), iv) == TextCipher::kIvSize) {
+                reserve(cipherText.size() / 4 * 3);
+                const qsizetype n = Base64::decodeTo(cipherText, _buffer.data());
+                if (n >= 0) {
+                    try {
+                        const qsizetype size = TextCipher::decryptInPlace(
+                            _buffer.data(), n, _key, QByteArrayView(iv, TextCipher::kIvSize));
+                        plain = QByteArrayView(_buffer.constData(), size);
+                        return Outcome::Read;
+                    } catch (const CryptoError &) {
+                        return Outcome::Unreadable;
                     }
                 }
             }
+        }
+        // Any other value with a colon is plain text.
+        if (stored.contains(':')) {
             weak = true;
             plain = stored;
             return Outcome::Read;
@@ -140,7 +141,7 @@ Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay
     stmt.bind(1, first).bind(2, last);
     FieldReader titleReader(key), contentReader(key);
     while (stmt.step()) {
-        const qint64 id = stmt.value(0).toLongLong();
+        const qint64 id = stmt.int64(0);
         QDate day;
         QTime time;
         if (!readDate(stmt.bytes(1), day, time)) {

@@ -141,6 +141,10 @@ QByteArrayView SqliteStatement::bytes(int column) const {
     return data ? QByteArrayView(static_cast<const char *>(data), size) : QByteArrayView();
 }
 
+qint64 SqliteStatement::int64(int column) const {
+    return sqlite3_column_int64(_stmt, column);
+}
+
 bool SqliteStatement::isNull(int column) const {
     return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
 }

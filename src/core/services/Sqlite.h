@@ -60,6 +60,7 @@ public:
     // The column's bytes as SQLite holds them (TEXT as UTF-8), valid until the next step();
     // for reading large values without a conversion.
     QByteArrayView bytes(int column) const;
+    qint64 int64(int column) const;
     bool isNull(int column) const;
 
 private:

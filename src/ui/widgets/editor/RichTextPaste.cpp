@@ -8,15 +8,22 @@
 
 #include <QMimeData>
 #include <QTextCursor>
+#include <memory>
 
 namespace {
 const QString kMarkdownMime = QStringLiteral("text/markdown");
 }
 
 QMimeData *RichTextEdit::createMimeDataFromSelection() const {
-    QMimeData *data = QTextEdit::createMimeDataFromSelection();
+    // Qt's own copy lists a fixed set of formats, so the forms are copied into a plain one.
+    std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
+    auto *data = new QMimeData;
+    for (const QString &format : {QStringLiteral("text/plain"), QStringLiteral("text/html"),
+                                  kMarkdownMime})
+        if (base && base->hasFormat(format))
+            data->setData(format, base->data(format));
     const QTextCursor c = textCursor();
-    if (data && c.hasSelection())
+    if (c.hasSelection())
         data->setData(QString::fromLatin1(kDeltaMimeType),
                       DeltaWriter::writeRange(document(), c.selectionStart(), c.selectionEnd())
                           .toUtf8());

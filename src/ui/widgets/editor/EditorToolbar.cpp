@@ -82,6 +82,7 @@ void EditorToolbar::addDivider() {
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
     line->setFixedSize(9, 22);
+    line->setProperty("flowDivider", true);
     line->setStyleSheet(QStringLiteral("color: rgba(128,128,128,110);"));
     layout()->addWidget(line);
 }

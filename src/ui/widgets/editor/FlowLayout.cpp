@@ -32,40 +32,59 @@ void FlowLayout::setGeometry(const QRect &rect) {
     doLayout(rect, false);
 }
 
+namespace {
+bool isDivider(const QLayoutItem *item) {
+    return item->widget() && item->widget()->property("flowDivider").toBool();
+}
+} // namespace
+
 int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
     const QRect area = rect.marginsRemoved(contentsMargins());
     int y = area.y();
     int total = 0;
     qsizetype start = 0;
     while (start < _items.size()) {
-        // Gather one row, then place it centred.
-        int rowWidth = 0, rowHeight = 0;
+        // Gather one row; a divider never starts or ends a row.
+        QList<QLayoutItem *> row;
+        int rowWidth = 0;
         qsizetype end = start;
         for (; end < _items.size(); ++end) {
-            const QLayoutItem *item = _items[end];
+            QLayoutItem *item = _items[end];
             if (item->isEmpty())
                 continue;
-            const QSize hint = item->sizeHint();
-            const int next = rowWidth == 0 ? hint.width() : rowWidth + _spacing + hint.width();
-            if (next > area.width() && rowWidth > 0)
+            if (row.isEmpty() && isDivider(item)) {
+                if (!testOnly)
+                    item->setGeometry(QRect());
+                continue;
+            }
+            const int w = item->sizeHint().width();
+            const int next = row.isEmpty() ? w : rowWidth + _spacing + w;
+            if (next > area.width() && !row.isEmpty())
                 break;
             rowWidth = next;
-            rowHeight = qMax(rowHeight, hint.height());
+            row.append(item);
         }
+        while (!row.isEmpty() && isDivider(row.last())) {
+            rowWidth -= row.last()->sizeHint().width() + _spacing;
+            if (!testOnly)
+                row.last()->setGeometry(QRect());
+            row.removeLast();
+        }
+        int rowHeight = 0;
+        for (const QLayoutItem *item : row)
+            rowHeight = qMax(rowHeight, item->sizeHint().height());
         if (!testOnly) {
             int x = area.x() + qMax(0, (area.width() - rowWidth) / 2);
-            for (qsizetype i = start; i < end; ++i) {
-                QLayoutItem *item = _items[i];
-                if (item->isEmpty())
-                    continue;
+            for (QLayoutItem *item : row) {
                 const QSize hint = item->sizeHint();
-                item->setGeometry(
-                    QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));
+                item->setGeometry(QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));
                 x += hint.width() + _spacing;
             }
         }
-        y += rowHeight + _spacing;
-        total += rowHeight + _spacing;
+        if (!row.isEmpty()) {
+            y += rowHeight + _spacing;
+            total += rowHeight + _spacing;
+        }
         start = end;
     }
     const QMargins m = contentsMargins();

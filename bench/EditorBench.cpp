@@ -53,8 +53,8 @@ QString formattedDocument(qsizetype bytes, qsizetype imageBytes = 0) {
         }
         add(nl);
         if (imageBytes > 0 && i == 10) {
-            const std::string data = "data:image/png;base64," +
-                                     std::string(size_t(imageBytes), 'A') + "|w=420|h=210";
+            const std::string data =
+                "data:image/png;base64," + std::string(size_t(imageBytes), 'A') + "|w=420|h=210";
             ops.push_back({{"insert", {{"image", data}}}});
             ops.push_back({{"insert", "\n"}});
         }
@@ -104,7 +104,7 @@ void keystroke(benchmark::State &bs, qsizetype imageBytes) {
     RichTextEdit *edit = f.editor->textEdit();
     QTextCursor c(edit->document());
     c.movePosition(QTextCursor::End);
-    const QString before = f.state.currentEntry()->contentText();
+    const QString before = edit->contentJson();
     QElapsedTimer t;
     t.start();
     for (auto _ : bs)
@@ -113,6 +113,22 @@ void keystroke(benchmark::State &bs, qsizetype imageBytes) {
     if (f.state.currentEntry()->contentText().size() != before.size() + qsizetype(bs.iterations()))
         bs.SkipWithError("the edits did not reach the state");
     const double baseline = copyCompareSeconds(f.state.currentEntry()->contentText());
+    // Second baseline: the same keystroke in a plain QTextEdit holding the same text, i.e. what
+    // Qt itself spends on the change and its layout, without the editor's work.
+    QTextEdit plain;
+    plain.resize(1000, 800);
+    plain.setPlainText(edit->toPlainText());
+    plain.show();
+    QCoreApplication::processEvents();
+    QTextCursor pc(plain.document());
+    pc.movePosition(QTextCursor::End);
+    QElapsedTimer pt;
+    pt.start();
+    for (qint64 i = 0; i < bs.iterations(); ++i)
+        pc.insertText(QStringLiteral("x"));
+    const double plainKey = pt.nsecsElapsed() / 1e9 / double(bs.iterations());
+    bs.counters["textedit_ms"] = plainKey * 1000;
+    bs.counters["ratio_to_textedit"] = perKey / plainKey;
     bs.counters["written_KB"] = double(before.size()) / 1024;
     bs.counters["baseline_ms"] = baseline * 1000;
     bs.counters["ms"] = perKey * 1000;
@@ -127,7 +143,10 @@ BENCHMARK(BM_Keystroke20KB)->Unit(benchmark::kMicrosecond)->Iterations(500)->Use
 void BM_Keystroke20KBWith5MBImage(benchmark::State &bs) {
     keystroke(bs, 5 * 1024 * 1024);
 }
-BENCHMARK(BM_Keystroke20KBWith5MBImage)->Unit(benchmark::kMicrosecond)->Iterations(100)->UseRealTime();
+BENCHMARK(BM_Keystroke20KBWith5MBImage)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(100)
+    ->UseRealTime();
 
 // A caret move is activity only: no writing, so its cost does not grow with an image.
 void BM_CaretMoveWith5MBImage(benchmark::State &bs) {

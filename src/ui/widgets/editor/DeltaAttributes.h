@@ -67,8 +67,12 @@ inline constexpr int kUnknownProperty = QTextFormat::UserProperty + 40;
 // the document holds a stand-in and this property the original code unit.
 inline constexpr int kOriginalCharProperty = QTextFormat::UserProperty + 41;
 
-inline constexpr int property(Key key) { return kFirstProperty + int(key); }
-inline bool isLine(Key key) { return kTable[size_t(key)].line; }
+inline constexpr int property(Key key) {
+    return kFirstProperty + int(key);
+}
+inline bool isLine(Key key) {
+    return kTable[size_t(key)].line;
+}
 std::optional<Key> keyOf(std::string_view name);
 
 // Raw JSON texts of the known keys (empty = absent) and the unknown rest.

@@ -53,8 +53,8 @@ void appendPieces(QList<Piece> &out, const QTextBlock &block, int from, int to) 
     }
     const int lineEnd = block.position() + block.length() - 1;
     if (lineEnd >= from && lineEnd < to)
-        out.append({DeltaAttr::jsonTextOf(block.blockFormat(), true), QString(),
-                    QStringLiteral("\\n")});
+        out.append(
+            {DeltaAttr::jsonTextOf(block.blockFormat(), true), QString(), QStringLiteral("\\n")});
 }
 
 // Joins pieces into operations, merging neighbouring text with equal attributes.

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <unordered_map>
 
 namespace DocumentReader {
 
@@ -16,16 +17,20 @@ namespace {
 using DeltaAttr::Attributes;
 using DeltaAttr::Key;
 
+using Json = Content::Json;
+
+// Runs and lines point at the operations' attribute objects; the formats are made once per
+// distinct attribute object text.
 struct Run {
     QString text;
     QString kind; // an embed when not empty
     QString valueJson;
-    Attributes attributes;
+    const Json *attributes;
 };
 
 struct Line {
     QList<Run> runs;
-    Attributes attributes;
+    const Json *attributes = nullptr;
 };
 
 QString normalizedText(const QString &text) {
@@ -48,27 +53,27 @@ QList<Line> toLines(const Content::Delta &delta) {
     bool open = false;
     for (const Content::DeltaOp &op : delta) {
         if (op.isEmbed()) {
-            current.runs.append({QString(), op.embedKind, dumpValue(op.embedValue),
-                                 DeltaAttr::fromJson(op.attributes, false)});
+            current.runs.append(
+                {QString(), op.embedKind, dumpValue(op.embedValue), &op.attributes});
             open = true;
             continue;
         }
         const QString text = normalizedText(op.text);
         if (text.isEmpty())
             continue;
-        const Attributes inlineAttrs = DeltaAttr::fromJson(op.attributes, false);
         qsizetype start = 0;
         while (start <= text.size()) {
             const qsizetype nl = text.indexOf(QLatin1Char('\n'), start);
             const qsizetype end = nl < 0 ? text.size() : nl;
             if (end > start) {
-                current.runs.append({text.mid(start, end - start), QString(), QString(),
-                                     inlineAttrs});
+                current.runs.append(
+                    {start == 0 && end == text.size() ? text : text.mid(start, end - start),
+                     QString(), QString(), &op.attributes});
                 open = true;
             }
             if (nl < 0)
                 break;
-            current.attributes = DeltaAttr::fromJson(op.attributes, true);
+            current.attributes = &op.attributes;
             lines.append(std::move(current));
             current = Line();
             open = false;
@@ -90,31 +95,45 @@ QChar standIn(QChar c) {
     return c.unicode() == 0x2029 ? QChar(QChar::LineSeparator) : QChar(QChar::ReplacementCharacter);
 }
 
+std::string keyOf(const Json *attributes) {
+    return attributes && attributes->is_object() && !attributes->empty()
+               ? attributes->dump(-1, ' ', false, Json::error_handler_t::replace)
+               : std::string();
+}
+
 class FormatCache {
 public:
     explicit FormatCache(const QFont &base) : _base(base) {}
-    QTextCharFormat charFormat(const Attributes &a, const DocumentStyle::LineStyle &line) {
-        const QString key = DeltaAttr::toJsonText(a) + QChar(u'\x01') +
-                            QString::number(line.header) + (line.codeBlock ? u'c' : u'-');
+    QTextCharFormat charFormat(const Json *attributes, const DocumentStyle::LineStyle &line) {
+        std::string key = keyOf(attributes);
+        key += char('0' + line.header);
+        key += line.codeBlock ? 'c' : '-';
         auto it = _chars.find(key);
         if (it == _chars.end()) {
             QTextCharFormat f;
-            DeltaAttr::toFormat(a, f, false);
-            it = _chars.insert(key, DocumentStyle::visualChar(f, line, _base));
+            if (attributes)
+                DeltaAttr::toFormat(DeltaAttr::fromJson(*attributes, false), f, false);
+            it = _chars.emplace(std::move(key), DocumentStyle::visualChar(f, line, _base)).first;
         }
-        return *it;
+        return it->second;
+    }
+    QTextBlockFormat blockFormat(const Json *attributes) {
+        std::string key = keyOf(attributes);
+        auto it = _blocks.find(key);
+        if (it == _blocks.end()) {
+            QTextBlockFormat f;
+            if (attributes)
+                DeltaAttr::toFormat(DeltaAttr::fromJson(*attributes, true), f, true);
+            it = _blocks.emplace(std::move(key), DocumentStyle::visualBlock(f)).first;
+        }
+        return it->second;
     }
 
 private:
     QFont _base;
-    QHash<QString, QTextCharFormat> _chars;
+    std::unordered_map<std::string, QTextCharFormat> _chars;
+    std::unordered_map<std::string, QTextBlockFormat> _blocks;
 };
-
-QTextBlockFormat blockFormatOf(const Attributes &a) {
-    QTextBlockFormat f;
-    DeltaAttr::toFormat(a, f, true);
-    return DocumentStyle::visualBlock(f);
-}
 
 void insertRun(QTextCursor &c, const Run &run, const QTextCharFormat &format) {
     if (run.kind.isEmpty())
@@ -144,26 +163,28 @@ void insertText(QTextCursor &cursor, const QString &text, const QTextCharFormat 
 
 void load(QTextDocument *document, const Content::Delta &delta) {
     const QList<Line> lines = toLines(delta);
-    document->clear();
     FormatCache cache(document->defaultFont());
     QTextCursor c(document);
     c.beginEditBlock();
+    document->clear();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
-        const QTextBlockFormat bf = blockFormatOf(line.attributes);
+        const QTextBlockFormat bf = cache.blockFormat(line.attributes);
         const DocumentStyle::LineStyle style = DocumentStyle::lineStyleOf(bf);
-        const QTextCharFormat plain = cache.charFormat(Attributes(), style);
-        if (i == 0) {
-            c.setBlockFormat(bf);
-            c.setBlockCharFormat(plain);
-        } else {
+        const QTextCharFormat plain = cache.charFormat(nullptr, style);
+        if (i > 0)
             c.insertBlock(bf, plain);
-        }
         for (const Run &run : line.runs)
             insertRun(c, run, cache.charFormat(run.attributes, style));
+        if (i == 0) {
+            // After the text: a first change that only inserts lets the layout treat the load
+            // as a whole new document and lay it out lazily, as it does for setPlainText.
+            c.setBlockFormat(bf);
+            c.setBlockCharFormat(plain);
+        }
     }
+    DocumentStyle::relist(document, 0, document->blockCount() - 1);
     c.endEditBlock();
-    DocumentStyle::restyle(document, 0, document->blockCount() - 1);
 }
 
 void loadPlainText(QTextDocument *document, const QString &text) {
@@ -181,15 +202,12 @@ void insert(QTextCursor &cursor, const Content::Delta &delta) {
     const DocumentStyle::LineStyle style; // restyled below once the lines are final
     for (const Content::DeltaOp &op : delta) {
         if (op.isEmbed()) {
-            insertRun(cursor,
-                      {QString(), op.embedKind, dumpValue(op.embedValue),
-                       DeltaAttr::fromJson(op.attributes, false)},
-                      cache.charFormat(DeltaAttr::fromJson(op.attributes, false), style));
+            insertRun(cursor, {QString(), op.embedKind, dumpValue(op.embedValue), &op.attributes},
+                      cache.charFormat(&op.attributes, style));
             continue;
         }
         const QString text = normalizedText(op.text);
-        const QTextCharFormat format =
-            cache.charFormat(DeltaAttr::fromJson(op.attributes, false), style);
+        const QTextCharFormat format = cache.charFormat(&op.attributes, style);
         const QStringList parts = text.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (!parts[i].isEmpty())
@@ -202,10 +220,9 @@ void insert(QTextCursor &cursor, const Content::Delta &delta) {
             const Attributes pasted = DeltaAttr::fromJson(op.attributes, true);
             if (!pasted.isEmpty()) {
                 Attributes merged = DeltaAttr::fromFormat(own, true);
-                const bool kindGiven = !pasted[Key::Header].isEmpty() ||
-                                       !pasted[Key::List].isEmpty() ||
-                                       !pasted[Key::CodeBlock].isEmpty() ||
-                                       !pasted[Key::Blockquote].isEmpty();
+                const bool kindGiven =
+                    !pasted[Key::Header].isEmpty() || !pasted[Key::List].isEmpty() ||
+                    !pasted[Key::CodeBlock].isEmpty() || !pasted[Key::Blockquote].isEmpty();
                 for (int k = 0; k < DeltaAttr::KeyCount; ++k) {
                     const bool kindKey = k == Key::Header || k == Key::List ||
                                          k == Key::CodeBlock || k == Key::Blockquote;

@@ -42,12 +42,14 @@ qreal headerFactor(int level) {
 }
 
 constexpr std::array kCharVisuals{
-    QTextFormat::FontWeight,      QTextFormat::FontItalic,        QTextFormat::FontUnderline,
-    QTextFormat::TextUnderlineStyle, QTextFormat::FontStrikeOut, QTextFormat::TextVerticalAlignment,
-    QTextFormat::FontFamilies,    QTextFormat::FontFamily,        QTextFormat::FontStyleHint,
-    QTextFormat::FontFixedPitch,  QTextFormat::FontPointSize,     QTextFormat::FontPixelSize,
-    QTextFormat::ForegroundBrush, QTextFormat::BackgroundBrush,   QTextFormat::IsAnchor,
-    QTextFormat::AnchorHref,
+    QTextFormat::FontWeight,      QTextFormat::FontItalic,
+    QTextFormat::FontUnderline,   QTextFormat::TextUnderlineStyle,
+    QTextFormat::FontStrikeOut,   QTextFormat::TextVerticalAlignment,
+    QTextFormat::FontFamilies,    QTextFormat::FontFamily,
+    QTextFormat::FontStyleHint,   QTextFormat::FontFixedPitch,
+    QTextFormat::FontPointSize,   QTextFormat::FontPixelSize,
+    QTextFormat::ForegroundBrush, QTextFormat::BackgroundBrush,
+    QTextFormat::IsAnchor,        QTextFormat::AnchorHref,
 };
 
 constexpr std::array kBlockVisuals{
@@ -81,7 +83,7 @@ QTextListFormat listFormatFor(bool ordered, int indent) {
 // Lines with a "list" attribute are grouped into QTextLists the way the reference editor
 // numbers them: a line continues the nearest earlier list of its kind at its level unless a
 // shallower line or a non-list line came in between.
-void relist(QTextDocument *doc, int first, int last) {
+void relistBlocks(QTextDocument *doc, int first, int last) {
     QTextBlock b = doc->findBlockByNumber(first);
     while (b.previous().isValid() && isListLine(b.previous()))
         b = b.previous();
@@ -312,12 +314,19 @@ QString colorText(const QColor &color) {
     return color.name(QColor::HexArgb).toUpper();
 }
 
+void relist(QTextDocument *document, int firstBlock, int lastBlock) {
+    QTextCursor c(document);
+    c.beginEditBlock();
+    relistBlocks(document, qMax(0, firstBlock), qMin(lastBlock, document->blockCount() - 1));
+    c.endEditBlock();
+}
+
 void restyle(QTextDocument *document, int firstBlock, int lastBlock) {
     firstBlock = qMax(0, firstBlock);
     lastBlock = qMin(lastBlock, document->blockCount() - 1);
     QTextCursor c(document);
     c.beginEditBlock();
-    relist(document, firstBlock, lastBlock);
+    relistBlocks(document, firstBlock, lastBlock);
     const QFont base = document->defaultFont();
     for (QTextBlock b = document->findBlockByNumber(firstBlock);
          b.isValid() && b.blockNumber() <= lastBlock; b = b.next())

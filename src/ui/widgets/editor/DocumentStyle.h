@@ -22,8 +22,7 @@ struct LineStyle {
 LineStyle lineStyleOf(const QTextBlockFormat &format);
 
 // The character format with its visible properties recomputed from its attribute properties.
-QTextCharFormat visualChar(const QTextCharFormat &format, const LineStyle &line,
-                           const QFont &base);
+QTextCharFormat visualChar(const QTextCharFormat &format, const LineStyle &line, const QFont &base);
 // The same for a block format (heading, code block, quote margin, indent, checklist marker).
 QTextBlockFormat visualBlock(const QTextBlockFormat &format);
 
@@ -38,5 +37,7 @@ QString colorText(const QColor &color);
 // Brings blocks firstBlock..lastBlock (block numbers) and the lists around them in line with
 // their attributes. Only what differs is changed, so a consistent range costs no undo step.
 void restyle(QTextDocument *document, int firstBlock, int lastBlock);
+// Only the lists: for a document whose formats were made visual as they were inserted.
+void relist(QTextDocument *document, int firstBlock, int lastBlock);
 
 } // namespace DocumentStyle

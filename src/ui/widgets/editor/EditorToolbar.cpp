@@ -49,8 +49,7 @@ const Toggle kLineToggles[] = {
 
 } // namespace
 
-EditorToolbar::EditorToolbar(RichTextEdit *edit, QWidget *parent)
-    : QWidget(parent), _edit(edit) {
+EditorToolbar::EditorToolbar(RichTextEdit *edit, QWidget *parent) : QWidget(parent), _edit(edit) {
     setObjectName(QStringLiteral("editorToolbar"));
     new FlowLayout(this, 2);
     setupInlineGroup();
@@ -208,10 +207,14 @@ void EditorToolbar::setTexts(const EditorTexts &texts) {
     _heading->setItemText(3, texts.heading3);
 
     _fontMenu->clear();
-    const QString names[] = {texts.sansSerif,           texts.serif,
-                             texts.monospace,           QStringLiteral("Ibarra Real Nova"),
-                             QStringLiteral("Square Peg"), QStringLiteral("Nunito"),
-                             QStringLiteral("Pacifico"),   QStringLiteral("Roboto Mono")};
+    const QString names[] = {texts.sansSerif,
+                             texts.serif,
+                             texts.monospace,
+                             QStringLiteral("Ibarra Real Nova"),
+                             QStringLiteral("Square Peg"),
+                             QStringLiteral("Nunito"),
+                             QStringLiteral("Pacifico"),
+                             QStringLiteral("Roboto Mono")};
     _fontMenu->addAction(texts.fontDefault, this,
                          [this] { FormatCommands::setInline(_edit, Key::Font, QString()); });
     for (size_t i = 0; i < std::size(kFontTokens); ++i) {
@@ -269,9 +272,10 @@ void EditorToolbar::updateState() {
             FormatCommands::inlineValue(_edit, t.key) == QLatin1String(t.value));
     for (const Toggle &t : kLineToggles) {
         const QString v = FormatCommands::lineValue(_edit, t.key);
-        const bool on = t.key == Key::List && QLatin1String(t.value) == QLatin1String("\"unchecked\"")
-                            ? (v == QLatin1String("\"unchecked\"") || v == QLatin1String("\"checked\""))
-                            : (t.key == Key::List ? v == QLatin1String(t.value) : DeltaAttr::isOn(v));
+        const bool on =
+            t.key == Key::List && QLatin1String(t.value) == QLatin1String("\"unchecked\"")
+                ? (v == QLatin1String("\"unchecked\"") || v == QLatin1String("\"checked\""))
+                : (t.key == Key::List ? v == QLatin1String(t.value) : DeltaAttr::isOn(v));
         _buttons[QString::fromLatin1(t.name)]->setChecked(on);
     }
     const auto header = DeltaAttr::numberValue(FormatCommands::lineValue(_edit, Key::Header));

@@ -229,7 +229,7 @@ void toggleChecked(QTextEdit *edit, const QTextBlock &block) {
     QTextBlockFormat f = block.blockFormat();
     setRaw(f, Key::List,
            DeltaAttr::rawString(value == QStringLiteral("checked") ? QStringLiteral("unchecked")
-                                                                    : QStringLiteral("checked")));
+                                                                   : QStringLiteral("checked")));
     QTextCursor w(edit->document());
     w.beginEditBlock();
     w.setPosition(block.position());

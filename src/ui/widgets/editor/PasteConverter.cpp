@@ -41,8 +41,8 @@ Json lineAttributes(const QTextBlock &block) {
         else if (marker == QTextBlockFormat::MarkerType::Unchecked)
             a["list"] = "unchecked";
         else
-            a["list"] = list->format().style() <= QTextListFormat::ListDecimal ? "ordered"
-                                                                               : "bullet";
+            a["list"] =
+                list->format().style() <= QTextListFormat::ListDecimal ? "ordered" : "bullet";
         indent = list->format().indent() - 1;
     }
     if (bf.hasProperty(QTextFormat::BlockCodeFence) || bf.nonBreakableLines())
@@ -159,7 +159,8 @@ QHash<QRgb, QString> writtenColors(const QString &html) {
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         const QString text = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).trimmed();
-        if (const auto color = DocumentStyle::parseColor(text); color && !out.contains(color->rgba()))
+        if (const auto color = DocumentStyle::parseColor(text);
+            color && !out.contains(color->rgba()))
             out.insert(color->rgba(), text);
     }
     return out;

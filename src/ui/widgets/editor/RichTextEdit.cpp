@@ -46,8 +46,20 @@ void RichTextEdit::loadContent(const QString &contentText) {
         DocumentReader::loadPlainText(doc, contentText);
     doc->setUndoRedoEnabled(true);
     _dirtyFirst = _dirtyLast = -1;
-    moveCursor(QTextCursor::End);
     _loading = false;
+    // The caret goes to the end (where the loading cursor left it). Showing it there makes the
+    // layout reach the end at once, so that waits for the next turn of the event loop: the
+    // top of the text is drawn first and a long entry's layout is not added to the load. A
+    // click or a key in between wins.
+    _caretTouched = false;
+    const int revision = doc->revision();
+    QMetaObject::invokeMethod(
+        this,
+        [this, revision] {
+            if (document()->revision() == revision && !_caretTouched)
+                moveCursor(QTextCursor::End);
+        },
+        Qt::QueuedConnection);
 }
 
 QString RichTextEdit::contentJson() {
@@ -129,6 +141,7 @@ bool RichTextEdit::checkboxHit(const QPoint &viewportPos, QTextBlock *block) con
 }
 
 void RichTextEdit::mousePressEvent(QMouseEvent *event) {
+    _caretTouched = true;
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton) {
         QTextBlock block;
@@ -140,9 +153,9 @@ void RichTextEdit::mousePressEvent(QMouseEvent *event) {
         if (event->modifiers() & Qt::ControlModifier) {
             const QUrl url(anchorAt(pos));
             const QString scheme = url.scheme().toLower();
-            if (url.isValid() && (scheme == QLatin1String("http") ||
-                                  scheme == QLatin1String("https") ||
-                                  scheme == QLatin1String("mailto"))) {
+            if (url.isValid() &&
+                (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                 scheme == QLatin1String("mailto"))) {
                 QDesktopServices::openUrl(url);
                 event->accept();
                 return;

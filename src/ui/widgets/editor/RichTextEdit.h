@@ -56,6 +56,7 @@ private:
     DeltaWriter *_writer;
     bool _loading = false;
     bool _settleQueued = false;
+    bool _caretTouched = false;
     int _dirtyFirst = -1;
     int _dirtyLast = -1;
 };

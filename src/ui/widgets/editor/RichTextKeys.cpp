@@ -27,6 +27,7 @@ void setProp(QTextFormat &f, Key key, const QString &raw) {
 } // namespace
 
 void RichTextEdit::keyPressEvent(QKeyEvent *event) {
+    _caretTouched = true;
     if (!handleKey(event))
         QTextEdit::keyPressEvent(event);
     settle();
@@ -39,8 +40,8 @@ void RichTextEdit::inputMethodEvent(QInputMethodEvent *event) {
 
 bool RichTextEdit::handleKey(QKeyEvent *event) {
     const Qt::KeyboardModifiers mods =
-        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier |
-                              Qt::MetaModifier);
+        event->modifiers() &
+        (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
     const int key = event->key();
     if (mods == Qt::ControlModifier) {
         switch (key) {

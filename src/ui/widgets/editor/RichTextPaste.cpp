@@ -18,15 +18,15 @@ QMimeData *RichTextEdit::createMimeDataFromSelection() const {
     // Qt's own copy lists a fixed set of formats, so the forms are copied into a plain one.
     std::unique_ptr<QMimeData> base(QTextEdit::createMimeDataFromSelection());
     auto *data = new QMimeData;
-    for (const QString &format : {QStringLiteral("text/plain"), QStringLiteral("text/html"),
-                                  kMarkdownMime})
+    for (const QString &format :
+         {QStringLiteral("text/plain"), QStringLiteral("text/html"), kMarkdownMime})
         if (base && base->hasFormat(format))
             data->setData(format, base->data(format));
     const QTextCursor c = textCursor();
     if (c.hasSelection())
-        data->setData(QString::fromLatin1(kDeltaMimeType),
-                      DeltaWriter::writeRange(document(), c.selectionStart(), c.selectionEnd())
-                          .toUtf8());
+        data->setData(
+            QString::fromLatin1(kDeltaMimeType),
+            DeltaWriter::writeRange(document(), c.selectionStart(), c.selectionEnd()).toUtf8());
     return data;
 }
 
@@ -38,8 +38,8 @@ bool RichTextEdit::canInsertFromMimeData(const QMimeData *source) const {
 void RichTextEdit::insertFromMimeData(const QMimeData *source) {
     std::optional<Content::Delta> delta;
     if (source->hasFormat(QString::fromLatin1(kDeltaMimeType)))
-        delta = Content::parse(
-            QString::fromUtf8(source->data(QString::fromLatin1(kDeltaMimeType))));
+        delta =
+            Content::parse(QString::fromUtf8(source->data(QString::fromLatin1(kDeltaMimeType))));
     if (!delta && source->hasHtml())
         delta = PasteConverter::fromHtml(source->html());
     if (!delta && source->hasFormat(kMarkdownMime))

@@ -51,19 +51,23 @@ const Case kCases[] = {
      R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=420|h=210"}},{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=420|h=210"}},{"insert":{"image":"/home/me/a b.png"},"attributes":{"link":"https://x"}},{"insert":"\n"}])",
      nullptr},
     {"textKeptExactly",
-     "[{\"insert\":\"tab\\tand  spaces   \\ud83d\\ude00\\ufe0f e\\u0301 \\ufffc \\u2028 \\u2029 \\ufdd0 "
+     "[{\"insert\":\"tab\\tand  spaces   \\ud83d\\ude00\\ufe0f e\\u0301 \\ufffc \\u2028 \\u2029 "
+     "\\ufdd0 "
      "\\u0000\\u001f \\\"q\\\" \\\\ \\u00a0\\ufeff\\n\"}]",
      nullptr},
     {"missingFinalBreak", R"([{"insert":"abc","attributes":{"bold":true}}])",
      R"([{"insert":"abc","attributes":{"bold":true}},{"insert":"\n"}])"},
     {"carriageReturns", R"([{"insert":"a\r\nb\rc\n"}])", R"([{"insert":"a\nb\nc\n"}])"},
-    {"neighboursMerged", R"([{"insert":"a"},{"insert":"b"},{"insert":"","attributes":{"bold":true}},{"insert":"c\n"}])",
+    {"neighboursMerged",
+     R"([{"insert":"a"},{"insert":"b"},{"insert":"","attributes":{"bold":true}},{"insert":"c\n"}])",
      R"([{"insert":"abc\n"}])"},
     {"inlineOnLineEndDropped", R"([{"insert":"a\n","attributes":{"bold":true,"header":1}}])",
      R"([{"insert":"a","attributes":{"bold":true}},{"insert":"\n","attributes":{"header":1}}])"},
-    {"nullAttributesDropped", R"([{"insert":"a","attributes":{"bold":null}},{"insert":"\n","attributes":null}])",
+    {"nullAttributesDropped",
+     R"([{"insert":"a","attributes":{"bold":null}},{"insert":"\n","attributes":null}])",
      R"([{"insert":"a\n"}])"},
-    {"attributeOrder", R"([{"insert":"a","attributes":{"link":"l","bold":true,"x":1,"color":"red"}},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}}])",
+    {"attributeOrder",
+     R"([{"insert":"a","attributes":{"link":"l","bold":true,"x":1,"color":"red"}},{"insert":"\n","attributes":{"indent":1,"list":"bullet"}}])",
      R"([{"insert":"a","attributes":{"bold":true,"color":"red","link":"l","x":1}},{"insert":"\n","attributes":{"list":"bullet","indent":1}}])"},
 };
 
@@ -141,8 +145,8 @@ public:
 
     std::string text() {
         static const std::vector<std::string> pieces{
-            "a", "Hello", " ", "  ", "\t", "😀", "e\u0301", "\uFE0F", "\u2028", "\u2029",
-            "\uFFFC", "\"", "\\", "한글", "日本", "\u00A0"};
+            "a",      "Hello",  " ",      "  ", "\t", "😀",    "e\u0301", "\uFE0F",
+            "\u2028", "\u2029", "\uFFFC", "\"", "\\", "한글", "日本",    "\u00A0"};
         std::string t;
         const int n = 1 + int(_rng() % 4);
         for (int i = 0; i < n; ++i)
@@ -159,8 +163,9 @@ public:
             for (int r = 0; r < runs; ++r) {
                 OJson op = OJson::object();
                 if (chance(6))
-                    op["insert"] = chance(2) ? OJson{{"image", "data:image/png;base64,AA==|w=4|h=2"}}
-                                             : OJson{{"video", "https://v/" + text()}};
+                    op["insert"] = chance(2)
+                                       ? OJson{{"image", "data:image/png;base64,AA==|w=4|h=2"}}
+                                       : OJson{{"video", "https://v/" + text()}};
                 else
                     op["insert"] = text();
                 if (OJson a = inlineAttributes(); !a.empty())
@@ -199,8 +204,7 @@ Json canonical(const OJson &ops) {
     for (const auto &op : ops) {
         const Json attributes = op.contains("attributes") ? Json(op["attributes"]) : Json();
         if (op["insert"].is_string() && !out.empty() && out.back()["insert"].is_string() &&
-            (out.back().contains("attributes") ? out.back()["attributes"] : Json()) ==
-                attributes) {
+            (out.back().contains("attributes") ? out.back()["attributes"] : Json()) == attributes) {
             out.back()["insert"] =
                 out.back()["insert"].get<std::string>() + op["insert"].get<std::string>();
             continue;

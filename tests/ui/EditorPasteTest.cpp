@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QTextCursor>
 #include <QMimeData>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -23,7 +23,8 @@ TEST(EditorPaste, htmlBecomesAttributesAndImageEmbeds) {
     RichTextEdit edit;
     auto *mime = new QMimeData;
     mime->setHtml(QStringLiteral(
-        "<p><b>bold</b> <i>it</i> <u>under</u> <s>gone</s> <a href=\"https://example.org/\">link</a> "
+        "<p><b>bold</b> <i>it</i> <u>under</u> <s>gone</s> <a "
+        "href=\"https://example.org/\">link</a> "
         "<span style=\"color:#ff0000\">red</span> <font color=\"teal\">teal</font> "
         "<span style=\"background-color: rgb(255, 255, 0)\">marked</span> <code>x=1</code> "
         "H<sub>2</sub>O x<sup>2</sup></p>"
@@ -59,9 +60,10 @@ TEST(EditorPaste, htmlBecomesAttributesAndImageEmbeds) {
 TEST(EditorPaste, markdownBecomesAttributes) {
     RichTextEdit edit;
     auto *mime = new QMimeData;
-    mime->setData(QStringLiteral("text/markdown"),
-                  QByteArray("# Title\n\n**bold** *it* ~~gone~~ `code` [link](https://x.org)\n\n"
-                             "- a\n- [x] done\n- [ ] todo\n\n1. first\n\n> quote\n\n```\ncode\n```\n"));
+    mime->setData(
+        QStringLiteral("text/markdown"),
+        QByteArray("# Title\n\n**bold** *it* ~~gone~~ `code` [link](https://x.org)\n\n"
+                   "- a\n- [x] done\n- [ ] todo\n\n1. first\n\n> quote\n\n```\ncode\n```\n"));
     EXPECT_EQ(pasteInto(edit, mime), Json::parse(R"j([
         {"insert":"Title"},{"insert":"\n","attributes":{"header":1}},
         {"insert":"bold","attributes":{"bold":true}},{"insert":" "},

@@ -80,15 +80,16 @@ TEST_F(EditorToolbarTest, menusComboIndentAndClear) {
     click("indentMoreButton");
     click("indentMoreButton");
     click("indentLessButton");
-    EXPECT_EQ(written(), Json::parse(R"([{"insert":"word","attributes":{"font":"pacifico","size":"huge"}},)"
-                                     R"({"insert":"\n","attributes":{"header":2,"indent":1}}])"));
+    EXPECT_EQ(written(),
+              Json::parse(R"([{"insert":"word","attributes":{"font":"pacifico","size":"huge"}},)"
+                          R"({"insert":"\n","attributes":{"header":2,"indent":1}}])"));
     click("clearFormattingButton");
     EXPECT_EQ(written(), Json::parse(R"([{"insert":"word\n"}])"));
 }
 
 TEST_F(EditorToolbarTest, colourButtonsOpenAPickerAndWriteArgbUpperCase) {
-    for (const auto &[name, key] : {std::pair{"colorButton", "color"},
-                                    std::pair{"backgroundButton", "background"}}) {
+    for (const auto &[name, key] :
+         {std::pair{"colorButton", "color"}, std::pair{"backgroundButton", "background"}}) {
         click(name);
         auto *dialog = editor->findChild<QColorDialog *>("colorDialog");
         ASSERT_NE(dialog, nullptr);
@@ -136,7 +137,8 @@ TEST_F(EditorToolbarTest, undoAndRedoCoverFormattingAndEmbeds) {
     const Json full = written();
     ASSERT_EQ(full[1]["insert"], Json::parse(R"({"image":"https://example.org/p.png"})"));
     click("undoButton");
-    EXPECT_EQ(written(), Json::parse(R"([{"insert":"word","attributes":{"bold":true}},{"insert":"\n"}])"));
+    EXPECT_EQ(written(),
+              Json::parse(R"([{"insert":"word","attributes":{"bold":true}},{"insert":"\n"}])"));
     QTest::keyClick(&text(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(written(), Json::parse(R"([{"insert":"word\n"}])"));
     QTest::keyClick(&text(), Qt::Key_Y, Qt::ControlModifier);
@@ -169,8 +171,8 @@ TEST_F(EditorToolbarTest, tooltipsFollowTheDisplayLanguage) {
     QSignalSpy image(editor.get(), &EditorWidget::insertImageRequested);
     click("insertImageButton");
     EXPECT_EQ(image.count(), 1);
-    for (const auto &[code, bold] : {std::pair{"ko", "굵게"}, std::pair{"ja", "太字"},
-                                     std::pair{"zh", "粗体"}}) {
+    for (const auto &[code, bold] :
+         {std::pair{"ko", "굵게"}, std::pair{"ja", "太字"}, std::pair{"zh", "粗体"}}) {
         state->updateSettings(state->settings().copyWith(
             {.languageCode = std::optional<QString>(QString::fromLatin1(code))}));
         settle();

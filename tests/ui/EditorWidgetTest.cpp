@@ -15,8 +15,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-const QString kImageOnly =
-    QStringLiteral(R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"}},{"insert":"\n"}])");
+const QString kImageOnly = QStringLiteral(
+    R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"}},{"insert":"\n"}])");
 
 class EditorWidgetTest : public EditorFixture {
 protected:
@@ -74,6 +74,16 @@ TEST_F(EditorWidgetTest, firstSaveKeepsCaretAndUndoHistory) {
     EXPECT_EQ(text().toPlainText(), "Hello world");
 }
 
+TEST_F(EditorWidgetTest, forceSaveHandsTheDocumentOverWithoutTheTimer) {
+    open();
+    text().setFocus();
+    QTest::keyClicks(&text(), "now");
+    editor->forceSaveContent();
+    EXPECT_FALSE(editor->isSavePending());
+    EXPECT_EQ(content(), written());
+    EXPECT_EQ(storedCount(), 0) << "the caller saves";
+}
+
 TEST_F(EditorWidgetTest, titleOnlyEditIsSaved) {
     open();
     QTest::keyClicks(title(), "A title");
@@ -89,6 +99,8 @@ TEST_F(EditorWidgetTest, removingTheEditorCancelsThePendingSave) {
     text().setFocus();
     QTest::keyClicks(&text(), "unsaved");
     ASSERT_TRUE(editor->isSavePending());
+    EXPECT_EQ(EditorWidget::of(&text()), editor.get());
+    EXPECT_EQ(EditorWidget::of(editor.get()), nullptr) << "only enclosing editors count";
     editor.reset();
     QTest::qWait(EditorWidget::kSaveDelayMs + 300);
     EXPECT_EQ(storedCount(), 0);
@@ -160,10 +172,11 @@ TEST_F(EditorWidgetTest, linesBehaveAsInTheReferenceEditor) {
     QTest::keyClicks(&text(), "Head");
     QTest::keyClick(&text(), Qt::Key_Return); // a heading ends at its end
     QTest::keyClicks(&text(), "body");
-    EXPECT_EQ(written(), Json::parse(R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},)"
-                                     R"({"insert":"two"},{"insert":"\n","attributes":{"list":"bullet"}},)"
-                                     R"({"insert":"Head"},{"insert":"\n","attributes":{"header":1}},)"
-                                     R"({"insert":"body\n"}])"));
+    EXPECT_EQ(written(),
+              Json::parse(R"([{"insert":"one"},{"insert":"\n","attributes":{"list":"bullet"}},)"
+                          R"({"insert":"two"},{"insert":"\n","attributes":{"list":"bullet"}},)"
+                          R"({"insert":"Head"},{"insert":"\n","attributes":{"header":1}},)"
+                          R"({"insert":"body\n"}])"));
 
     // Backspace at the start of a list item removes the list first, then joins the lines.
     QTextCursor c(text().document()->findBlockByNumber(1));
@@ -190,6 +203,9 @@ TEST_F(EditorWidgetTest, clickingAChecklistBoxTogglesIt) {
     QTest::mouseClick(text().viewport(), Qt::LeftButton, {}, box);
     EXPECT_EQ(written()[1]["attributes"]["list"], "unchecked");
     EXPECT_EQ(content(), written()) << "a toggle is a change like any other";
+    text().setFocus();
+    QTest::keyClick(&text(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(written()[1]["attributes"]["list"], "checked") << "a toggle is one undo step";
 }
 
 class UrlCatcher : public QObject {

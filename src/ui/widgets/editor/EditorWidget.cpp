@@ -190,6 +190,9 @@ void EditorWidget::loadContent() {
     _edit->loadContent(_loadedContentText);
     _lastContentJson = _edit->contentJson();
     _loadedEntry = LoadedEntry{entry->id(), entry->date()};
+    // Ready to write: the text takes the focus unless something else in the window has it.
+    if (!window()->focusWidget())
+        _edit->setFocus();
 }
 
 void EditorWidget::updateDeleteButton() {

@@ -3,14 +3,20 @@
 #include "models/Day.h"
 #include "services/AppState.h"
 #include "services/Clock.h"
+#include "widgets/editor/EditorWidget.h"
 
 #include <QTimer>
+#include <QVBoxLayout>
 
 MainScreenPlaceholder::MainScreenPlaceholder(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _inactivityTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("mainScreen"));
     setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
+    // The entry editor stands here until the main screen hosts it beside the calendar.
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new EditorWidget(_state, this));
 
     // The first turn of the event loop after construction is the first moment the screen can
     // have been laid out and drawn.

@@ -5,9 +5,9 @@
 class AppState;
 class QTimer;
 
-// Stands where the main screen will be: an empty page that already does the main screen's
-// duties towards the state. It opens today once it is on screen, records that moment as
-// activity, and asks the state every 10 seconds whether the automatic lock is due.
+// Stands where the main screen will be: a page with the entry editor that already does the
+// main screen's duties towards the state. It opens today once it is on screen, records that moment
+// as activity, and asks the state every 10 seconds whether the automatic lock is due.
 class MainScreenPlaceholder : public QWidget {
     Q_OBJECT
 

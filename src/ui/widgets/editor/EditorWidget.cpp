@@ -1,0 +1,271 @@
+#include "widgets/editor/EditorWidget.h"
+
+#include "app/Dialogs.h"
+#include "app/Theme.h"
+#include "app/UiContext.h"
+#include "content/ContentDocument.h"
+#include "l10n/DateFormats.h"
+#include "services/AppState.h"
+#include "widgets/editor/EditorIcons.h"
+#include "widgets/editor/EditorTexts.h"
+#include "widgets/editor/EditorToolbar.h"
+#include "widgets/editor/FindBar.h"
+#include "widgets/editor/FormatCommands.h"
+#include "widgets/editor/RichTextEdit.h"
+
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EditorWidget::EditorWidget(AppState &state, QWidget *parent)
+    : QWidget(parent), _state(state), _saveTimer(new QTimer(this)) {
+    setObjectName(QStringLiteral("editorWidget"));
+    _saveTimer->setSingleShot(true);
+    _saveTimer->setInterval(kSaveDelayMs);
+    // The timer holds the state, not the entry: it saves whichever entry is open when it fires.
+    connect(_saveTimer, &QTimer::timeout, this, [this] {
+        if (_state.currentEntry())
+            _state.saveCurrentEntry();
+    });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(8);
+    setupHeading();
+    setupTitle();
+    setupEditor();
+    setupFocusChain();
+
+    connect(&_state, &AppState::changed, this, &EditorWidget::scheduleRebuild);
+    applyLook();
+    rebuild();
+}
+
+EditorWidget::~EditorWidget() {
+    // A pending save is dropped with the editor; the pushed content stays in the state.
+    _saveTimer->stop();
+    disconnect(_edit, nullptr, this, nullptr);
+}
+
+EditorWidget *EditorWidget::of(const QWidget *widget) {
+    for (QObject *o = widget ? widget->parent() : nullptr; o; o = o->parent())
+        if (auto *editor = qobject_cast<EditorWidget *>(o))
+            return editor;
+    return nullptr;
+}
+
+void EditorWidget::setupHeading() {
+    _headingRow = new QWidget(this);
+    auto *row = new QHBoxLayout(_headingRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    _dateLabel = new QLabel(_headingRow);
+    _dateLabel->setObjectName(QStringLiteral("entryDate"));
+    _dateLabel->setFont(Theme::pixelFont(font(), 24, QFont::Normal));
+    _deleteButton = new QToolButton(_headingRow);
+    _deleteButton->setObjectName(QStringLiteral("deleteEntryButton"));
+    _deleteButton->setAutoRaise(true);
+    _deleteButton->setIconSize(QSize(24, 24));
+    _deleteButton->setIcon(EditorIcons::icon(EditorIcons::Kind::Bin, QColor(Theme::kError)));
+    _deleteButton->setFocusPolicy(Qt::TabFocus);
+    connect(_deleteButton, &QToolButton::clicked, this, &EditorWidget::confirmDelete);
+    row->addWidget(_dateLabel, 1);
+    row->addWidget(_deleteButton);
+    layout()->addWidget(_headingRow);
+}
+
+void EditorWidget::setupTitle() {
+    _titleLabel = new QLabel(this);
+    _titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    _title = new QLineEdit(this);
+    _title->setObjectName(QStringLiteral("titleField"));
+    _titleLabel->setBuddy(_title);
+    connect(_title, &QLineEdit::textEdited, this, &EditorWidget::onTitleEdited);
+    // Enter in the title moves on to the text, as Tab does.
+    connect(_title, &QLineEdit::returnPressed, this, [this] { _edit->setFocus(); });
+    layout()->addWidget(_titleLabel);
+    layout()->addWidget(_title);
+}
+
+void EditorWidget::setupEditor() {
+    _edit = new RichTextEdit(this);
+    _toolbar = new EditorToolbar(_edit, this);
+    _findBar = new FindBar(_edit, this);
+    layout()->addWidget(_toolbar);
+    layout()->addWidget(_findBar);
+    static_cast<QVBoxLayout *>(layout())->addWidget(_edit, 1);
+
+    connect(_edit, &RichTextEdit::contentEdited, this, &EditorWidget::onContentEdited);
+    connect(_edit, &QTextEdit::cursorPositionChanged, this, [this] { _state.updateActivity(); });
+    connect(_edit, &RichTextEdit::findRequested, _findBar, &FindBar::open);
+    connect(_edit, &RichTextEdit::linkRequested, this, &EditorWidget::openLinkDialog);
+    connect(_toolbar, &EditorToolbar::findRequested, _findBar, &FindBar::open);
+    connect(_toolbar, &EditorToolbar::linkRequested, this, &EditorWidget::openLinkDialog);
+    connect(_toolbar, &EditorToolbar::insertImageRequested, this,
+            &EditorWidget::insertImageRequested);
+    auto *find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, _findBar, &FindBar::open);
+}
+
+// Reading order, with one exception that desktop editors share: Tab in the title goes straight
+// into the text (the text takes Tab for itself, so Ctrl+Tab leads on to the toolbar).
+void EditorWidget::setupFocusChain() {
+    QWidget *previous = _title;
+    setTabOrder(_deleteButton, _title);
+    for (QWidget *next : QList<QWidget *>{_edit} + _toolbar->controls()) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void EditorWidget::scheduleRebuild() {
+    if (_rebuildPending)
+        return;
+    _rebuildPending = true;
+    QMetaObject::invokeMethod(this, &EditorWidget::rebuild, Qt::QueuedConnection);
+}
+
+void EditorWidget::applyLook() {
+    const QString language = Ui::languageCode(_state);
+    const bool dark = Ui::isDark(_state);
+    if (language != _language) {
+        _language = language;
+        const AppLocalizations &l10n = Ui::l10n(_state);
+        const EditorTexts &texts = EditorTexts::forLanguage(language);
+        _deleteButton->setToolTip(l10n.deleteEntryTooltip());
+        _deleteButton->setAccessibleName(l10n.deleteEntryTooltip());
+        _titleLabel->setText(l10n.titleLabel());
+        _title->setPlaceholderText(l10n.titleHint());
+        _edit->setPlaceholderText(l10n.editorPlaceholder());
+        _toolbar->setTexts(texts);
+        _findBar->setTexts(texts);
+    }
+    if (_dark != dark) {
+        _dark = dark;
+        const QColor ink = Theme::colors(dark).foreground;
+        _toolbar->setIconColor(ink);
+        _findBar->setIconColor(ink);
+    }
+}
+
+void EditorWidget::rebuild() {
+    _rebuildPending = false;
+    applyLook();
+    const std::optional<DiaryEntry> &entry = _state.currentEntry();
+    if (!entry) {
+        _loadedEntry.reset();
+        _headingRow->hide();
+        return;
+    }
+    _headingRow->show();
+    _dateLabel->setText(DateFormats::entryHeading(entry->date().date(), _language));
+    if (_title->text() != entry->title())
+        _title->setText(entry->title());
+    const bool sameDate = _loadedEntry && _loadedEntry->date == entry->date();
+    if (!_loadedEntry || !sameDate || _loadedEntry->id != entry->id()) {
+        // The first save of this day's entry only gave it its id: the text on screen is the
+        // text that was stored, so the caret and the undo history stay where they are.
+        const QString stored = entry->contentText();
+        const bool justStored = sameDate && !_loadedEntry->id && entry->id() &&
+                                (stored == _lastContentJson || stored == _loadedContentText);
+        if (justStored)
+            _loadedEntry->id = entry->id();
+        else
+            loadContent();
+    }
+    updateDeleteButton();
+}
+
+void EditorWidget::loadContent() {
+    const std::optional<DiaryEntry> &entry = _state.currentEntry();
+    if (!entry)
+        return;
+    _loadedContentText = entry->contentText();
+    _edit->loadContent(_loadedContentText);
+    _lastContentJson = _edit->contentJson();
+    _loadedEntry = LoadedEntry{entry->id(), entry->date()};
+    // Ready to write: the text takes the focus unless something else in the window has it.
+    if (!window()->focusWidget())
+        _edit->setFocus();
+}
+
+void EditorWidget::updateDeleteButton() {
+    const std::optional<DiaryEntry> &entry = _state.currentEntry();
+    bool offered = false;
+    if (entry && entry->id()) {
+        // The has-content rule; the open document answers for the content without parsing
+        // it again (an image's data can make that text large).
+        offered = !Content::isBlank(entry->title()) || _edit->documentHasContent();
+    }
+    _deleteButton->setVisible(offered);
+}
+
+void EditorWidget::onContentEdited() {
+    _state.updateActivity();
+    const QString json = _edit->contentJson();
+    if (json == _lastContentJson)
+        return;
+    _lastContentJson = json;
+    if (_state.currentEntry())
+        _state.updateCurrentEntryContent(json);
+    restartSaveTimer();
+    scheduleRebuild();
+}
+
+void EditorWidget::onTitleEdited(const QString &text) {
+    _state.updateActivity();
+    _state.updateCurrentEntryTitle(text);
+    // A title edit alone must reach the disk too.
+    restartSaveTimer();
+    scheduleRebuild();
+}
+
+void EditorWidget::restartSaveTimer() {
+    _saveTimer->start();
+}
+
+bool EditorWidget::isSavePending() const {
+    return _saveTimer->isActive();
+}
+
+void EditorWidget::forceSaveContent() {
+    if (!_state.currentEntry())
+        return;
+    _saveTimer->stop();
+    const QString json = _edit->contentJson();
+    _state.updateCurrentEntryContent(json);
+    _lastContentJson = json;
+}
+
+void EditorWidget::confirmDelete() {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    QPointer<EditorWidget> self(this);
+    Dialogs::confirm(this, l10n.deleteEntryDialogTitle(), l10n.deleteEntryConfirmation(),
+                     l10n.cancelButton(), l10n.deleteButton(), true, [self](bool confirmed) {
+                         if (confirmed && self)
+                             self->_state.deleteCurrentEntry();
+                     });
+}
+
+void EditorWidget::openLinkDialog() {
+    const EditorTexts &texts = EditorTexts::forLanguage(_language);
+    auto *dialog = new QInputDialog(this);
+    dialog->setObjectName(QStringLiteral("linkDialog"));
+    dialog->setWindowTitle(texts.link);
+    dialog->setLabelText(texts.linkPrompt);
+    dialog->setTextValue(DeltaAttr::stringValue(FormatCommands::inlineValue(_edit, DeltaAttr::Link))
+                             .value_or(QString()));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString &address) {
+        FormatCommands::setLink(_edit, address.trimmed());
+        _edit->setFocus();
+    });
+    dialog->open();
+}

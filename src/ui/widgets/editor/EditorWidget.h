@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+#include <optional>
+
+class AppState;
+class EditorToolbar;
+class FindBar;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+class RichTextEdit;
+
+// The editor of the open entry: the date heading with the delete button, the title field, the
+// formatting toolbar, the find bar and the text. Every change is pushed into AppState at once
+// and saved two seconds after the last one.
+class EditorWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kSaveDelayMs = 2000;
+
+    explicit EditorWidget(AppState &state, QWidget *parent = nullptr);
+    ~EditorWidget() override;
+
+    // The nearest editor that encloses the widget, or nullptr.
+    static EditorWidget *of(const QWidget *widget);
+
+    // Hands the document to AppState now (no timer, no database write).
+    void forceSaveContent();
+
+    RichTextEdit *textEdit() const { return _edit; }
+    EditorToolbar *toolbar() const { return _toolbar; }
+    bool isSavePending() const;
+
+signals:
+    // The toolbar's insert-image button; the image chooser answers it.
+    void insertImageRequested();
+
+private:
+    struct LoadedEntry {
+        std::optional<qint64> id;
+        QDateTime date;
+    };
+
+    void setupHeading();
+    void setupTitle();
+    void setupEditor();
+    void setupFocusChain();
+    void scheduleRebuild();
+    void rebuild();
+    void applyLook();
+    void loadContent();
+    void updateDeleteButton();
+    void onContentEdited();
+    void onTitleEdited(const QString &text);
+    void restartSaveTimer();
+    void confirmDelete();
+    void openLinkDialog();
+
+    AppState &_state;
+    QWidget *_headingRow = nullptr;
+    QLabel *_dateLabel = nullptr;
+    QToolButton *_deleteButton = nullptr;
+    QLabel *_titleLabel = nullptr;
+    QLineEdit *_title = nullptr;
+    EditorToolbar *_toolbar = nullptr;
+    FindBar *_findBar = nullptr;
+    RichTextEdit *_edit = nullptr;
+    QTimer *_saveTimer;
+
+    QString _lastContentJson;
+    std::optional<LoadedEntry> _loadedEntry;
+    QString _loadedContentText; // the content text as it was stored, before any edit
+    bool _rebuildPending = false;
+    QString _language;
+    std::optional<bool> _dark;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+#include "widgets/editor/EditorWidget.h"
+#include "widgets/editor/RichTextEdit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+// An unlocked diary with today (2025-01-06) open, and an editor on it.
+class EditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DatabaseService::resetForTesting();
+        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+        Clock::setNowForTesting([] { return QDateTime(QDate(2025, 1, 6), QTime(9, 0)); });
+        state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+        state->updateSettings(
+            state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
+        await(state->setPassword(QStringLiteral("secret1")));
+        SettingsService::setFirstRunComplete();
+        state->initialize();
+        ASSERT_TRUE(await(state->verifyPassword(QStringLiteral("secret1"))));
+        state->unlockApp();
+    }
+    void TearDown() override {
+        editor.reset();
+        state.reset();
+        PasswordVault::setDefaultParamsForTesting(std::nullopt);
+        DatabaseService::resetForTesting();
+    }
+
+    EditorWidget &open() {
+        editor = std::make_unique<EditorWidget>(*state);
+        editor->resize(900, 700);
+        editor->show();
+        settle();
+        return *editor;
+    }
+    // Lets queued rebuilds and the state's delayed notifications run.
+    static void settle(int ms = 0) {
+        QCoreApplication::processEvents();
+        if (ms > 0)
+            QTest::qWait(ms);
+        QCoreApplication::processEvents();
+    }
+    RichTextEdit &text() { return *editor->textEdit(); }
+    nlohmann::json content() {
+        return nlohmann::json::parse(state->currentEntry()->contentText().toStdString());
+    }
+    nlohmann::json written() { return nlohmann::json::parse(text().contentJson().toStdString()); }
+    int storedCount() { return int(DatabaseService::getAllEntries().size()); }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<EditorWidget> editor;
+};

@@ -72,8 +72,7 @@ TEST_F(Chooser, aChosenFileBecomesTheReference) {
 TEST_F(Chooser, theCameraIsListedButUnavailableAndCancelInsertsNothing) {
     auto *camera = findNamed<QPushButton>(chooser, "cameraButton");
     EXPECT_FALSE(camera->isEnabled());
-    EXPECT_TRUE(camera->text().contains(
-        ImageTexts::text(AppLocalizations::forLanguage("en"), ImageTexts::Id::Unavailable)));
+    EXPECT_EQ(camera->text(), "Camera (unavailable)");
     findNamed<QPushButton>(chooser, "cancelButton")->click();
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_EQ(editor.document()->toPlainText(), "Hello world");
@@ -95,6 +94,7 @@ TEST(ImageTexts, everyTextExistsInTheFourLanguages) {
             EXPECT_FALSE(ImageTexts::text(l10n, ImageTexts::Id(id)).isEmpty())
                 << language << " " << id;
     }
-    EXPECT_EQ(ImageTexts::text(AppLocalizations::forLanguage("ko"), ImageTexts::Id::Camera),
-              QString::fromUtf8("카메라"));
+    EXPECT_EQ(
+        ImageTexts::text(AppLocalizations::forLanguage("zh"), ImageTexts::Id::CameraUnavailable),
+        QString::fromUtf8("相机（不可用）"));
 }

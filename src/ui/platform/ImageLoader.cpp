@@ -137,11 +137,12 @@ void ImageLoader::load(const QString &source, QObject *context, Callback done) {
         });
         return;
     }
-    if (const auto it = _pending.find(source); it != _pending.end()) {
-        it->append({context, std::move(done)});
+    // One lookup: a pasted picture's source is megabytes of text to hash.
+    QList<Waiter> &waiters = _pending[source];
+    const bool running = !waiters.isEmpty();
+    waiters.append({context, std::move(done)});
+    if (running)
         return;
-    }
-    _pending.insert(source, {{context, std::move(done)}});
     if (ImageReference::kindOf(source) == ImageReference::SourceKind::Network)
         startDownload(source);
     else

@@ -45,8 +45,11 @@ ImageEmbedObject::~ImageEmbedObject() = default;
 void ImageEmbedObject::attach(QTextDocument *document) {
     if (_document == document)
         return;
-    if (_document)
+    if (_document) {
         disconnect(_document, nullptr, this, nullptr);
+        disconnect(_document, nullptr, _sweeper, nullptr);
+        _document->documentLayout()->unregisterHandler(EmbedFormat::kObjectType, this);
+    }
     _views.clear();
     _shown.clear();
     _document = document;

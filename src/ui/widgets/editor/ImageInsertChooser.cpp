@@ -22,8 +22,16 @@ ImageInsertChooser::ImageInsertChooser(QWidget *parent, const AppLocalizations &
     setWindowTitle(ImageTexts::text(l10n, Id::InsertImageTitle));
     setupChoices();
     setupLinkPage();
+    // The title sits in the dialog as well: not every desktop draws a title bar on a dialog.
+    auto *title = new QLabel(windowTitle(), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
+    titleFont.setWeight(QFont::DemiBold);
+    title->setFont(titleFont);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(12);
+    layout->addWidget(title);
     layout->addWidget(_pages);
     setMinimumWidth(380);
 }
@@ -42,9 +50,7 @@ void ImageInsertChooser::setupChoices() {
     _linkButton = new QPushButton(ImageTexts::text(_l10n, Id::EnterLink), page);
     _linkButton->setObjectName(QStringLiteral("linkButton"));
     // Listed so the choice looks as it does elsewhere, but a desktop has no camera picker.
-    _cameraButton = new QPushButton(ImageTexts::text(_l10n, Id::Camera) + QStringLiteral(" (") +
-                                        ImageTexts::text(_l10n, Id::Unavailable) + QLatin1Char(')'),
-                                    page);
+    _cameraButton = new QPushButton(ImageTexts::text(_l10n, Id::CameraUnavailable), page);
     _cameraButton->setObjectName(QStringLiteral("cameraButton"));
     _cameraButton->setEnabled(false);
     auto *cancel = new QPushButton(_l10n.cancelButton(), page);

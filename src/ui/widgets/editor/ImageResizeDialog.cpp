@@ -24,6 +24,9 @@ ImageResizeDialog::ImageResizeDialog(QWidget *parent, const AppLocalizations &l1
     setObjectName(QStringLiteral("imageResizeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(l10n.resizeImageTitle());
+    // A popup has no window frame of its own: an outline sets it apart from the text below.
+    setStyleSheet(QStringLiteral("#imageResizeDialog { background: palette(window);"
+                                 " border: 1px solid palette(mid); }"));
     setupTexts(l10n);
     setupSlider();
     setupButtons(l10n);

@@ -15,8 +15,7 @@ enum class Id {
     InsertImageTitle, // the chooser's title
     ChooseFile,
     EnterLink,
-    Camera,
-    Unavailable,
+    CameraUnavailable,
     LinkHint,
     InvalidLink,
     InsertButton,

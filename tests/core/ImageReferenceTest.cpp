@@ -55,11 +55,26 @@ TEST(ImageReference, parseEmbedValues) {
         EXPECT_EQ(ImageReference::parseValueJson(QString::fromUtf8(c.json)), c.expected) << c.json;
 }
 
+TEST(ImageReference, aPlainValueIsReadInPlace) {
+    const QString value = R"("data:image/png;base64,QUJD|w=4|h=2")";
+    const ImageReference::Located located = ImageReference::locate(value);
+    EXPECT_EQ(located.source, u"data:image/png;base64,QUJD");
+    EXPECT_EQ(located.source.data(), value.constData() + 1) << "a pasted picture is not copied";
+    EXPECT_EQ(&located.owner(value), &value);
+    EXPECT_EQ(located.width, 4);
+
+    const QString escaped = R"({"url":"a\"b.png","width":3})";
+    const ImageReference::Located decoded = ImageReference::locate(escaped);
+    EXPECT_EQ(decoded.source, u"a\"b.png");
+    EXPECT_EQ(&decoded.owner(escaped), &decoded.unescaped);
+    EXPECT_EQ(decoded.width, 3);
+}
+
 TEST(ImageReference, newSizeCutsFractionsAndReplacesAnOldSuffix) {
-    EXPECT_EQ(ImageReference::withSize("data:image/png;base64,AA", 420, 210),
+    EXPECT_EQ(ImageReference::withSize(u"data:image/png;base64,AA", 420, 210),
               "data:image/png;base64,AA|w=420|h=210");
-    EXPECT_EQ(ImageReference::withSize("a.png|w=1|h=2", 350, 350 / 1.5), "a.png|w=350|h=233");
-    EXPECT_EQ(ImageReference::withSize("a.png", 99.99, 0.5), "a.png|w=99|h=0");
+    EXPECT_EQ(ImageReference::withSize(u"a.png|w=1|h=2", 350, 350 / 1.5), "a.png|w=350|h=233");
+    EXPECT_EQ(ImageReference::withSize(u"a.png", 99.99, 0.5), "a.png|w=99|h=0");
 }
 
 TEST(ImageReference, sourceKindsAndDataPayload) {

@@ -20,9 +20,41 @@ std::optional<double> number(QStringView text) {
     return value;
 }
 
-bool hasCompleteSuffix(const QString &reference) {
-    const qsizetype w = reference.indexOf(kWidthMark);
-    return w >= 0 && QStringView(reference).mid(w + kWidthMark.size()).contains(kHeightMark);
+// The first "|w=" or "|h=". The bar never occurs in Base64, so a search for it runs at the
+// speed of a character scan even through megabytes of picture.
+qsizetype indexOfMark(QStringView text, QStringView mark) {
+    for (qsizetype at = text.indexOf(u'|'); at >= 0; at = text.indexOf(u'|', at + 1)) {
+        if (text.mid(at).startsWith(mark))
+            return at;
+    }
+    return -1;
+}
+
+bool hasCompleteSuffix(QStringView reference) {
+    const qsizetype w = indexOfMark(reference, kWidthMark);
+    return w >= 0 && indexOfMark(reference.mid(w + kWidthMark.size()), kHeightMark) >= 0;
+}
+
+struct SourceAndSize {
+    QStringView source;
+    std::optional<double> width;
+    std::optional<double> height;
+};
+
+SourceAndSize split(QStringView reference) {
+    const qsizetype w = indexOfMark(reference, kWidthMark);
+    if (w < 0)
+        return {reference, std::nullopt, std::nullopt};
+    SourceAndSize parsed{reference.left(w), std::nullopt, std::nullopt};
+    const QStringView rest = reference.mid(w + kWidthMark.size());
+    const qsizetype h1 = indexOfMark(rest, kHeightMark);
+    if (h1 < 0)
+        return parsed;
+    parsed.width = number(rest.left(h1));
+    const QStringView afterHeight = rest.mid(h1 + kHeightMark.size());
+    const qsizetype h2 = indexOfMark(afterHeight, kHeightMark);
+    parsed.height = number(h2 < 0 ? afterHeight : afterHeight.left(h2));
+    return parsed;
 }
 
 std::optional<double> jsonNumber(const Json &object, const char *key) {
@@ -33,10 +65,11 @@ std::optional<double> jsonNumber(const Json &object, const char *key) {
     return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
 }
 
-QString jsonString(const Json &object, const char *key) {
+std::optional<QString> jsonString(const Json &object, const char *key) {
     const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
-                                                 : QString();
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
 }
 
 bool needsEscaping(const QString &text) {
@@ -58,47 +91,54 @@ QString integerText(double value) {
 } // namespace
 
 Parsed parse(const QString &reference) {
-    const qsizetype w = reference.indexOf(kWidthMark);
-    if (w < 0)
-        return {reference, std::nullopt, std::nullopt};
-    Parsed parsed{reference.left(w), std::nullopt, std::nullopt};
-    const QStringView rest = QStringView(reference).mid(w + kWidthMark.size());
-    const qsizetype h1 = rest.indexOf(kHeightMark);
-    if (h1 < 0)
-        return parsed;
-    parsed.width = number(rest.left(h1));
-    const QStringView afterHeight = rest.mid(h1 + kHeightMark.size());
-    const qsizetype h2 = afterHeight.indexOf(kHeightMark);
-    parsed.height = number(h2 < 0 ? afterHeight : afterHeight.left(h2));
-    return parsed;
+    const SourceAndSize parsed = split(reference);
+    // No suffix: the reference is its own source, shared rather than copied.
+    const QString source =
+        parsed.source.size() == reference.size() ? reference : parsed.source.toString();
+    return {source, parsed.width, parsed.height};
 }
 
-Parsed parseValueJson(const QString &valueJson) {
+Located locate(const QString &valueJson) {
+    Located located;
+    QStringView reference;
     // The writer never escapes anything in a data URI or a plain link, so most values are a
     // quoted text that can be taken as it is instead of going through a JSON parser.
     if (valueJson.size() >= 2 && valueJson.front() == u'"' && valueJson.back() == u'"' &&
-        !QStringView(valueJson).mid(1, valueJson.size() - 2).contains(u'\\'))
-        return parse(valueJson.mid(1, valueJson.size() - 2));
-
-    const Json value = Json::parse(valueJson.toStdString(), nullptr, false);
-    if (value.is_string())
-        return parse(QString::fromStdString(value.get<std::string>()));
-    if (!value.is_object())
-        return {};
-    QString source = jsonString(value, "source");
-    if (source.isNull())
-        source = jsonString(value, "url");
-    Parsed parsed = parse(source);
-    if (!hasCompleteSuffix(source)) {
-        parsed.width = jsonNumber(value, "width");
-        parsed.height = jsonNumber(value, "height");
+        !QStringView(valueJson).mid(1, valueJson.size() - 2).contains(u'\\')) {
+        reference = QStringView(valueJson).mid(1, valueJson.size() - 2);
+    } else {
+        const Json value = Json::parse(valueJson.toStdString(), nullptr, false);
+        if (value.is_string()) {
+            located.unescaped = QString::fromStdString(value.get<std::string>());
+        } else if (value.is_object()) {
+            located.unescaped =
+                jsonString(value, "source").value_or(jsonString(value, "url").value_or(QString()));
+            if (!hasCompleteSuffix(located.unescaped)) {
+                located.width = jsonNumber(value, "width");
+                located.height = jsonNumber(value, "height");
+            }
+        }
+        if (located.unescaped.isNull())
+            located.unescaped = QLatin1String(""); // the owner of an empty source
+        reference = located.unescaped;
     }
-    return parsed;
+    const SourceAndSize parsed = split(reference);
+    located.source = parsed.source;
+    if (hasCompleteSuffix(reference)) {
+        located.width = parsed.width;
+        located.height = parsed.height;
+    }
+    return located;
 }
 
-QString withSize(const QString &source, double width, double height) {
-    const qsizetype w = source.indexOf(kWidthMark);
-    const QStringView base = w < 0 ? QStringView(source) : QStringView(source).left(w);
+Parsed parseValueJson(const QString &valueJson) {
+    const Located located = locate(valueJson);
+    return {located.source.toString(), located.width, located.height};
+}
+
+QString withSize(QStringView source, double width, double height) {
+    const qsizetype w = indexOfMark(source, kWidthMark);
+    const QStringView base = w < 0 ? source : source.left(w);
     QString reference;
     reference.reserve(base.size() + 32);
     reference += base;

@@ -29,9 +29,25 @@ Parsed parse(const QString &reference);
 // empty source.
 Parsed parseValueJson(const QString &valueJson);
 
+// The same without copying the source: a pasted picture's value is megabytes of text, and a
+// fresh copy of it costs more than everything else a view does. `source` views the value's own
+// text when it is a plain quoted string (the usual case), else `unescaped`, which then holds
+// the decoded reference. Valid while the value (or a copy of this object) lives.
+struct Located {
+    QString unescaped;
+    QStringView source;
+    std::optional<double> width;
+    std::optional<double> height;
+    // The string whose buffer `source` points into.
+    const QString &owner(const QString &valueJson) const {
+        return unescaped.isNull() ? valueJson : unescaped;
+    }
+};
+Located locate(const QString &valueJson);
+
 // The reference for a new display size: base cut at its first "|w=", then the suffix with both
 // numbers written as integers (fractions cut off).
-QString withSize(const QString &source, double width, double height);
+QString withSize(QStringView source, double width, double height);
 
 SourceKind kindOf(QStringView source);
 

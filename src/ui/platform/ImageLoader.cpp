@@ -50,7 +50,7 @@ Result decodeBytes(QByteArray bytes) {
     return decodeFrom(&buffer);
 }
 
-Result decodeDataUri(const QString &source) {
+Result decodeDataUri(QStringView source) {
     const auto payload = ImageReference::dataUriPayload(source);
     if (!payload)
         return failed(Failure::InvalidDataUri);
@@ -114,6 +114,8 @@ const char *kindName(ImageReference::SourceKind kind) {
     return "unknown";
 }
 
+constexpr auto Network = ImageReference::SourceKind::Network;
+
 bool isHttp(const QUrl &url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
@@ -128,29 +130,40 @@ ImageLoader::ImageLoader(QObject *parent)
 
 ImageLoader::~ImageLoader() = default;
 
-void ImageLoader::load(const QString &source, QObject *context, Callback done) {
+ImageLoader::Key ImageLoader::keyOf(QStringView source) {
+    // Two seeds give two unrelated hashes; with the length they tell sources apart as surely
+    // as a comparison would, at the cost of two passes of a hardware-assisted hash.
+    return {qHash(source, size_t(0x9E3779B97F4A7C15ull)),
+            qHash(source, size_t(0xC2B2AE3D27D4EB4Full)), source.size()};
+}
+
+void ImageLoader::load(const Key &key, QStringView source, const QString &owner, QObject *context,
+                       Callback done) {
     Q_ASSERT(context);
-    if (const auto it = _cache.find(source); it != _cache.end()) {
+    Q_ASSERT(source.isEmpty() ||
+             (source.data() >= owner.constData() &&
+              source.data() + source.size() <= owner.constData() + owner.size()));
+    if (const auto it = _cache.find(key); it != _cache.end()) {
         it->lastUse = ++_useCounter;
         QTimer::singleShot(0, context, [done = std::move(done), image = it->image] {
             done({image, {}, {}});
         });
         return;
     }
-    // One lookup: a pasted picture's source is megabytes of text to hash.
-    QList<Waiter> &waiters = _pending[source];
+    QList<Waiter> &waiters = _pending[key];
     const bool running = !waiters.isEmpty();
     waiters.append({context, std::move(done)});
     if (running)
         return;
     if (ImageReference::kindOf(source) == ImageReference::SourceKind::Network)
-        startDownload(source);
+        startDownload(key, source);
     else
-        startDecode(source);
+        startDecode(key, source.isEmpty() ? 0 : source.data() - owner.constData(), source.size(),
+                    owner);
 }
 
-QImage ImageLoader::cached(const QString &source) {
-    const auto it = _cache.find(source);
+QImage ImageLoader::cached(const Key &key) {
+    const auto it = _cache.find(key);
     if (it == _cache.end())
         return {};
     it->lastUse = ++_useCounter;
@@ -162,22 +175,27 @@ void ImageLoader::setCacheBudget(qint64 bytes) {
     evictToBudget();
 }
 
-void ImageLoader::startDecode(const QString &source) {
+void ImageLoader::startDecode(const Key &key, qsizetype from, qsizetype length,
+                              const QString &owner) {
     auto *watcher = new QFutureWatcher<Result>(this);
-    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, source] {
+    const auto kind = ImageReference::kindOf(QStringView(owner).mid(from, length));
+    connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, key, kind] {
         watcher->deleteLater();
-        finish(source, watcher->result());
+        finish(key, kind, watcher->result());
     });
-    const bool dataUri = ImageReference::kindOf(source) == ImageReference::SourceKind::DataUri;
-    watcher->setFuture(QtConcurrent::run(
-        [source, dataUri] { return dataUri ? decodeDataUri(source) : readFile(source); }));
+    // The worker holds the owner, so the source stays readable without a copy.
+    watcher->setFuture(QtConcurrent::run([owner, from, length, kind] {
+        const QStringView source = QStringView(owner).mid(from, length);
+        return kind == ImageReference::SourceKind::DataUri ? decodeDataUri(source)
+                                                           : readFile(source.toString());
+    }));
 }
 
-void ImageLoader::startDownload(const QString &source) {
-    const QUrl url(source, QUrl::StrictMode);
+void ImageLoader::startDownload(const Key &key, QStringView source) {
+    const QUrl url(source.toString(), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty() || !isHttp(url)) {
-        QTimer::singleShot(0, this, [this, source, where = origin(url)] {
-            finish(source, failed(Failure::NetworkError, where));
+        QTimer::singleShot(0, this, [this, key, where = origin(url)] {
+            finish(key, Network, failed(Failure::NetworkError, where));
         });
         return;
     }
@@ -224,50 +242,50 @@ void ImageLoader::startDownload(const QString &source) {
         else
             stop(Failure::RedirectRejected);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, stopped, source, url] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, stopped, key, url] {
         reply->deleteLater();
         const QString where = origin(url);
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (*stopped != Failure::None)
-            return finish(source, failed(*stopped, where));
+            return finish(key, Network, failed(*stopped, where));
         // A redirect still standing at the end is one that was not followed: to another
         // scheme (refused before it is offered), or one too many.
         if (status >= 300 && status < 400)
-            return finish(source, failed(Failure::RedirectRejected, where));
+            return finish(key, Network, failed(Failure::RedirectRejected, where));
         if (status >= 400)
-            return finish(source, failed(Failure::HttpStatus,
-                                         where + QLatin1Char(' ') + QString::number(status)));
+            return finish(
+                key, Network,
+                failed(Failure::HttpStatus, where + QLatin1Char(' ') + QString::number(status)));
         if (reply->error() != QNetworkReply::NoError)
-            return finish(source, failed(Failure::NetworkError, where));
+            return finish(key, Network, failed(Failure::NetworkError, where));
 
         auto *watcher = new QFutureWatcher<Result>(this);
-        connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, source] {
+        connect(watcher, &QFutureWatcher<Result>::finished, this, [this, watcher, key] {
             watcher->deleteLater();
-            finish(source, watcher->result());
+            finish(key, Network, watcher->result());
         });
         watcher->setFuture(QtConcurrent::run(decodeBytes, reply->readAll()));
     });
 }
 
-void ImageLoader::finish(const QString &source, const Result &result) {
+void ImageLoader::finish(const Key &key, ImageReference::SourceKind kind, const Result &result) {
     if (result.ok())
-        insertIntoCache(source, result.image);
+        insertIntoCache(key, result.image);
     else
-        PLOG() << "Image could not be loaded (" << kindName(ImageReference::kindOf(source))
+        PLOG() << "Image could not be loaded (" << kindName(kind)
                << "): " << failureName(result.failure);
-    const QList<Waiter> waiters = _pending.take(source);
+    const QList<Waiter> waiters = _pending.take(key);
     for (const Waiter &waiter : waiters) {
         if (waiter.context)
             waiter.done(result);
     }
 }
 
-void ImageLoader::insertIntoCache(const QString &source, const QImage &image) {
-    // The key is part of the price: a pasted picture's source is its whole Base64 text.
-    const qint64 bytes = image.sizeInBytes() + source.size() * qint64(sizeof(QChar));
+void ImageLoader::insertIntoCache(const Key &key, const QImage &image) {
+    const qint64 bytes = image.sizeInBytes();
     if (bytes > _cacheBudget)
         return; // the views that asked hold it; keeping it here would push out everything else
-    _cache.insert(source, {image, bytes, ++_useCounter});
+    _cache.insert(key, {image, bytes, ++_useCounter});
     _cachedBytes += bytes;
     evictToBudget();
 }

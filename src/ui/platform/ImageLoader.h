@@ -1,11 +1,14 @@
 #pragma once
 
+#include "content/ImageReference.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringView>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -44,6 +47,17 @@ public:
     };
     using Callback = std::function<void(const Result &)>;
 
+    // A source's fingerprint: two independent 64-bit hashes and the length. The cache and
+    // the running loads are keyed by it, so that they never copy or hold a pasted picture's
+    // megabytes of source text.
+    struct Key {
+        size_t first = 0;
+        size_t second = 0;
+        qsizetype size = 0;
+        bool operator==(const Key &) const = default;
+    };
+    static Key keyOf(QStringView source);
+
     static constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
     static constexpr int kTimeoutMs = 15000;
     static constexpr qint64 kCacheBudgetBytes = 64 * 1024 * 1024;
@@ -53,10 +67,16 @@ public:
 
     // Starts the load of a source, or joins one already running. done runs later on this
     // object's thread (never inside this call), and not at all once context is destroyed.
-    void load(const QString &source, QObject *context, Callback done);
+    // source must lie inside owner, which is held (not copied) while the source is read.
+    void load(const Key &key, QStringView source, const QString &owner, QObject *context,
+              Callback done);
+    void load(const QString &source, QObject *context, Callback done) {
+        load(keyOf(source), source, source, context, std::move(done));
+    }
 
     // The decoded picture of a source when the cache holds it; a null image otherwise.
-    QImage cached(const QString &source);
+    QImage cached(const Key &key);
+    QImage cached(const QString &source) { return cached(keyOf(source)); }
 
     // Limits, changeable for tests.
     void setTimeout(int ms) { _timeoutMs = ms; }
@@ -75,18 +95,22 @@ private:
         quint64 lastUse = 0;
     };
 
-    void startDecode(const QString &source);
-    void startDownload(const QString &source);
-    void finish(const QString &source, const Result &result);
-    void insertIntoCache(const QString &source, const QImage &image);
+    void startDecode(const Key &key, qsizetype from, qsizetype length, const QString &owner);
+    void startDownload(const Key &key, QStringView source);
+    void finish(const Key &key, ImageReference::SourceKind kind, const Result &result);
+    void insertIntoCache(const Key &key, const QImage &image);
     void evictToBudget();
 
     QNetworkAccessManager *_network;
-    QHash<QString, QList<Waiter>> _pending;
-    QHash<QString, CacheEntry> _cache;
+    QHash<Key, QList<Waiter>> _pending;
+    QHash<Key, CacheEntry> _cache;
     quint64 _useCounter = 0;
     qint64 _cachedBytes = 0;
     qint64 _cacheBudget = kCacheBudgetBytes;
     qint64 _maxDownloadBytes = kMaxDownloadBytes;
     int _timeoutMs = kTimeoutMs;
 };
+
+inline size_t qHash(const ImageLoader::Key &key, size_t seed = 0) {
+    return key.first ^ seed;
+}

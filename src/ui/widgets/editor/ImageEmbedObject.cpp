@@ -76,12 +76,12 @@ std::shared_ptr<ImageEmbedView> ImageEmbedObject::viewFor(const QTextFormat &for
     auto view = std::make_shared<ImageEmbedView>(value);
     _views.insert(value.constData(), view);
     if (_handOver && _handOver->state() == ImageEmbedView::State::Ready &&
-        _handOver->source() == view->source()) {
+        _handOver->sourceKey() == view->sourceKey()) {
         view->resolve(_handOver->image());
-    } else if (const QImage cached = _loader->cached(view->source()); !cached.isNull()) {
+    } else if (const QImage cached = _loader->cached(view->sourceKey()); !cached.isNull()) {
         view->resolve(cached); // known already: no loading box for a picture shown before
     } else {
-        _loader->load(view->source(), this,
+        _loader->load(view->sourceKey(), view->source(), view->sourceOwner(), this,
                       [this, weak = std::weak_ptr<ImageEmbedView>(view)](
                           const ImageLoader::Result &result) { loaded(weak, result); });
     }
@@ -165,7 +165,16 @@ void ImageEmbedObject::drawPicture(QPainter *painter, const QRectF &rect, ImageE
     const QSize devicePixels = (target.size() * ratio).toSize();
     bool needsSmooth = false;
     const QPixmap pixmap = view.pixmapFor(devicePixels, &needsSmooth);
-    painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    if (!pixmap.isNull()) {
+        painter->drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+    } else {
+        // Until the smooth pixmap arrives the painter samples the picture itself: no copy,
+        // and a cost that follows the target's pixels, not the picture's.
+        painter->save();
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter->drawImage(target, view.image());
+        painter->restore();
+    }
     if (needsSmooth)
         requestSmooth(shared, devicePixels);
     ImageEmbedPainting::resizeBadge(painter, target);

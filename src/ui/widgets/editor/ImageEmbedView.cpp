@@ -14,11 +14,11 @@ std::optional<double> drawable(std::optional<double> size) {
 
 } // namespace
 
-ImageEmbedView::ImageEmbedView(const QString &valueJson) : _valueJson(valueJson) {
-    const ImageReference::Parsed parsed = ImageReference::parseValueJson(valueJson);
-    _source = parsed.source;
-    _givenWidth = drawable(parsed.width);
-    _givenHeight = drawable(parsed.height);
+ImageEmbedView::ImageEmbedView(const QString &valueJson)
+    : _valueJson(valueJson), _reference(ImageReference::locate(_valueJson)),
+      _sourceKey(ImageLoader::keyOf(_reference.source)) {
+    _givenWidth = drawable(_reference.width);
+    _givenHeight = drawable(_reference.height);
     _displayWidth = _givenWidth;
     _displayHeight = _givenHeight;
 }
@@ -61,28 +61,21 @@ QPixmap ImageEmbedView::pixmapFor(const QSize &devicePixels, bool *needsSmooth) 
     *needsSmooth = false;
     if (_image.isNull() || devicePixels.isEmpty())
         return {};
-    if (!_pixmap.isNull() && _pixmap.size() == devicePixels) {
-        *needsSmooth = !_pixmapSmooth && pendingSmoothSize != devicePixels;
+    if (!_pixmap.isNull() && _pixmap.size() == devicePixels)
         return _pixmap;
-    }
     if (_image.size() == devicePixels) {
         _pixmap = QPixmap::fromImage(_image);
-        _pixmapSmooth = true;
     } else if (qint64(_image.width()) * _image.height() <= kSmoothAtOncePixels) {
         _pixmap = QPixmap::fromImage(
             _image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        _pixmapSmooth = true;
     } else {
-        _pixmap = QPixmap::fromImage(
-            _image.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-        _pixmapSmooth = false;
         *needsSmooth = pendingSmoothSize != devicePixels;
+        return {};
     }
     return _pixmap;
 }
 
 void ImageEmbedView::setSmoothPixmap(const QPixmap &pixmap) {
     _pixmap = pixmap;
-    _pixmapSmooth = true;
     pendingSmoothSize = QSize();
 }

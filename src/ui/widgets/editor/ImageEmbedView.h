@@ -23,7 +23,10 @@ public:
 
     // The stored value this view was made for; held so that its text stays the view's key.
     const QString &valueJson() const { return _valueJson; }
-    const QString &source() const { return _source; }
+    // The picture's source, read in place inside the stored value (never copied).
+    QStringView source() const { return _reference.source; }
+    const QString &sourceOwner() const { return _reference.owner(_valueJson); }
+    const ImageLoader::Key &sourceKey() const { return _sourceKey; }
     std::optional<double> givenWidth() const { return _givenWidth; }
     std::optional<double> givenHeight() const { return _givenHeight; }
 
@@ -46,10 +49,10 @@ public:
     // The size laid out in the text: the loading box while loading, else the display size.
     QSizeF layoutSize() const;
 
-    // The picture scaled to a size in device pixels. A matching cached pixmap is returned as it
-    // is; otherwise a quick nearest-pixel version is made (its cost grows with the target, not
-    // with the picture) and *needsSmooth tells the caller to have a smooth one made off the UI
-    // thread and handed to setSmoothPixmap().
+    // The picture scaled to a size in device pixels, when it is at hand: the cached pixmap of
+    // that size, or one made at once for a small picture. Otherwise null, and *needsSmooth
+    // tells the caller to have it made off the UI thread (setSmoothPixmap()); meanwhile the
+    // caller draws image() itself, which costs as much as the target, never the picture.
     QPixmap pixmapFor(const QSize &devicePixels, bool *needsSmooth);
     void setSmoothPixmap(const QPixmap &pixmap);
     // The size a smooth pixmap is being made for, so that one target is not requested twice.
@@ -57,7 +60,8 @@ public:
 
 private:
     QString _valueJson;
-    QString _source;
+    ImageReference::Located _reference;
+    ImageLoader::Key _sourceKey;
     std::optional<double> _givenWidth;
     std::optional<double> _givenHeight;
 
@@ -71,5 +75,4 @@ private:
     QString _failureDetail;
 
     QPixmap _pixmap;
-    bool _pixmapSmooth = false;
 };

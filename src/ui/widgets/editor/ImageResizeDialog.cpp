@@ -23,6 +23,9 @@ ImageResizeDialog::ImageResizeDialog(QWidget *parent, const AppLocalizations &l1
     : QDialog(parent, Qt::Popup), _l10n(l10n), _width(startWidth), _aspectRatio(aspectRatio) {
     setObjectName(QStringLiteral("imageResizeDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The click that pushes the dialog aside does only that: it neither moves the caret nor
+    // opens the dialog of another picture.
+    setAttribute(Qt::WA_NoMouseReplay);
     setWindowTitle(l10n.resizeImageTitle());
     // A popup has no window frame of its own: an outline sets it apart from the text below.
     setStyleSheet(QStringLiteral("#imageResizeDialog { background: palette(window);"

@@ -143,25 +143,36 @@ ImageResizeDialog *ImageEmbeds::openResizeDialog(int position) {
     resize.dialog = dialog;
     _resize = std::move(resize);
 
-    connect(dialog, &ImageResizeDialog::previewed, this, [this, aspect](double width) {
-        if (_resize && aspect > 0)
+    // Every answer belongs to this dialog's session; none can outlive it.
+    auto current = [this, dialog] { return _resize && _resize->dialog == dialog; };
+    connect(dialog, &ImageResizeDialog::previewed, this, [this, current, aspect](double width) {
+        if (current() && aspect > 0)
             _object->setShownSize(_resize->at, _resize->valueJson, QSizeF(width, width / aspect));
     });
-    connect(dialog, &ImageResizeDialog::applied, this, [this](double width) {
+    connect(dialog, &ImageResizeDialog::applied, this, [this, current](double width) {
+        if (!current())
+            return;
         updateImageSize(width);
         _resize.reset();
     });
-    connect(dialog, &ImageResizeDialog::resetRequested, this, [this] {
+    connect(dialog, &ImageResizeDialog::resetRequested, this, [this, current] {
+        if (!current())
+            return;
         const std::optional<QSizeF> natural = _resize->view->naturalSize();
         updateImageSize(natural ? natural->width() : 300);
         _resize.reset();
     });
-    connect(dialog, &ImageResizeDialog::cancelled, this, [this] {
+    connect(dialog, &ImageResizeDialog::cancelled, this, [this, current] {
+        if (!current())
+            return;
         _object->setShownSize(_resize->at, _resize->valueJson, _resize->shownBefore);
         _resize.reset();
     });
     // A click beside the dialog keeps the preview on screen without storing it.
-    connect(dialog, &ImageResizeDialog::dismissed, this, [this] { _resize.reset(); });
+    connect(dialog, &ImageResizeDialog::dismissed, this, [this, current] {
+        if (current())
+            _resize.reset();
+    });
     dialog->openCentred();
     return dialog;
 }

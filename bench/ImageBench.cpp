@@ -233,7 +233,10 @@ void BM_RepaintPicture(benchmark::State &state) {
     first.start();
     editor.edit.viewport()->repaint();
     const double firstMs = first.nsecsElapsed() / 1e6;
-    runEventsFor(500); // the smooth pixmap arrives
+    // The warm figures start once the smooth pixmap has arrived.
+    if (!runEventsUntil([&] { return editor.firstView()->pendingSmoothSize.isEmpty(); }))
+        state.SkipWithError("no smooth pixmap");
+    runEventsFor(50);
 
     std::vector<double> times;
     for (auto _ : state) {
@@ -261,7 +264,7 @@ BENCHMARK(BM_RepaintPicture)
     ->Arg(6000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(50);
+    ->Iterations(200);
 
 } // namespace
 

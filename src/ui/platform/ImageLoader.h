@@ -1,0 +1,116 @@
+#pragma once
+
+#include "content/ImageReference.h"
+
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringView>
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// Turns an image source of an entry into a decoded picture: a "data:image/" URI (its Base64
+// decoded), an http(s) link (downloaded) or a local file (read). Decoding and reading run off
+// the UI thread; results arrive on this object's thread. Decoded pictures are kept per source
+// in a small least-recently-used cache, so a redraw or a second view of a source costs nothing.
+//
+// Downloads send no cookies and no stored credentials, follow redirects to http(s) only, stop
+// at kMaxDownloadBytes and give up after a timeout. Failures carry a reason code and at most
+// the scheme and host of a link as detail; nothing of a picture's bytes or path is logged.
+class ImageLoader : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Failure {
+        None,
+        InvalidDataUri,   // no comma, or the Base64 text is not valid
+        NotAnImage,       // the bytes are not a picture the program can decode
+        FileNotFound,     // no file at the path
+        FileUnreadable,   // the file exists but cannot be read
+        NetworkError,     // the connection or the transfer failed
+        HttpStatus,       // the server answered with an error status (detail: the code)
+        TooLarge,         // announced or received size beyond the limit
+        TimedOut,         // no complete answer within the timeout
+        RedirectRejected, // a redirect to a scheme other than http(s)
+    };
+
+    struct Result {
+        QImage image; // natural pixel size; null on failure
+        Failure failure = Failure::None;
+        QString detail; // for links: "scheme://host", with the status code for HttpStatus
+        bool ok() const { return !image.isNull(); }
+    };
+    using Callback = std::function<void(const Result &)>;
+
+    // A source's fingerprint: two independent 64-bit hashes and the length. The cache and
+    // the running loads are keyed by it, so that they never copy or hold a pasted picture's
+    // megabytes of source text.
+    struct Key {
+        size_t first = 0;
+        size_t second = 0;
+        qsizetype size = 0;
+        bool operator==(const Key &) const = default;
+    };
+    static Key keyOf(QStringView source);
+
+    static constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
+    static constexpr int kTimeoutMs = 15000;
+    static constexpr qint64 kCacheBudgetBytes = 64 * 1024 * 1024;
+
+    explicit ImageLoader(QObject *parent = nullptr);
+    ~ImageLoader() override;
+
+    // Starts the load of a source, or joins one already running. done runs later on this
+    // object's thread (never inside this call), and not at all once context is destroyed.
+    // source must lie inside owner, which is held (not copied) while the source is read.
+    void load(const Key &key, QStringView source, const QString &owner, QObject *context,
+              Callback done);
+    void load(const QString &source, QObject *context, Callback done) {
+        load(keyOf(source), source, source, context, std::move(done));
+    }
+
+    // The decoded picture of a source when the cache holds it; a null image otherwise.
+    QImage cached(const Key &key);
+    QImage cached(const QString &source) { return cached(keyOf(source)); }
+
+    // Limits, changeable for tests.
+    void setTimeout(int ms) { _timeoutMs = ms; }
+    void setMaxDownloadBytes(qint64 bytes) { _maxDownloadBytes = bytes; }
+    void setCacheBudget(qint64 bytes);
+    qint64 cachedBytes() const { return _cachedBytes; }
+
+private:
+    struct Waiter {
+        QPointer<QObject> context;
+        Callback done;
+    };
+    struct CacheEntry {
+        QImage image;
+        qint64 bytes = 0;
+        quint64 lastUse = 0;
+    };
+
+    void startDecode(const Key &key, qsizetype from, qsizetype length, const QString &owner);
+    void startDownload(const Key &key, QStringView source);
+    void finish(const Key &key, ImageReference::SourceKind kind, const Result &result);
+    void insertIntoCache(const Key &key, const QImage &image);
+    void evictToBudget();
+
+    QNetworkAccessManager *_network;
+    QHash<Key, QList<Waiter>> _pending;
+    QHash<Key, CacheEntry> _cache;
+    quint64 _useCounter = 0;
+    qint64 _cachedBytes = 0;
+    qint64 _cacheBudget = kCacheBudgetBytes;
+    qint64 _maxDownloadBytes = kMaxDownloadBytes;
+    int _timeoutMs = kTimeoutMs;
+};
+
+inline size_t qHash(const ImageLoader::Key &key, size_t seed = 0) {
+    return key.first ^ seed;
+}

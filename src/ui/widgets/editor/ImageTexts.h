@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/ImageLoader.h"
+
+#include <QString>
+
+class AppLocalizations;
+
+// The texts of the image chooser and of a picture that failed to load, in the four display
+// languages. They are the image views' own, so they live next to them rather than in the
+// program-wide localisations.
+namespace ImageTexts {
+
+enum class Id {
+    InsertImageTitle, // the chooser's title
+    ChooseFile,
+    EnterLink,
+    CameraUnavailable,
+    LinkHint,
+    InvalidLink,
+    InsertButton,
+    ChooseImageTitle, // the file dialog's title
+    ImageFiles,       // the file dialog's filter name
+    FailedPrefix,     // first line of a failed picture's tooltip
+    InvalidData,
+    NotAnImage,
+    FileNotFound,
+    FileUnreadable,
+    DownloadFailed, // + ": " + scheme://host (and status code)
+    TooLarge,
+    TimedOut, // + ": " + scheme://host
+};
+
+// The text in the language of the localisations (English for any other).
+QString text(const AppLocalizations &l10n, Id id);
+
+// The tooltip of a picture that could not be loaded: a first line, then the reason.
+QString failure(const AppLocalizations &l10n, ImageLoader::Failure failure, const QString &detail);
+
+} // namespace ImageTexts

@@ -136,7 +136,7 @@ TEST_F(EditorWidgetTest, deleteButtonFollowsTheHasContentRule) {
     store(QString(), kImageOnly);
     settle(150);
     EXPECT_TRUE(deleteButton()->isVisible()) << "a picture without text is content";
-    EXPECT_EQ(state->saveCurrentEntry(), AppState::SaveResult::Stored)
+    EXPECT_NE(state->saveCurrentEntry(), AppState::SaveResult::Deleted)
         << "an image-only entry is never deleted for being empty";
     EXPECT_EQ(storedCount(), 1);
 

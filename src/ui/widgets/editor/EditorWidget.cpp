@@ -1,5 +1,7 @@
 #include "widgets/editor/EditorWidget.h"
 
+#include "widgets/editor/ImageEmbeds.h"
+
 #include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
@@ -13,10 +15,14 @@
 #include "widgets/editor/FormatCommands.h"
 #include "widgets/editor/RichTextEdit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -108,6 +114,14 @@ void EditorWidget::setupEditor() {
     connect(_toolbar, &EditorToolbar::linkRequested, this, &EditorWidget::openLinkDialog);
     connect(_toolbar, &EditorToolbar::insertImageRequested, this,
             &EditorWidget::insertImageRequested);
+
+    // Pictures: drawn, resized and inserted by their own side of the editor.
+    _images = new ImageEmbeds(_edit, _state);
+    connect(this, &EditorWidget::insertImageRequested, _images, [this] {
+        QWidget *anchor = _toolbar->findChild<QWidget *>(QStringLiteral("insertImageButton"));
+        _images->chooseAndInsert(anchor ? anchor : _toolbar);
+    });
+    _edit->installEventFilter(this);
     auto *find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, _findBar, &FindBar::open);
@@ -122,6 +136,31 @@ void EditorWidget::setupFocusChain() {
         setTabOrder(previous, next);
         previous = next;
     }
+}
+
+bool EditorWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _edit && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_V &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
+            !(key->modifiers() & Qt::AltModifier) && !_edit->isReadOnly() &&
+            !clipboardPictureComesWithTheText())
+            _images->pasteFromClipboard();
+        // Passed on: the text's own paste (text, HTML, Markdown) runs as well.
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A picture copied from a web page arrives as HTML with its <img> and as image data too: the
+// HTML paste brings it as an embed of its address, so the clipboard channel must not add the
+// same picture a second time. The same holds for a copy made inside the editor itself.
+bool EditorWidget::clipboardPictureComesWithTheText() {
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    if (data->hasFormat(QString::fromLatin1(RichTextEdit::kDeltaMimeType)))
+        return true;
+    return data->hasHtml() && data->html().contains(QLatin1String("<img"), Qt::CaseInsensitive);
 }
 
 void EditorWidget::scheduleRebuild() {
@@ -148,6 +187,7 @@ void EditorWidget::applyLook() {
     }
     if (_dark != dark) {
         _dark = dark;
+        _images->setDark(dark);
         const QColor ink = Theme::colors(dark).foreground;
         _toolbar->setIconColor(ink);
         _findBar->setIconColor(ink);

@@ -7,6 +7,7 @@
 class AppState;
 class EditorToolbar;
 class FindBar;
+class ImageEmbeds;
 class QLabel;
 class QLineEdit;
 class QTimer;
@@ -34,10 +35,14 @@ public:
     RichTextEdit *textEdit() const { return _edit; }
     EditorToolbar *toolbar() const { return _toolbar; }
     bool isSavePending() const;
+    ImageEmbeds *images() const { return _images; }
 
 signals:
     // The toolbar's insert-image button; the image chooser answers it.
     void insertImageRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct LoadedEntry {
@@ -59,6 +64,7 @@ private:
     void restartSaveTimer();
     void confirmDelete();
     void openLinkDialog();
+    static bool clipboardPictureComesWithTheText();
 
     AppState &_state;
     QWidget *_headingRow = nullptr;
@@ -69,6 +75,7 @@ private:
     EditorToolbar *_toolbar = nullptr;
     FindBar *_findBar = nullptr;
     RichTextEdit *_edit = nullptr;
+    ImageEmbeds *_images = nullptr;
     QTimer *_saveTimer;
 
     QString _lastContentJson;

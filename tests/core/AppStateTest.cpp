@@ -423,3 +423,17 @@ TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
     again.loadEntryForDate(day(2023, 9, 3));
     EXPECT_EQ(again.currentEntry()->title(), "old sunday");
 }
+
+// Locking used to save nothing: typing, then walking away, then a crash or power cut while
+// locked lost the last seconds of writing.
+TEST_F(AppStateTest, theAutomaticLockStoresTheOpenEntryFirst) {
+    auto s = setUpDiary();
+    s->updateSettings(s->settings().copyWith({.lockTimeoutMinutes = 1}));
+    write(*s, day(2025, 1, 6), "typed just before leaving");
+    s->updateActivity();
+    now = now.addSecs(61);
+    s->checkAppLock();
+    EXPECT_TRUE(s->isLocked());
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_FALSE(s->isCurrentEntryChanged());
+}

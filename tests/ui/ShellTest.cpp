@@ -7,7 +7,7 @@
 #include "platform/PreferencesStore.h"
 #include "platform/SignalWatcher.h"
 #include "platform/WindowManager.h"
-#include "screens/MainScreenPlaceholder.h"
+#include "screens/MainScreen.h"
 #include "screens/PasswordScreen.h"
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
@@ -233,7 +233,7 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
 
     state().unlockApp();
     ASSERT_TRUE(waitForRoute(Route::Main));
-    EXPECT_NE(qobject_cast<MainScreenPlaceholder *>(router().currentScreen()), nullptr);
+    EXPECT_NE(qobject_cast<MainScreen *>(router().currentScreen()), nullptr);
     // The old screen is gone by the next turn of the event loop.
     EXPECT_TRUE(QTest::qWaitFor([&] { return passwordScreen.isNull(); }, 1000));
 
@@ -250,7 +250,7 @@ TEST_F(ShellTest, mainScreen_opensTodayAndRecordsActivity_thenChecksTheLockEvery
     Clock::setNowForTesting([&] { return now; });
     start();
     unlockedDiary();
-    auto *main = qobject_cast<MainScreenPlaceholder *>(router().currentScreen());
+    auto *main = qobject_cast<MainScreen *>(router().currentScreen());
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->firstFrameDone(); }, 1000));
     ASSERT_TRUE(state().currentEntry().has_value());
@@ -260,7 +260,7 @@ TEST_F(ShellTest, mainScreen_opensTodayAndRecordsActivity_thenChecksTheLockEvery
     // The inactivity check runs every 10 seconds; it is sped up here rather than waited for.
     QTimer *check = nullptr;
     for (QTimer *timer : main->findChildren<QTimer *>()) {
-        if (timer->isActive() && timer->interval() == MainScreenPlaceholder::kInactivityCheckMs)
+        if (timer->isActive() && timer->interval() == MainScreen::kInactivityCheckMs)
             check = timer;
     }
     ASSERT_NE(check, nullptr);

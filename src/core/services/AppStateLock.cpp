@@ -137,6 +137,10 @@ void AppState::checkAppLock() {
         return;
     const qint64 idleMs = _lastActivity->msecsTo(Clock::now());
     if (idleMs > qint64(_settings.lockTimeoutMinutes) * 60'000) {
+        // What was typed before the person walked away is stored before the screen goes: a
+        // crash or a power cut while locked must not take it.
+        if (!_isLocked)
+            saveBeforeNavigation();
         _isLocked = true;
         notify();
     }

@@ -48,34 +48,13 @@ bool SearchService::Finder::in(QStringView haystack) const {
     return false;
 }
 
-SearchService::ByteFinder::ByteFinder(QByteArray needle) : _needle(std::move(needle)) {
-    const auto n = quint32(_needle.size());
-    _skip.fill(n);
-    for (qsizetype i = 0; i + 1 < _needle.size(); ++i)
-        _skip[static_cast<unsigned char>(_needle[i])] = quint32(_needle.size() - 1 - i);
-}
+SearchService::ByteFinder::ByteFinder(QByteArray needle) : _needle(std::move(needle)) {}
 
 bool SearchService::ByteFinder::in(QByteArrayView haystack) const {
-    const qsizetype n = _needle.size();
-    const qsizetype h = haystack.size();
-    if (n == 0)
-        return true;
-    if (h < n)
-        return false;
-    const char *hay = haystack.data();
-    if (n == 1)
-        return std::memchr(hay, _needle[0], size_t(h)) != nullptr;
-    if (n < 4)
-        return ::memmem(hay, size_t(h), _needle.constData(), size_t(n)) != nullptr;
-    const char *needle = _needle.constData();
-    const char last = needle[n - 1];
-    for (qsizetype pos = 0; pos <= h - n;) {
-        const char c = hay[pos + n - 1];
-        if (c == last && std::memcmp(hay + pos, needle, size_t(n - 1)) == 0)
-            return true;
-        pos += _skip[static_cast<unsigned char>(c)];
-    }
-    return false;
+    // glibc's memmem compares pairs of bytes with a shift table of its own and is faster on
+    // these texts than any skip table kept here.
+    return _needle.isEmpty() || ::memmem(haystack.data(), size_t(haystack.size()),
+                                         _needle.constData(), size_t(_needle.size())) != nullptr;
 }
 
 SearchService::Query SearchService::prepareQuery(const QString &raw) {

@@ -30,8 +30,7 @@ public:
         std::array<quint16, 256> _skip{};
     };
 
-    // The same search over bytes (the summaries' lower-case UTF-8): a skip table on the byte
-    // that ends each window, memchr/memmem for needles too short to skip far.
+    // The same search over bytes (the summaries' lower-case UTF-8).
     class ByteFinder {
     public:
         ByteFinder() = default;
@@ -40,7 +39,6 @@ public:
 
     private:
         QByteArray _needle;
-        std::array<quint32, 256> _skip{};
     };
 
     struct Query {

@@ -2,7 +2,7 @@
 
 #include "Log.h"
 #include "platform/WindowManager.h"
-#include "screens/MainScreenPlaceholder.h"
+#include "screens/MainScreen.h"
 #include "screens/PasswordScreen.h"
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
@@ -84,7 +84,7 @@ QWidget *AppRouter::createScreen(Route route) {
     case Route::Password:
         return new PasswordScreen(_state, this);
     case Route::Main:
-        return new MainScreenPlaceholder(_state, this);
+        return new MainScreen(_state, this);
     }
     return new SplashScreen(this);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -95,6 +96,99 @@ QIcon chevron(const QColor &color, bool pointsRight) {
         const qreal back = pointsRight ? 9.5 : 14.5;
         p.setPen(linePen(color, 2));
         p.drawPolyline(QPolygonF({QPointF(back, 6), QPointF(tip, 12), QPointF(back, 18)}));
+    });
+}
+
+QIcon magnifier(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 2));
+        p.drawEllipse(QPointF(10.5, 10.5), 5.5, 5.5);
+        p.drawLine(QPointF(14.6, 14.6), QPointF(20, 20));
+    });
+}
+
+QIcon cross(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 2));
+        p.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+        p.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+    });
+}
+
+QIcon pencil(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 1.8));
+        QPainterPath body;
+        body.moveTo(4.5, 19.5);
+        body.lineTo(5.5, 15);
+        body.lineTo(15.5, 5);
+        body.lineTo(19, 8.5);
+        body.lineTo(9, 18.5);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawLine(QPointF(13.2, 7.3), QPointF(16.7, 10.8));
+    });
+}
+
+QIcon calendarDay(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 1.8));
+        p.drawRoundedRect(QRectF(4, 5.5, 16, 14.5), 2, 2);
+        p.drawLine(QPointF(4, 10), QPointF(20, 10));
+        p.drawLine(QPointF(8.5, 3.5), QPointF(8.5, 7));
+        p.drawLine(QPointF(15.5, 3.5), QPointF(15.5, 7));
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawRoundedRect(QRectF(7, 12.5, 4, 4), 0.8, 0.8);
+    });
+}
+
+QIcon disk(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 1.8));
+        QPainterPath body;
+        body.moveTo(4.5, 4.5);
+        body.lineTo(16.5, 4.5);
+        body.lineTo(19.5, 7.5);
+        body.lineTo(19.5, 19.5);
+        body.lineTo(4.5, 19.5);
+        body.closeSubpath();
+        p.drawPath(body);
+        p.drawRect(QRectF(8, 4.5, 7, 4.5));
+        p.drawRoundedRect(QRectF(7.5, 12.5, 9, 7), 1, 1);
+    });
+}
+
+QIcon gear(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 1.8));
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        QPainterPath teeth;
+        constexpr int kTeeth = 8;
+        for (int i = 0; i < kTeeth * 2; ++i) {
+            const qreal angle = (i - 0.5) * M_PI / kTeeth;
+            const qreal radius = i % 2 == 0 ? 8.5 : 6.5;
+            const QPointF a(12 + radius * std::cos(angle), 12 + radius * std::sin(angle));
+            const QPointF b(12 + radius * std::cos(angle + M_PI / kTeeth),
+                            12 + radius * std::sin(angle + M_PI / kTeeth));
+            if (i == 0)
+                teeth.moveTo(a);
+            else
+                teeth.lineTo(a);
+            teeth.lineTo(b);
+        }
+        teeth.closeSubpath();
+        p.drawPath(teeth);
+    });
+}
+
+QIcon book(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        p.setPen(linePen(color, 1.6));
+        p.drawRoundedRect(QRectF(5, 3.5, 14, 17), 1.5, 1.5);
+        p.drawLine(QPointF(8, 3.5), QPointF(8, 20.5));
+        p.drawLine(QPointF(10.5, 8), QPointF(16, 8));
+        p.drawLine(QPointF(10.5, 11), QPointF(16, 11));
     });
 }
 

@@ -16,4 +16,14 @@ QIcon error(const QColor &color);
 // A chevron pointing right (or left), as on "next" and "previous" buttons.
 QIcon chevron(const QColor &color, bool pointsRight);
 
+// The main screen's actions.
+QIcon magnifier(const QColor &color);
+QIcon cross(const QColor &color);
+QIcon pencil(const QColor &color);
+QIcon calendarDay(const QColor &color);
+QIcon disk(const QColor &color);
+QIcon gear(const QColor &color);
+// A closed book, for an empty list.
+QIcon book(const QColor &color);
+
 } // namespace PaintedIcons

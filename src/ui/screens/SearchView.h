@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class AppState;
+class EntrySummary;
+class ListViewWidget;
+class QAction;
+class QLineEdit;
+
+// The right-hand pane in search mode: the search field above the entry list. The field shows
+// the state's query; every edit runs a new search, and its clear button (shown while there is
+// a query) clears it.
+class SearchView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SearchView(AppState &state, QWidget *parent = nullptr);
+
+    void setOnEntryChosen(std::function<void(const EntrySummary &)> handler);
+    // Makes the field show the state's query (the search text holder follows the state).
+    void followState();
+    void focusField();
+
+    QLineEdit *field() const { return _field; }
+    ListViewWidget *list() const { return _list; }
+
+private:
+    void retranslate();
+    void applyTheme();
+
+    AppState &_state;
+    QLineEdit *_field;
+    QAction *_clear;
+    ListViewWidget *_list;
+    std::function<void(const EntrySummary &)> _onEntryChosen;
+    std::optional<bool> _dark;
+};

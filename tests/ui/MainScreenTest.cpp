@@ -1,0 +1,204 @@
+#include "app/Dialogs.h"
+#include "screens/MainScreen.h"
+#include "screens/SearchView.h"
+#include "services/AppState.h"
+#include "services/DatabaseService.h"
+#include "support/DiaryFixture.h"
+#include "support/WidgetTest.h"
+#include "widgets/calendar/CalendarWidget.h"
+#include "widgets/editor/EditorWidget.h"
+#include "widgets/editor/RichTextEdit.h"
+#include "widgets/entrylist/ListViewWidget.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class MainScreenTest : public DiaryFixture {
+protected:
+    void SetUp() override {
+        DiaryFixture::SetUp();
+        Dialogs::setTransientSinkForTesting(
+            [this](const QString &text, bool) { transient << text; });
+        Dialogs::setErrorSinkForTesting([this](const QString &text) { errors << text; });
+        state = setUpDiary();
+    }
+    void TearDown() override {
+        screen.reset();
+        state.reset();
+        Dialogs::setTransientSinkForTesting({});
+        Dialogs::setErrorSinkForTesting({});
+        DiaryFixture::TearDown();
+    }
+
+    MainScreen &open() {
+        screen = std::make_unique<MainScreen>(*state);
+        screen->resize(1000, 700);
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen->firstFrameDone(); }));
+        return *screen;
+    }
+    QToolButton *action(const char *name) { return findNamed<QToolButton>(screen.get(), name); }
+    void click(const char *name) { QTest::mouseClick(action(name), Qt::LeftButton); }
+    void typeInEditor(const QString &text) {
+        RichTextEdit *edit = screen->editor()->textEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    QString storedTitle(const QDate &d) {
+        const auto entry = DatabaseService::getEntryByDate(d.startOfDay());
+        return entry ? entry->title() : QStringLiteral("(none)");
+    }
+
+    std::unique_ptr<AppState> state;
+    std::unique_ptr<MainScreen> screen;
+    QStringList transient;
+    QStringList errors;
+};
+
+} // namespace
+
+TEST_F(MainScreenTest, opensTodayAndChecksTheLockEvery10Seconds) {
+    open();
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 6));
+    EXPECT_EQ(state->lastActivity(), now);
+    const auto timers = screen->findChildren<QTimer *>();
+    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](QTimer *t) {
+        return t->isActive() && t->interval() == MainScreen::kInactivityCheckMs;
+    }));
+    EXPECT_EQ(QApplication::focusWidget(), screen->editor()->textEdit()) << "ready to write";
+}
+
+// Choosing a day stores the open entry first (it changed), then opens the chosen day; two
+// quick choices end on the last one.
+TEST_F(MainScreenTest, dayChoicesStoreTheOpenEntryAndTheLastChoiceWins) {
+    open();
+    state->updateCurrentEntryTitle("monday's title");
+    typeInEditor("written on monday");
+    screen->_onDayChosen(QDate(2025, 1, 3));
+    screen->_onDayChosen(QDate(2025, 1, 4));
+    EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "monday's title");
+    EXPECT_EQ(state->selectedDate().date(), QDate(2025, 1, 4));
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 4));
+    QTest::qWait(50);
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 4));
+    EXPECT_TRUE(state->hasEntryForDay(QDate(2025, 1, 6)));
+}
+
+// The save action used to say "Entry saved!" after any save, a failed one too.
+TEST_F(MainScreenTest, entrySavedOnlyWhenItWasAndAFailureKeepsTheText) {
+    open();
+    click("saveAction");
+    EXPECT_EQ(transient, QStringList{"Entry saved!"}) << "nothing to store is not a failure";
+
+    state->updateCurrentEntryTitle("precious words");
+    DatabaseService::forgetMasterKey(); // storing must fail now
+    transient.clear();
+    click("saveAction");
+    EXPECT_TRUE(transient.isEmpty());
+    ASSERT_EQ(errors.size(), 1) << "the failure is shown";
+    EXPECT_EQ(state->currentEntry()->title(), "precious words");
+    EXPECT_TRUE(state->isCurrentEntryChanged());
+}
+
+// The lock action used to save nothing: a crash while locked lost the last seconds of writing.
+TEST_F(MainScreenTest, lockingStoresTheOpenEntryFirst) {
+    open();
+    state->updateCurrentEntryTitle("typed before locking");
+    QTest::keyClick(screen.get(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(state->isLocked());
+    EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "typed before locking");
+}
+
+TEST_F(MainScreenTest, searchViewFollowsTheStateAndLeavesItsQueryWhenAnEntryIsChosen) {
+    write(*state, day(2024, 12, 24), "Christmas eve");
+    state->saveCurrentEntry();
+    state->loadEntryForDate(day(2025, 1, 6));
+    open();
+
+    click("searchAction");
+    ASSERT_TRUE(screen->isSearchMode());
+    EXPECT_EQ(QApplication::focusWidget(), screen->searchView()->field());
+    QTest::keyClicks(screen->searchView()->field(), "christmas");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSearchRunning(); }));
+    ASSERT_EQ(state->searchResults().size(), 1);
+
+    screen->_onEntryChosen(state->searchResults().first());
+    EXPECT_FALSE(screen->isSearchMode());
+    EXPECT_EQ(state->currentEntry()->title(), "Christmas eve");
+    EXPECT_EQ(state->searchQuery(), "christmas") << "the state keeps the query";
+
+    // Back in search mode, the same text and results; closing the search clears them.
+    click("searchAction");
+    EXPECT_EQ(screen->searchView()->field()->text(), "christmas");
+    EXPECT_EQ(state->searchResults().size(), 1);
+    click("searchAction");
+    EXPECT_FALSE(screen->isSearchMode());
+    EXPECT_FALSE(state->isSearching());
+    EXPECT_TRUE(screen->searchView()->field()->text().isEmpty());
+}
+
+TEST_F(MainScreenTest, editorActionAndJumpToTodayLeaveSearchMode) {
+    open();
+    screen->_onDayChosen(QDate(2025, 1, 2));
+    click("searchAction");
+    QTest::keyClicks(screen->searchView()->field(), "x");
+    click("editorAction");
+    EXPECT_FALSE(screen->isSearchMode());
+    EXPECT_FALSE(state->isSearching());
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 2));
+
+    click("searchAction");
+    click("todayAction");
+    EXPECT_FALSE(screen->isSearchMode());
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 6));
+}
+
+// Ctrl+F finds within the entry while one is being written, and opens the search of all
+// entries from anywhere else; Escape closes that search.
+TEST_F(MainScreenTest, keyboardShortcuts) {
+    open();
+    QTest::keyClick(screen->editor()->textEdit(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_FALSE(screen->isSearchMode()) << "inside the editor, Ctrl+F finds in the entry";
+
+    screen->calendar()->setFocus();
+    QTest::keyClick(screen->calendar(), Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(screen->isSearchMode());
+    QTest::keyClick(screen->searchView()->field(), Qt::Key_Escape);
+    EXPECT_FALSE(screen->isSearchMode());
+
+    QTest::keyClick(screen->editor()->textEdit(), Qt::Key_F,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(screen->isSearchMode());
+    QTest::keyClick(screen->searchView()->field(), Qt::Key_Escape);
+
+    screen->_onDayChosen(QDate(2025, 1, 1));
+    QTest::keyClick(screen->calendar(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 6));
+
+    state->updateCurrentEntryTitle("saved by keyboard");
+    QTest::keyClick(screen->calendar(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "saved by keyboard");
+
+    QTest::keyClick(screen->calendar(), Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE(screen->isSettingsOpen());
+}
+
+TEST_F(MainScreenTest, settingsOpenOnTopAndGoingBackKeepsTheScreen) {
+    open();
+    click("searchAction");
+    QTest::keyClicks(screen->searchView()->field(), "kept");
+    click("settingsAction");
+    ASSERT_TRUE(screen->isSettingsOpen());
+    auto *settings = screen->findChild<QStackedWidget *>()->currentWidget();
+    QTest::keyClick(settings, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isSettingsOpen(); }));
+    EXPECT_TRUE(screen->isSearchMode());
+    EXPECT_EQ(screen->searchView()->field()->text(), "kept");
+}

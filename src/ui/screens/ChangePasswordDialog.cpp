@@ -46,6 +46,12 @@ void ChangePasswordDialog::setupLayout() {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 20);
     column->setSpacing(0);
+    // The title inside the dialog too: not every desktop draws a title bar on dialogs.
+    _heading = new QLabel(this);
+    _heading->setObjectName(QStringLiteral("changePasswordHeading"));
+    _heading->setFont(Theme::pixelFont(font(), 20, QFont::DemiBold));
+    column->addWidget(_heading);
+    column->addSpacing(18);
     _current = addField("currentPasswordField", &_currentLabel);
     _new = addField("newPasswordField", &_newLabel);
     _confirm = addField("confirmNewPasswordField", &_confirmLabel);
@@ -201,6 +207,7 @@ void ChangePasswordDialog::showError(const QString &message) {
 void ChangePasswordDialog::retranslate() {
     const AppLocalizations &l10n = Ui::l10n(_state);
     setWindowTitle(l10n.changePasswordTitle());
+    _heading->setText(l10n.changePasswordTitle());
     _currentLabel->setText(l10n.currentPasswordLabel());
     _current->setPlaceholderText(l10n.currentPasswordHint());
     _newLabel->setText(l10n.newPasswordLabel());

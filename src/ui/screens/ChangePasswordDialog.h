@@ -51,6 +51,7 @@ private:
     void showError(const QString &message);
 
     AppState &_state;
+    QLabel *_heading = nullptr;
     QLabel *_currentLabel = nullptr;
     PasswordField *_current = nullptr;
     QLabel *_newLabel = nullptr;

@@ -207,10 +207,9 @@ void SettingsScreen::applyTheme(bool dark) {
                        "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
                        "QSlider::handle:horizontal { background: %2; width: 18px;"
                        " height: 18px; margin: -7px 0; border-radius: 9px; }"
-                       "QSlider::handle:horizontal:focus { border: 3px solid %3; width: 12px;"
-                       " height: 12px; }")
-            .arg(Theme::css(c.fieldBorder), Theme::css(c.primary),
-                 Theme::css(c.primary.lighter(150))));
+                       "QSlider::handle:horizontal:focus { border: 2px solid %3; width: 14px;"
+                       " height: 14px; }")
+            .arg(Theme::css(c.fieldBorder), Theme::css(c.primary), Theme::css(c.foreground)));
     _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
                                           " padding: 0 10px;")
                                .arg(Theme::css(c.primary), Theme::css(c.onPrimary)));

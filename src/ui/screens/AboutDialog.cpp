@@ -153,7 +153,7 @@ void AboutDialog::setupThirdParty(QVBoxLayout *rows) {
     rows->addSpacing(4);
 
     QStringList lines;
-    lines << QStringLiteral("<b>Qt 6</b> — ") + _l10n.thirdPartyQt().toHtmlEscaped();
+    lines << QStringLiteral("<b>Qt 6</b><br>") + _l10n.thirdPartyQt().toHtmlEscaped();
     for (const Library &library : kLibraries) {
         QString line = QStringLiteral("<b>%1</b> — ").arg(QString::fromUtf8(library.name));
         line += *library.licence ? QString::fromUtf8(library.licence) : _l10n.publicDomain();

@@ -130,6 +130,12 @@ public:
     virtual QString passwordChanged() const = 0;             // "Password changed successfully"
     virtual QString errorChangingPasswordPrefix() const = 0; // "Error changing password: "
     QString errorChangingPassword(const QString &error) const;
+    virtual QString currentPasswordLabel() const = 0;     // "Current Password"
+    virtual QString currentPasswordHint() const = 0;      // "Enter current password"
+    virtual QString currentPasswordIncorrect() const = 0; // "Current password is incorrect"
+    virtual QString emptyCurrentPassword() const = 0;     // "Please enter your current password"
+    // A chosen data folder whose diary.db cannot be read as a diary.
+    virtual QString folderNotADiary() const = 0; // "This folder's diary.db is not a Pennory diary."
 
     // --- About dialog and licence text ---------------------------------------------------------
     virtual QString aboutSection() const = 0;        // "About"
@@ -152,6 +158,13 @@ public:
     QStringList aboutFeatures() const;                // the eight lines above, in order
     virtual QString madeWithLove() const = 0;         // "Made with ❤️ by Korvent.App"
     virtual QString closeButton() const = 0;          // "Close"
+    // The notices of the libraries the program is built on, in the about dialog.
+    virtual QString thirdPartyHeading() const = 0; // "Third-party software"
+    virtual QString thirdPartyIntro() const = 0;   // "Pennory is built on this free software..."
+    virtual QString thirdPartyQt() const = 0;      // Qt under the LGPL v3, replaceable
+    virtual QString publicDomain() const = 0;      // "public domain"
+    virtual QString thirdPartyFonts() const = 0;   // the fonts under the SIL Open Font License
+    virtual QString aboutQtButton() const = 0;     // "About Qt"
 
     // --- Calendar ------------------------------------------------------------------------------
     virtual QString selectYearTitle() const = 0;      // "Select Year"
@@ -299,6 +312,11 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString emptyNewPassword() const override; \
     QString passwordChanged() const override; \
     QString errorChangingPasswordPrefix() const override; \
+    QString currentPasswordLabel() const override; \
+    QString currentPasswordHint() const override; \
+    QString currentPasswordIncorrect() const override; \
+    QString emptyCurrentPassword() const override; \
+    QString folderNotADiary() const override; \
     QString aboutSection() const override; \
     QString releaseDateTitle() const override; \
     QString eraPrefix() const override; \
@@ -316,6 +334,12 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString featureCrossPlatform() const override; \
     QString madeWithLove() const override; \
     QString closeButton() const override; \
+    QString thirdPartyHeading() const override; \
+    QString thirdPartyIntro() const override; \
+    QString thirdPartyQt() const override; \
+    QString publicDomain() const override; \
+    QString thirdPartyFonts() const override; \
+    QString aboutQtButton() const override; \
     QString selectYearTitle() const override; \
     QString selectMonthTitle() const override; \
     QString previousYearTooltip() const override; \

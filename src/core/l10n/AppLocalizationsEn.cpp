@@ -103,6 +103,11 @@ QString AppLocalizationsEn::changeButton() const { return QStringLiteral("Change
 QString AppLocalizationsEn::emptyNewPassword() const { return QStringLiteral("Please enter a new password"); }
 QString AppLocalizationsEn::passwordChanged() const { return QStringLiteral("Password changed successfully"); }
 QString AppLocalizationsEn::errorChangingPasswordPrefix() const { return QStringLiteral("Error changing password: "); }
+QString AppLocalizationsEn::currentPasswordLabel() const { return QStringLiteral("Current Password"); }
+QString AppLocalizationsEn::currentPasswordHint() const { return QStringLiteral("Enter current password"); }
+QString AppLocalizationsEn::currentPasswordIncorrect() const { return QStringLiteral("Current password is incorrect"); }
+QString AppLocalizationsEn::emptyCurrentPassword() const { return QStringLiteral("Please enter your current password"); }
+QString AppLocalizationsEn::folderNotADiary() const { return QStringLiteral("This folder's diary.db is not a Pennory diary. Choose another folder."); }
 
 // About dialog and licence text
 
@@ -123,6 +128,12 @@ QString AppLocalizationsEn::featureAutoLock() const { return QStringLiteral("•
 QString AppLocalizationsEn::featureCrossPlatform() const { return QStringLiteral("• Cross-platform (Linux, Windows, macOS)"); }
 QString AppLocalizationsEn::madeWithLove() const { return QStringLiteral("Made with ❤️ by Korvent.App"); }
 QString AppLocalizationsEn::closeButton() const { return QStringLiteral("Close"); }
+QString AppLocalizationsEn::thirdPartyHeading() const { return QStringLiteral("Third-party software"); }
+QString AppLocalizationsEn::thirdPartyIntro() const { return QStringLiteral("Pennory is built on the following free software. The full notices are in the Licenses section of the settings."); }
+QString AppLocalizationsEn::thirdPartyQt() const { return QStringLiteral("Qt 6 is used under the GNU Lesser General Public License version 3, as the unmodified shared libraries of your system. You may replace them with your own build of Qt. Its source code is available from your distribution's source packages or from https://download.qt.io, and the licence text is in /usr/share/common-licenses/LGPL-3 or at https://www.gnu.org/licenses/lgpl-3.0.html."); }
+QString AppLocalizationsEn::publicDomain() const { return QStringLiteral("public domain"); }
+QString AppLocalizationsEn::thirdPartyFonts() const { return QStringLiteral("Fonts: Noto CJK and the other fonts the editor uses are licensed under the SIL Open Font License 1.1."); }
+QString AppLocalizationsEn::aboutQtButton() const { return QStringLiteral("About Qt"); }
 
 // Calendar
 

@@ -104,6 +104,11 @@ QString AppLocalizationsJa::changeButton() const { return QStringLiteral("変更
 QString AppLocalizationsJa::emptyNewPassword() const { return QStringLiteral("新しいパスワードを入力してください"); }
 QString AppLocalizationsJa::passwordChanged() const { return QStringLiteral("パスワードを変更しました"); }
 QString AppLocalizationsJa::errorChangingPasswordPrefix() const { return QStringLiteral("パスワード変更エラー: "); }
+QString AppLocalizationsJa::currentPasswordLabel() const { return QStringLiteral("現在のパスワード"); }
+QString AppLocalizationsJa::currentPasswordHint() const { return QStringLiteral("現在のパスワードを入力"); }
+QString AppLocalizationsJa::currentPasswordIncorrect() const { return QStringLiteral("現在のパスワードが正しくありません"); }
+QString AppLocalizationsJa::emptyCurrentPassword() const { return QStringLiteral("現在のパスワードを入力してください"); }
+QString AppLocalizationsJa::folderNotADiary() const { return QStringLiteral("このフォルダの diary.db は Pennory の日記ではありません。別のフォルダを選んでください。"); }
 
 // About dialog and licence text
 
@@ -124,6 +129,12 @@ QString AppLocalizationsJa::featureAutoLock() const { return QStringLiteral("•
 QString AppLocalizationsJa::featureCrossPlatform() const { return QStringLiteral("• クロスプラットフォーム（Linux, Windows, macOS）"); }
 QString AppLocalizationsJa::madeWithLove() const { return QStringLiteral("Korvent.App が ❤️ で作成"); }
 QString AppLocalizationsJa::closeButton() const { return QStringLiteral("閉じる"); }
+QString AppLocalizationsJa::thirdPartyHeading() const { return QStringLiteral("サードパーティ製ソフトウェア"); }
+QString AppLocalizationsJa::thirdPartyIntro() const { return QStringLiteral("Pennory は以下のフリーソフトウェアを利用しています。すべての告知は設定の「ライセンス」にあります。"); }
+QString AppLocalizationsJa::thirdPartyQt() const { return QStringLiteral("Qt 6 は GNU 劣等一般公衆利用許諾書 (LGPL) バージョン 3 の下で、システムの共有ライブラリを変更せずに使用しています。ご自身でビルドした Qt に置き換えることができます。ソースコードはディストリビューションのソースパッケージまたは https://download.qt.io から入手でき、ライセンス文は /usr/share/common-licenses/LGPL-3 または https://www.gnu.org/licenses/lgpl-3.0.html にあります。"); }
+QString AppLocalizationsJa::publicDomain() const { return QStringLiteral("パブリックドメイン"); }
+QString AppLocalizationsJa::thirdPartyFonts() const { return QStringLiteral("フォント: Noto CJK およびエディターが使用するその他のフォントは SIL Open Font License 1.1 でライセンスされています。"); }
+QString AppLocalizationsJa::aboutQtButton() const { return QStringLiteral("Qt について"); }
 
 // Calendar
 

@@ -104,6 +104,11 @@ QString AppLocalizationsKo::changeButton() const { return QStringLiteral("변경
 QString AppLocalizationsKo::emptyNewPassword() const { return QStringLiteral("새 비밀번호를 입력하세요"); }
 QString AppLocalizationsKo::passwordChanged() const { return QStringLiteral("비밀번호가 변경되었습니다"); }
 QString AppLocalizationsKo::errorChangingPasswordPrefix() const { return QStringLiteral("비밀번호 변경 오류: "); }
+QString AppLocalizationsKo::currentPasswordLabel() const { return QStringLiteral("현재 비밀번호"); }
+QString AppLocalizationsKo::currentPasswordHint() const { return QStringLiteral("현재 비밀번호 입력"); }
+QString AppLocalizationsKo::currentPasswordIncorrect() const { return QStringLiteral("현재 비밀번호가 올바르지 않습니다"); }
+QString AppLocalizationsKo::emptyCurrentPassword() const { return QStringLiteral("현재 비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::folderNotADiary() const { return QStringLiteral("이 폴더의 diary.db는 Pennory 일기가 아닙니다. 다른 폴더를 선택하세요."); }
 
 // About dialog and licence text
 
@@ -124,6 +129,12 @@ QString AppLocalizationsKo::featureAutoLock() const { return QStringLiteral("•
 QString AppLocalizationsKo::featureCrossPlatform() const { return QStringLiteral("• 크로스 플랫폼 (Linux, Windows, macOS)"); }
 QString AppLocalizationsKo::madeWithLove() const { return QStringLiteral("Korvent.App이 ❤️로 만들었습니다"); }
 QString AppLocalizationsKo::closeButton() const { return QStringLiteral("닫기"); }
+QString AppLocalizationsKo::thirdPartyHeading() const { return QStringLiteral("타사 소프트웨어"); }
+QString AppLocalizationsKo::thirdPartyIntro() const { return QStringLiteral("Pennory는 다음 자유 소프트웨어를 사용합니다. 전체 고지는 설정의 라이선스 항목에 있습니다."); }
+QString AppLocalizationsKo::thirdPartyQt() const { return QStringLiteral("Qt 6은 GNU 약소 일반 공중 사용 허가서(LGPL) 버전 3에 따라 시스템의 공유 라이브러리를 수정하지 않은 채로 사용합니다. 직접 빌드한 Qt로 바꿀 수 있습니다. 소스 코드는 배포판의 소스 패키지나 https://download.qt.io 에서 받을 수 있고, 라이선스 전문은 /usr/share/common-licenses/LGPL-3 또는 https://www.gnu.org/licenses/lgpl-3.0.html 에 있습니다."); }
+QString AppLocalizationsKo::publicDomain() const { return QStringLiteral("퍼블릭 도메인"); }
+QString AppLocalizationsKo::thirdPartyFonts() const { return QStringLiteral("글꼴: Noto CJK와 편집기가 사용하는 그 밖의 글꼴은 SIL Open Font License 1.1로 배포됩니다."); }
+QString AppLocalizationsKo::aboutQtButton() const { return QStringLiteral("Qt 정보"); }
 
 // Calendar
 

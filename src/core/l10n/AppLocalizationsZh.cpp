@@ -104,6 +104,11 @@ QString AppLocalizationsZh::changeButton() const { return QStringLiteral("更改
 QString AppLocalizationsZh::emptyNewPassword() const { return QStringLiteral("请输入新密码"); }
 QString AppLocalizationsZh::passwordChanged() const { return QStringLiteral("密码修改成功"); }
 QString AppLocalizationsZh::errorChangingPasswordPrefix() const { return QStringLiteral("修改密码时出错："); }
+QString AppLocalizationsZh::currentPasswordLabel() const { return QStringLiteral("当前密码"); }
+QString AppLocalizationsZh::currentPasswordHint() const { return QStringLiteral("输入当前密码"); }
+QString AppLocalizationsZh::currentPasswordIncorrect() const { return QStringLiteral("当前密码不正确"); }
+QString AppLocalizationsZh::emptyCurrentPassword() const { return QStringLiteral("请输入当前密码"); }
+QString AppLocalizationsZh::folderNotADiary() const { return QStringLiteral("此文件夹中的 diary.db 不是 Pennory 日记。请选择其他文件夹。"); }
 
 // About dialog and licence text
 
@@ -124,6 +129,12 @@ QString AppLocalizationsZh::featureAutoLock() const { return QStringLiteral("•
 QString AppLocalizationsZh::featureCrossPlatform() const { return QStringLiteral("• 跨平台（Linux、Windows、macOS）"); }
 QString AppLocalizationsZh::madeWithLove() const { return QStringLiteral("Korvent.App 用 ❤️ 制作"); }
 QString AppLocalizationsZh::closeButton() const { return QStringLiteral("关闭"); }
+QString AppLocalizationsZh::thirdPartyHeading() const { return QStringLiteral("第三方软件"); }
+QString AppLocalizationsZh::thirdPartyIntro() const { return QStringLiteral("Pennory 使用了以下自由软件。完整的声明见设置中的“许可证”部分。"); }
+QString AppLocalizationsZh::thirdPartyQt() const { return QStringLiteral("Qt 6 依据 GNU 宽通用公共许可证（LGPL）第 3 版使用，采用系统中未经修改的共享库。您可以用自己构建的 Qt 替换它们。源代码可从发行版的源码包或 https://download.qt.io 获取，许可证全文位于 /usr/share/common-licenses/LGPL-3 或 https://www.gnu.org/licenses/lgpl-3.0.html。"); }
+QString AppLocalizationsZh::publicDomain() const { return QStringLiteral("公有领域"); }
+QString AppLocalizationsZh::thirdPartyFonts() const { return QStringLiteral("字体：Noto CJK 及编辑器使用的其他字体依据 SIL 开放字体许可证 1.1 授权。"); }
+QString AppLocalizationsZh::aboutQtButton() const { return QStringLiteral("关于 Qt"); }
 
 // Calendar
 

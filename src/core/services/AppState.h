@@ -107,6 +107,23 @@ public:
     // enciphered entries. The shutdown waits for its key work and commits it.
     QFuture<void> setPassword(const QString &password);
 
+    // Settings screen.
+    // Whether the typed text is the current password (Argon2id, on a worker). A damaged stored
+    // record fails the future instead of answering false.
+    QFuture<bool> checkCurrentPassword(const QString &password) const;
+    // What moving the diary to another folder came to. Refusals change nothing.
+    enum class FolderChange {
+        Switched,             // the setting names the folder and the entries are read from it
+        LockedWithAnotherKey, // its diary.db holds entries and none opens with this key
+        NotADiary,            // its diary.db is not a diary this program can read
+    };
+    // Saves the open entry where it is, then reads the folder's diary (on a worker) and only
+    // when the open key reads it switches to it: settings, entry list and the selected day.
+    // A folder without a diary.db gets a new empty one. Never moves or deletes a file. Other
+    // failures (the open entry cannot be saved, the store or the new file cannot be written)
+    // fail the future, and the setting stays as it was.
+    QFuture<FolderChange> changeDataDirectory(const QString &folder);
+
     // Search.
     void setSearchQuery(const QString &query);
     void clearSearch();
@@ -149,6 +166,8 @@ private:
     void startSearch();
     // Waits for running key work of setPassword and stores its result (shutdown).
     void finishPendingKeyWork();
+    // The folder's diary, read with the open key, becomes the diary of this run.
+    void switchDataDirectory(const QString &folder, DiaryLoader::Result loaded);
 
     struct PendingKeyWork {
         QFuture<PasswordVault::Created> work;

@@ -50,10 +50,13 @@ void confirm(QWidget *parent, const QString &title, const QString &text, const Q
     }
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("confirmDialog"));
-    box->addButton(cancelText, QMessageBox::RejectRole);
+    QPushButton *cancel = box->addButton(cancelText, QMessageBox::RejectRole);
     QPushButton *ok = box->addButton(confirmText, QMessageBox::AcceptRole);
-    if (destructive)
+    if (destructive) {
         ok->setStyleSheet(QStringLiteral("color: #D32F2F; font-weight: bold;"));
+        // Enter must not destroy anything: the safe answer is the default one.
+        box->setDefaultButton(cancel);
+    }
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     QObject::connect(box, &QMessageBox::finished, box,

@@ -1,0 +1,154 @@
+// The operations of the application state behind the settings screen: checking the current
+// password before a change, and moving the diary to another folder.
+
+#include "services/AppState.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "services/DatabaseService.h"
+#include "services/Futures.h"
+#include "services/SettingsService.h"
+#include "utils/MasterKeyManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
+
+QFuture<bool> AppState::checkCurrentPassword(const QString &password) const {
+    std::optional<QString> record;
+    try {
+        record = SettingsService::getPasswordRecord();
+    } catch (const std::exception &e) {
+        return Futures::failed<bool>(PennoryError(errorText(e)));
+    }
+    if (!record || password.isEmpty())
+        return Futures::finished(false);
+    // Argon2id takes a noticeable part of a second: never on the UI thread.
+    return QtConcurrent::run([record = *record, password] {
+        return MasterKeyManager::checkPasswordRecord(record, password) != PasswordCheck::Mismatch;
+    });
+}
+
+namespace {
+
+QString diaryFileIn(const QString &folder) {
+    return QFileInfo(QDir(folder).absoluteFilePath(QStringLiteral("diary.db"))).absoluteFilePath();
+}
+
+// What the worker found in the chosen folder.
+struct FolderRead {
+    AppState::FolderChange verdict = AppState::FolderChange::Switched;
+    DiaryLoader::Result diary;
+};
+
+FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &openDay) {
+    FolderRead read;
+    const QFileInfo info(file);
+    // No diary yet (an empty file is what an interrupted first open leaves): a new one is
+    // made there when the folder is taken.
+    if (!info.exists() || info.size() == 0)
+        return read;
+    {
+        // A file that cannot be opened at all says nothing about what it holds; that is a
+        // failure to report, not a verdict on the diary.
+        QFile probe(file);
+        if (!probe.open(QIODevice::ReadOnly))
+            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(file, probe.errorString()));
+    }
+    try {
+        read.diary = DiaryLoader::load(file, key, openDay);
+    } catch (const StorageError &e) {
+        PLOG() << "The chosen folder's diary.db cannot be read as a diary: " << e.message();
+        read.verdict = AppState::FolderChange::NotADiary;
+        return read;
+    }
+    // Entries none of which opens are another diary's: taking the folder would show an empty
+    // diary and write new entries beside ones this key can never read.
+    if (read.diary.entries.isEmpty() && read.diary.unreadable > 0)
+        read.verdict = AppState::FolderChange::LockedWithAnotherKey;
+    return read;
+}
+
+} // namespace
+
+QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &folder) {
+    const QString target = QDir::cleanPath(folder);
+    std::optional<SecureBytes> key;
+    QString currentFile;
+    try {
+        if (target.isEmpty())
+            throw PennoryError(QStringLiteral("No folder was given."));
+        key = DatabaseService::currentMasterKey();
+        if (!key)
+            throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
+        currentFile = QFileInfo(DatabaseService::_getDatabasePath()).absoluteFilePath();
+        if (diaryFileIn(target) == currentFile) {
+            // The diary already open: only the way the setting names its folder may change.
+            if (_settings.dataDirectory != target)
+                updateSettings(_settings.copyWith({.dataDirectory = target}));
+            return Futures::finished(FolderChange::Switched);
+        }
+    } catch (const std::exception &e) {
+        return Futures::failed<FolderChange>(PennoryError(errorText(e)));
+    }
+
+    // What was typed belongs to the diary it was opened from: stored there before anything
+    // moves, or nothing moves at all.
+    QString saveError;
+    const QMetaObject::Connection watch = connect(
+        this, &AppState::saveFailed, this, [&saveError](const QString &m) { saveError = m; });
+    const SaveResult saved = saveBeforeNavigation();
+    disconnect(watch);
+    if (saved == SaveResult::Failed)
+        return Futures::failed<FolderChange>(
+            StorageError(QStringLiteral("The open entry could not be saved: ") + saveError));
+
+    const QString file = diaryFileIn(target);
+    const QDate openDay = _selectedDate.date();
+    PLOG() << "Reading the diary of the chosen folder " << target;
+    return QtConcurrent::run(readFolder, file, *key, openDay)
+        .then(this, [this, target](FolderRead read) {
+            switch (read.verdict) {
+            case FolderChange::LockedWithAnotherKey:
+                PLOG() << "Refused the folder: its diary is locked with another key";
+                return read.verdict;
+            case FolderChange::NotADiary:
+                PLOG() << "Refused the folder: its diary.db is not a diary";
+                return read.verdict;
+            case FolderChange::Switched:
+                break;
+            }
+            switchDataDirectory(target, std::move(read.diary));
+            return FolderChange::Switched;
+        });
+}
+
+void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result loaded) {
+    const AppSettings before = _settings;
+    try {
+        updateSettings(_settings.copyWith({.dataDirectory = folder}));
+        // Opened now rather than at the next save: a folder that cannot hold the diary (not
+        // writable, or its diary open in another Pennory) is refused while nothing has changed.
+        DatabaseService::database();
+    } catch (const std::exception &e) {
+        PLOG() << "Could not take the chosen folder: " << errorText(e);
+        _settings = before;
+        try {
+            SettingsService::saveSettings(before);
+            DatabaseService::database();
+        } catch (const std::exception &again) {
+            PLOG() << "Could not go back to the previous folder: " << errorText(again);
+        }
+        notify();
+        throw;
+    }
+    setDiary(std::move(loaded));
+    // The open entry came from the other file; its row id means nothing in this one.
+    _currentEntry.reset();
+    _currentChanged = false;
+    if (_isSearching)
+        setSearchQuery(_searchQuery);
+    loadEntryForDate(_selectedDate);
+    PLOG() << "Data directory changed; " << _entries.size() << " entries read from it";
+}

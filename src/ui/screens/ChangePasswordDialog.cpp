@@ -1,0 +1,237 @@
+#include "screens/ChangePasswordDialog.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "app/Dialogs.h"
+#include "app/Theme.h"
+#include "app/UiContext.h"
+#include "services/AppState.h"
+#include "widgets/Keyboard.h"
+#include "widgets/PasswordField.h"
+#include "widgets/Spinner.h"
+
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ChangePasswordDialog::ChangePasswordDialog(AppState &state, QWidget *parent)
+    : QDialog(parent), _state(state), _check(new QFutureWatcher<bool>(this)),
+      _store(new QFutureWatcher<void>(this)) {
+    setObjectName(QStringLiteral("changePasswordDialog"));
+    setWindowModality(Qt::WindowModal);
+    setupLayout();
+    connect(_check, &QFutureWatcherBase::finished, this, &ChangePasswordDialog::onChecked);
+    connect(_store, &QFutureWatcherBase::finished, this, &ChangePasswordDialog::onStored);
+    retranslate();
+}
+
+ChangePasswordDialog::~ChangePasswordDialog() = default;
+
+PasswordField *ChangePasswordDialog::addField(const char *name, QLabel **label) {
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    *label = new QLabel(this);
+    (*label)->setFont(Theme::pixelFont(font(), 14, QFont::DemiBold));
+    column->addWidget(*label);
+    column->addSpacing(6);
+    auto *field = new PasswordField(QString::fromLatin1(name), this);
+    column->addWidget(field);
+    column->addSpacing(14);
+    return field;
+}
+
+void ChangePasswordDialog::setupLayout() {
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 20);
+    column->setSpacing(0);
+    // The title inside the dialog too: not every desktop draws a title bar on dialogs.
+    _heading = new QLabel(this);
+    _heading->setObjectName(QStringLiteral("changePasswordHeading"));
+    _heading->setFont(Theme::pixelFont(font(), 20, QFont::DemiBold));
+    column->addWidget(_heading);
+    column->addSpacing(18);
+    _current = addField("currentPasswordField", &_currentLabel);
+    _new = addField("newPasswordField", &_newLabel);
+    _confirm = addField("confirmNewPasswordField", &_confirmLabel);
+    // Enter in any field is the default button's, so the fields need no handler of their own.
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    buttons->addStretch(1);
+    _cancel = new QPushButton(this);
+    _cancel->setObjectName(QStringLiteral("cancelButton"));
+    _cancel->setAutoDefault(false);
+    connect(_cancel, &QPushButton::clicked, this, &ChangePasswordDialog::reject);
+    Keyboard::activateOnEnter(_cancel);
+    buttons->addWidget(_cancel);
+    _change = new QPushButton(this);
+    _change->setObjectName(QStringLiteral("changeButton"));
+    _change->setDefault(true);
+    _change->setMinimumWidth(96);
+    auto *inButton = new QHBoxLayout(_change);
+    inButton->setContentsMargins(0, 0, 0, 0);
+    _spinner = new Spinner(18, _change);
+    _spinner->setObjectName(QStringLiteral("changeSpinner"));
+    _spinner->hide();
+    inButton->addWidget(_spinner, 0, Qt::AlignCenter);
+    connect(_change, &QPushButton::clicked, this, &ChangePasswordDialog::_changePassword);
+    buttons->addWidget(_change);
+    column->addSpacing(6);
+    column->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+void ChangePasswordDialog::present() {
+    retranslate();
+    open();
+    _current->setFocus(Qt::OtherFocusReason);
+}
+
+void ChangePasswordDialog::_changePassword() {
+    if (_busy)
+        return;
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    // Exactly as typed: a space is part of a password.
+    const QString current = _current->text();
+    const QString password = _new->text();
+    if (current.isEmpty()) {
+        showError(l10n.emptyCurrentPassword());
+        return;
+    }
+    if (password.isEmpty()) {
+        showError(l10n.emptyNewPassword());
+        return;
+    }
+    if (password != _confirm->text()) {
+        showError(l10n.passwordsDoNotMatch());
+        return;
+    }
+    if (password.size() < kMinimumPasswordLength) {
+        showError(l10n.passwordTooShort());
+        return;
+    }
+    setBusy(true);
+    QFuture<bool> check;
+    try {
+        check = _state.checkCurrentPassword(current);
+    } catch (const std::exception &e) {
+        setBusy(false);
+        showError(l10n.errorChangingPassword(errorText(e)));
+        return;
+    }
+    // The check has its own copy; the field need not hold it any longer.
+    _current->lineEdit()->clear();
+    _check->setFuture(check);
+}
+
+void ChangePasswordDialog::onChecked() {
+    if (!_busy)
+        return; // closed while the check ran: nothing more is done with it
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    bool right = false;
+    try {
+        QFuture<bool> result = _check->future();
+        result.waitForFinished(); // rethrows a damaged store's failure
+        right = result.resultCount() > 0 && result.result();
+    } catch (const std::exception &e) {
+        setBusy(false);
+        showError(l10n.errorChangingPassword(errorText(e)));
+        return;
+    }
+    if (!right) {
+        setBusy(false);
+        showError(l10n.currentPasswordIncorrect());
+        _current->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    storeNewPassword();
+}
+
+void ChangePasswordDialog::storeNewPassword() {
+    setBusy(true, true);
+    QFuture<void> stored;
+    try {
+        stored = _state.setPassword(_new->text());
+    } catch (const std::exception &e) {
+        setBusy(false);
+        showError(Ui::l10n(_state).errorChangingPassword(errorText(e)));
+        return;
+    }
+    _store->setFuture(stored);
+}
+
+void ChangePasswordDialog::onStored() {
+    setBusy(false);
+    try {
+        _store->future().waitForFinished(); // rethrows the failure of the store
+    } catch (const std::exception &e) {
+        // Nothing was stored; the typed texts stay for another try.
+        PLOG() << "Changing the password failed: " << errorText(e);
+        showError(Ui::l10n(_state).errorChangingPassword(errorText(e)));
+        return;
+    }
+    PLOG() << "Password changed";
+    for (PasswordField *field : {_current, _new, _confirm})
+        field->lineEdit()->clear();
+    QDialog::accept();
+    emit passwordChanged();
+}
+
+void ChangePasswordDialog::reject() {
+    if (_storing)
+        return;
+    // A check still running is abandoned: its answer changes nothing once the dialog is shut.
+    setBusy(false);
+    _current->lineEdit()->clear();
+    QDialog::reject();
+}
+
+void ChangePasswordDialog::setBusy(bool busy, bool storing) {
+    _busy = busy;
+    _storing = busy && storing;
+    _change->setEnabled(!busy);
+    _cancel->setEnabled(!_storing);
+    for (PasswordField *field : {_current, _new, _confirm})
+        field->setEnabled(!busy);
+    _spinner->setVisible(busy);
+    _change->setText(busy ? QString() : Ui::l10n(_state).changeButton());
+}
+
+void ChangePasswordDialog::showError(const QString &message) {
+    // Over the dialog, which stays open with what was typed.
+    Dialogs::showError(this, Ui::l10n(_state), message);
+}
+
+void ChangePasswordDialog::retranslate() {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    setWindowTitle(l10n.changePasswordTitle());
+    _heading->setText(l10n.changePasswordTitle());
+    _currentLabel->setText(l10n.currentPasswordLabel());
+    _current->setPlaceholderText(l10n.currentPasswordHint());
+    _newLabel->setText(l10n.newPasswordLabel());
+    _new->setPlaceholderText(l10n.newPasswordHint());
+    _confirmLabel->setText(l10n.confirmNewPasswordLabel());
+    _confirm->setPlaceholderText(l10n.confirmNewPasswordHint());
+    _cancel->setText(l10n.cancelButton());
+    _change->setText(_busy ? QString() : l10n.changeButton());
+}
+
+void ChangePasswordDialog::applyTheme(bool dark) {
+    const Theme::Colors &c = Theme::colors(dark);
+    setStyleSheet(QStringLiteral("QDialog#changePasswordDialog { background-color: %1; }")
+                      .arg(Theme::css(c.card)));
+    for (PasswordField *field : {_current, _new, _confirm})
+        field->setDark(dark);
+    _change->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border: none;"
+                       " border-radius: 8px; font-weight: bold; padding: 8px 18px; }"
+                       "QPushButton:hover { background-color: %3; }"
+                       "QPushButton:focus { border: 2px solid %4; }"
+                       "QPushButton:disabled { background-color: %5; }")
+            .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(110)),
+                 Theme::css(c.primary.darker(140)),
+                 Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 150))));
+    _spinner->setColor(c.onPrimary);
+}

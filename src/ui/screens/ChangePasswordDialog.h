@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDialog>
+
+class AppState;
+class PasswordField;
+class QLabel;
+class QPushButton;
+class Spinner;
+template <typename T> class QFutureWatcher;
+
+// Changing the password: the current one, the new one typed twice. The current password is
+// checked (Argon2id, on a worker) only after the new one passes its own checks, and the new one
+// is stored only after that.
+//
+// The settings page keeps one dialog for its whole life and shows it again and again: what was
+// typed as the new password, and whether each field shows its text, survive a Cancel. The
+// current password never does; it is dropped as soon as the check has it and on every close.
+class ChangePasswordDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int kMinimumPasswordLength = 6; // UTF-16 code units
+
+    ChangePasswordDialog(AppState &state, QWidget *parent);
+    ~ChangePasswordDialog() override;
+
+    // Opens window-modal over the page and returns at once.
+    void present();
+    bool isBusy() const { return _busy; }
+
+    void retranslate();
+    void applyTheme(bool dark);
+
+public slots:
+    // While the new key is being stored, a close would only hide the outcome.
+    void reject() override;
+
+signals:
+    // The new password is stored; the dialog has closed and its fields are empty.
+    void passwordChanged();
+
+private:
+    void setupLayout();
+    PasswordField *addField(const char *name, QLabel **label);
+    void _changePassword();
+    void onChecked();
+    void storeNewPassword();
+    void onStored();
+    void setBusy(bool busy, bool storing = false);
+    void showError(const QString &message);
+
+    AppState &_state;
+    QLabel *_heading = nullptr;
+    QLabel *_currentLabel = nullptr;
+    PasswordField *_current = nullptr;
+    QLabel *_newLabel = nullptr;
+    PasswordField *_new = nullptr;
+    QLabel *_confirmLabel = nullptr;
+    PasswordField *_confirm = nullptr;
+    QPushButton *_cancel = nullptr;
+    QPushButton *_change = nullptr;
+    Spinner *_spinner = nullptr;
+    QFutureWatcher<bool> *_check;
+    QFutureWatcher<void> *_store;
+    bool _busy = false;
+    bool _storing = false;
+};

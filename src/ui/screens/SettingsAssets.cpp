@@ -1,0 +1,43 @@
+#include "screens/SettingsAssets.h"
+
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+QString &testRoot() {
+    static QString root;
+    return root;
+}
+} // namespace
+
+namespace SettingsAssets {
+
+QString root() {
+    if (testRoot().isEmpty())
+        return QStringLiteral(":/");
+    return testRoot().endsWith(QLatin1Char('/')) ? testRoot() : testRoot() + QLatin1Char('/');
+}
+
+void setRootForTesting(const QString &directory) {
+    testRoot() = directory;
+}
+
+std::optional<QString> readText(const QString &root, const QString &name, QString *error) {
+    QFile file(root + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QImage readImage(const QString &name, QString *error) {
+    QImageReader reader(root() + name);
+    const QImage image = reader.read();
+    if (image.isNull() && error)
+        *error = reader.errorString();
+    return image;
+}
+
+} // namespace SettingsAssets

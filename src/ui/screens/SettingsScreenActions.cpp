@@ -1,0 +1,187 @@
+// What the controls of the settings page do.
+
+#include "screens/SettingsScreen.h"
+
+#include "BuildConfig.h"
+#include "Error.h"
+#include "Log.h"
+#include "app/Dialogs.h"
+#include "app/UiContext.h"
+#include "platform/DirectoryChooser.h"
+#include "platform/UrlOpener.h"
+#include "screens/AboutDialog.h"
+#include "screens/ChangePasswordDialog.h"
+#include "screens/SettingsAssets.h"
+#include "services/AppState.h"
+#include "services/Clock.h"
+#include "widgets/SettingsTile.h"
+#include "widgets/Spinner.h"
+
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+
+namespace {
+constexpr int kSliderHandle = 18;
+} // namespace
+
+void SettingsScreen::_openSharewareSupport() {
+    static const QUrl supportUrl(QString::fromUtf8(pennory::build::kSupportUrl));
+    if (!UrlOpener::open(supportUrl))
+        _showErrorDialog(Ui::l10n(_state).supportLinkFailed());
+}
+
+void SettingsScreen::_showChangePasswordDialog() {
+    if (!_changePasswordDialog) {
+        // One dialog for the page's life: what was typed survives a Cancel.
+        _changePasswordDialog = new ChangePasswordDialog(_state, this);
+        connect(_changePasswordDialog, &ChangePasswordDialog::passwordChanged, this, [this] {
+            Dialogs::showTransientMessage(window(), Ui::l10n(_state).passwordChanged(), true);
+        });
+    }
+    _changePasswordDialog->applyTheme(Ui::isDark(_state));
+    _changePasswordDialog->present();
+}
+
+void SettingsScreen::_selectDataDirectory() {
+    if (_folderBusy)
+        return;
+    const QString current = _state.settings().dataDirectory;
+    _chooser->choose(this, Ui::l10n(_state).dataDirectoryLabel(),
+                     current.isEmpty() ? DirectoryChooser::documentsDirectory() : current);
+}
+
+void SettingsScreen::changeDataDirectory(const QString &folder) {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    QFuture<AppState::FolderChange> change;
+    try {
+        change = _state.changeDataDirectory(folder);
+    } catch (const std::exception &e) {
+        _showErrorDialog(l10n.errorSelectingDirectory(errorText(e)));
+        return;
+    }
+    setFolderBusy(true);
+    // The watcher belongs to the page: a page closed meanwhile shows nothing, while the state
+    // finishes the change (or the refusal) on its own.
+    auto *watcher = new QFutureWatcher<AppState::FolderChange>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        setFolderBusy(false);
+        const AppLocalizations &l10n = Ui::l10n(_state);
+        try {
+            watcher->future().waitForFinished(); // rethrows a failure
+            switch (watcher->result()) {
+            case AppState::FolderChange::Switched:
+                break;
+            case AppState::FolderChange::LockedWithAnotherKey:
+                _showErrorDialog(l10n.folderHoldsOtherDiary({}));
+                break;
+            case AppState::FolderChange::NotADiary:
+                _showErrorDialog(l10n.folderNotADiary());
+                break;
+            }
+        } catch (const std::exception &e) {
+            _showErrorDialog(l10n.errorSelectingDirectory(errorText(e)));
+        }
+    });
+    watcher->setFuture(change);
+}
+
+void SettingsScreen::setFolderBusy(bool busy) {
+    _folderBusy = busy;
+    _folderSpinner->setVisible(busy);
+    _dataDirectory->setTrailing(busy ? SettingsTile::Trailing::None
+                                     : SettingsTile::Trailing::Chevron);
+    // Nothing else may touch the diary's files while they change hands.
+    _dataDirectory->setEnabled(!busy);
+    _clearData->setEnabled(!busy);
+}
+
+void SettingsScreen::_showClearDataDialog() {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    QPointer<SettingsScreen> self(this);
+    Dialogs::confirm(this, l10n.clearAllData(), l10n.clearAllDataWarning(), l10n.cancelButton(),
+                     l10n.clearAllData(), true, [self](bool confirmed) {
+                         if (confirmed && self)
+                             self->_clearAllData();
+                     });
+}
+
+void SettingsScreen::_clearAllData() {
+    // Taken now: the clearing takes the stored language with it.
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    try {
+        _state.clearAllData();
+    } catch (const std::exception &e) {
+        PLOG() << "Clearing all data failed: " << errorText(e);
+        _showErrorDialog(l10n.errorClearingData(errorText(e)));
+        return;
+    }
+    // The state is back at its first run and the routing shows the setup screen; the window
+    // stays, and the message with it.
+    Dialogs::showTransientMessage(window(), l10n.allDataCleared(), true);
+}
+
+void SettingsScreen::_showAboutDialog() {
+    if (_aboutDialog) {
+        _aboutDialog->raise();
+        return;
+    }
+    AboutDialog::Info info;
+    info.versionLabel = _versionLabel;
+    info.versionInfo = _versionInfo;
+    info.year = Clock::now().date().year();
+    QString error;
+    info.icon = SettingsAssets::readImage(QStringLiteral("assets/icons/diary.png"), &error);
+    info.thankYou =
+        SettingsAssets::readImage(QStringLiteral("assets/images/vovuvizoze-thankyou.webp"), &error);
+    if (info.thankYou.isNull())
+        PLOG() << "Failed to load the thank-you picture: " << error;
+    _aboutDialog = new AboutDialog(Ui::l10n(_state), info, Ui::isDark(_state), this);
+    _aboutDialog->open();
+}
+
+void SettingsScreen::chooseLanguage(int index) {
+    const QString code = _languageBox->itemData(index).toString();
+    AppSettings::Changes changes;
+    // "System default" stores no code at all.
+    changes.languageCode.emplace(code.isEmpty() ? std::nullopt : std::optional<QString>(code));
+    storeSettings(_state.settings().copyWith(changes));
+}
+
+void SettingsScreen::setLockTimeout(int minutes) {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    _timeoutText->setText(l10n.lockTimeoutText(minutes));
+    _bubble->setText(l10n.lockTimeoutSliderLabel(minutes));
+    if (_bubble->isVisible())
+        placeTimeoutBubble();
+    storeSettings(_state.settings().copyWith({.lockTimeoutMinutes = minutes}));
+}
+
+void SettingsScreen::placeTimeoutBubble() {
+    _bubble->adjustSize();
+    const int span = _slider->width() - kSliderHandle;
+    const int handleCentre = QStyle::sliderPositionFromValue(_slider->minimum(), _slider->maximum(),
+                                                             _slider->value(), span) +
+                             kSliderHandle / 2;
+    const QPoint centre = _slider->mapTo(_timeoutRow, QPoint(handleCentre, _slider->height() / 2));
+    const int x =
+        qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
+    _bubble->move(x, qMax(0, centre.y() - kSliderHandle / 2 - _bubble->height() - 4));
+}
+
+void SettingsScreen::storeSettings(const AppSettings &settings) {
+    // A store that cannot be written is not this page's to report: the value is held for this
+    // run, and the next change tries again.
+    try {
+        _state.updateSettings(settings);
+    } catch (const std::exception &e) {
+        PLOG() << "Could not store the settings: " << errorText(e);
+    }
+}
+
+void SettingsScreen::_showErrorDialog(const QString &message) {
+    Dialogs::showError(this, Ui::l10n(_state), message);
+}

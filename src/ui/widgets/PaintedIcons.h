@@ -9,6 +9,10 @@ class QColor;
 namespace PaintedIcons {
 
 QIcon padlock(const QColor &color);
+// An open book seen from above, in outline.
+QIcon bookOutline(const QColor &color);
+// A paper clip, standing slightly tilted.
+QIcon paperClip(const QColor &color);
 // An open eye, or the same eye struck through.
 QIcon eye(const QColor &color, bool struckThrough);
 // A circled exclamation mark.

@@ -23,22 +23,50 @@ constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine
 constexpr int kTitleParts = 2;
 constexpr int kPreviewParts = 3;
 
+QColor withAlpha(QColor color, qreal alpha) {
+    color.setAlphaF(color.alphaF() * alpha);
+    return color;
+}
+
 } // namespace
 
 EntryCardDelegate::EntryCardDelegate(QObject *parent)
     : QStyledItemDelegate(parent), _cards(kCachedCards) {
-    const QFont base = QGuiApplication::font();
-    _boldFont = Theme::pixelFont(base, kTextPx, QFont::DemiBold);
-    _textFont = Theme::pixelFont(base, kTextPx);
-    const int line = std::max({QFontMetrics(_boldFont).height(), QFontMetrics(_textFont).height(),
-                               kSeparatorHeight, kClipIcon});
-    _rowHeight = line + 2 * kPaddingY + 2 * kCardMarginY;
-    setLook(Look{});
+    setBaseFont(QGuiApplication::font());
+    setLook(themedLook(false));
+}
+
+EntryCardDelegate::Look EntryCardDelegate::themedLook(bool dark) {
+    const Theme::Colors &c = Theme::colors(dark);
+    Look look;
+    look.card = c.card;
+    look.shadow = dark ? QColor(0, 0, 0, 150) : QColor(0, 0, 0, 30);
+    look.text = c.foreground;
+    look.dimmedText = c.dimmedText;
+    look.separator = c.divider;
+    look.hover = dark ? QColor(255, 255, 255, 14) : withAlpha(c.primary, 0.06);
+    look.selected = withAlpha(c.primary, dark ? 0.22 : 0.12);
+    look.focusRing = c.focusedBorder;
+    return look;
 }
 
 void EntryCardDelegate::setLook(const Look &look) {
     _look = look;
+    _backdropSize = QSize();
     _clipIcon = PaintedIcons::paperClip(look.dimmedText);
+}
+
+void EntryCardDelegate::setBaseFont(const QFont &font) {
+    _boldFont = Theme::pixelFont(font, kTextPx, QFont::DemiBold);
+    _textFont = Theme::pixelFont(font, kTextPx);
+    const int line = std::max({QFontMetrics(_boldFont).height(), QFontMetrics(_textFont).height(),
+                               kSeparatorHeight, kClipIcon});
+    const int rowHeight = line + 2 * kPaddingY + 2 * kCardMarginY;
+    _cards.clear();
+    if (rowHeight != _rowHeight) {
+        _rowHeight = rowHeight;
+        emit sizeHintChanged(QModelIndex());
+    }
 }
 
 void EntryCardDelegate::setLanguage(const QString &languageCode, const QString &noContentText) {
@@ -133,6 +161,54 @@ EntryCardDelegate::Card EntryCardDelegate::makeCard(const EntrySummary &entry, i
     return card;
 }
 
+// The card's face and shadow are antialiased shapes as large as the row; drawn anew for every
+// card they cost more than all its text. They depend only on the row's size and the card's
+// state, so each variant is drawn once, over the page colour, and copied from then on.
+const QPixmap &EntryCardDelegate::backdrop(const QStyleOptionViewItem &option, qreal dpr) const {
+    const QColor page = option.palette.color(QPalette::Base);
+    if (option.rect.size() != _backdropSize || dpr != _backdropDpr || page != _backdropPage) {
+        for (QPixmap &pixmap : _backdrops)
+            pixmap = QPixmap();
+        _backdropSize = option.rect.size();
+        _backdropDpr = dpr;
+        _backdropPage = page;
+    }
+    const int variant = (option.state & QStyle::State_Selected ? 1 : 0) |
+                        (option.state & QStyle::State_MouseOver ? 2 : 0) |
+                        (option.state & QStyle::State_HasFocus ? 4 : 0);
+    QPixmap &pixmap = _backdrops[variant];
+    if (!pixmap.isNull())
+        return pixmap;
+
+    pixmap = QPixmap(_backdropSize * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(page);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    // Raised: a soft edge below the card, then the card.
+    const QRectF face =
+        QRectF(cardRect(QRect(QPoint(), _backdropSize))).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setBrush(_look.shadow);
+    p.drawRoundedRect(face.translated(0, 1.5), kRadius, kRadius);
+    p.setBrush(_look.card);
+    p.drawRoundedRect(face, kRadius, kRadius);
+    if (variant & 1) {
+        p.setBrush(_look.selected);
+        p.drawRoundedRect(face, kRadius, kRadius);
+    }
+    if (variant & 2) {
+        p.setBrush(_look.hover);
+        p.drawRoundedRect(face, kRadius, kRadius);
+    }
+    if (variant & 4) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(_look.focusRing, 2));
+        p.drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 1, kRadius - 1);
+    }
+    return pixmap;
+}
+
 QSize EntryCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const {
     return QSize(option.rect.width(), _rowHeight);
 }
@@ -151,31 +227,8 @@ void EntryCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
 void EntryCardDelegate::paintCard(QPainter *painter, const QStyleOptionViewItem &option,
                                   const Card &card) const {
     const Layout &l = card.layout;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(Qt::NoPen);
-
-    // Raised: a soft edge below the card, then the card.
-    const QRectF face = QRectF(l.card).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter->setBrush(_look.shadow);
-    painter->drawRoundedRect(face.translated(0, 1.5), kRadius, kRadius);
-    painter->setBrush(_look.card);
-    painter->drawRoundedRect(face, kRadius, kRadius);
-    if (option.state & QStyle::State_Selected) {
-        painter->setBrush(_look.selected);
-        painter->drawRoundedRect(face, kRadius, kRadius);
-    }
-    if (option.state & QStyle::State_MouseOver) {
-        painter->setBrush(_look.hover);
-        painter->drawRoundedRect(face, kRadius, kRadius);
-    }
-    if (option.state & QStyle::State_HasFocus) {
-        painter->setBrush(Qt::NoBrush);
-        painter->setPen(QPen(_look.focusRing, 2));
-        painter->drawRoundedRect(face.adjusted(0.5, 0.5, -0.5, -0.5), kRadius - 1, kRadius - 1);
-        painter->setPen(Qt::NoPen);
-    }
-    painter->setRenderHint(QPainter::Antialiasing, false);
-
+    const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    painter->drawPixmap(0, 0, backdrop(option, dpr));
     painter->fillRect(l.firstSeparator, _look.separator);
     if (!l.secondSeparator.isNull())
         painter->fillRect(l.secondSeparator, _look.separator);

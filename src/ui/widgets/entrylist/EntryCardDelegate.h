@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // Paints one card per entry: date, title (when there is one), the one-line preview and a paper
@@ -53,7 +54,13 @@ public:
 
     explicit EntryCardDelegate(QObject *parent = nullptr);
 
+    // The look of the cards in the light or the dark theme.
+    static Look themedLook(bool dark);
+
     void setLook(const Look &look);
+    // The view's font: its families (the display language picks the Han face) with the card's
+    // own size and weights.
+    void setBaseFont(const QFont &font);
     // The language of the dates and of "(no content)"; the cached texts are dropped when it
     // changes.
     void setLanguage(const QString &languageCode, const QString &noContentText);
@@ -84,6 +91,7 @@ private:
     const Card &cardFor(const EntrySummary &entry, int rowWidth) const;
     Card makeCard(const EntrySummary &entry, int rowWidth) const;
     void paintCard(QPainter *painter, const QStyleOptionViewItem &option, const Card &card) const;
+    const QPixmap &backdrop(const QStyleOptionViewItem &option, qreal dpr) const;
 
     Look _look;
     QString _language;
@@ -91,6 +99,11 @@ private:
     QFont _boldFont;
     QFont _textFont;
     QIcon _clipIcon;
-    int _rowHeight;
+    int _rowHeight = 0;
     mutable QCache<qint64, Card> _cards;
+    // A row's background in each state (selected, under the pointer, focused): drawn once.
+    mutable QPixmap _backdrops[8];
+    mutable QSize _backdropSize;
+    mutable qreal _backdropDpr = 0;
+    mutable QColor _backdropPage;
 };

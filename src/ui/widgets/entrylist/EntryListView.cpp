@@ -9,6 +9,7 @@
 EntryListView::EntryListView(QWidget *parent)
     : QListView(parent), _delegate(new EntryCardDelegate(this)) {
     setObjectName(QStringLiteral("entryListView"));
+    _delegate->setBaseFont(font());
     setItemDelegate(_delegate);
     // One height for every row: the view places rows by arithmetic instead of asking the
     // delegate about each of ten thousand entries.
@@ -35,6 +36,12 @@ QModelIndex EntryListView::indexAt(const QPoint &point) const {
     if (index.isValid() && !EntryCardDelegate::cardRect(visualRect(index)).contains(point))
         return {};
     return index;
+}
+
+void EntryListView::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange)
+        _delegate->setBaseFont(font());
+    QListView::changeEvent(event);
 }
 
 void EntryListView::keyPressEvent(QKeyEvent *event) {

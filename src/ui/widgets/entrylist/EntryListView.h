@@ -22,6 +22,7 @@ signals:
     void entryChosen(const QModelIndex &index);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool viewportEvent(QEvent *event) override;
 

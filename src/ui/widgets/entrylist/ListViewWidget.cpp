@@ -19,9 +19,12 @@ constexpr int kEmptyTitlePx = 18;
 constexpr int kEmptyHintPx = 14;
 constexpr int kEmptySpacing = 8;
 
-QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
-    return color;
+// A font that sets the size alone, so the family still follows the application font (which
+// changes with the display language).
+QFont sizeOnly(int pixels) {
+    QFont font;
+    font.setPixelSize(pixels);
+    return font;
 }
 
 } // namespace
@@ -66,10 +69,10 @@ QWidget *ListViewWidget::setupEmptyState() {
     _emptyIcon->setObjectName(QStringLiteral("emptyIcon"));
     _emptyTitle = new QLabel(page);
     _emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
-    _emptyTitle->setFont(Theme::pixelFont(font(), kEmptyTitlePx));
+    _emptyTitle->setFont(sizeOnly(kEmptyTitlePx));
     _emptyHint = new QLabel(page);
     _emptyHint->setObjectName(QStringLiteral("emptyHint"));
-    _emptyHint->setFont(Theme::pixelFont(font(), kEmptyHintPx));
+    _emptyHint->setFont(sizeOnly(kEmptyHintPx));
 
     auto *column = new QVBoxLayout(page);
     column->addStretch(1);
@@ -102,19 +105,10 @@ void ListViewWidget::refresh() {
 void ListViewWidget::applyTheme(bool dark) {
     _dark = dark;
     const Theme::Colors &c = Theme::colors(dark);
-    EntryCardDelegate::Look look;
-    look.card = c.card;
-    look.shadow = dark ? QColor(0, 0, 0, 150) : QColor(0, 0, 0, 30);
-    look.text = c.foreground;
-    look.dimmedText = c.dimmedText;
-    look.separator = c.divider;
-    look.hover = dark ? QColor(255, 255, 255, 14) : withAlpha(c.primary, 0.06);
-    look.selected = withAlpha(c.primary, dark ? 0.22 : 0.12);
-    look.focusRing = c.focusedBorder;
-    _view->cardDelegate()->setLook(look);
+    _view->cardDelegate()->setLook(EntryCardDelegate::themedLook(dark));
     _view->viewport()->update();
 
-    _emptyIcon->setPixmap(PaintedIcons::bookOutline(c.dimmedText)
+    _emptyIcon->setPixmap(PaintedIcons::bookOutline(c.dimmedText, kEmptyIconPx)
                               .pixmap(QSize(kEmptyIconPx, kEmptyIconPx), devicePixelRatioF()));
     for (QLabel *label : {_emptyTitle, _emptyHint}) {
         QPalette palette = label->palette();

@@ -8,6 +8,7 @@
 #include "widgets/entrylist/EntryListModel.h"
 #include "widgets/entrylist/EntryListView.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +331,30 @@ TEST_F(EntryListTest, followsTheDisplayLanguage) {
     EXPECT_TRUE(showsEmptyState());
     EXPECT_EQ(label("emptyTitle"), "エントリーがありません");
     EXPECT_EQ(label("emptyHint"), "最初の日記を書いてみましょう！");
+}
+
+// The shell changes the application font with the display language (the Han face).
+TEST_F(EntryListTest, cardsFollowTheApplicationFont) {
+    store(QDate(2025, 1, 1), "Wide Title");
+    open();
+    struct Restore {
+        QFont font = QApplication::font();
+        ~Restore() { QApplication::setFont(font); }
+    } restore;
+    auto titleWidthIn = [](const QString &family) {
+        QFont font;
+        font.setFamilies({family});
+        const QFont bold = Theme::pixelFont(font, EntryCardDelegate::kTextPx, QFont::DemiBold);
+        return QFontMetrics(bold).horizontalAdvance("Wide Title");
+    };
+    ASSERT_NE(titleWidthIn("DejaVu Serif"), titleWidthIn(QApplication::font().family()));
+
+    QFont serif = QApplication::font();
+    serif.setFamilies({"DejaVu Serif"});
+    QApplication::setFont(serif);
+    settle();
+    EXPECT_EQ(layout(0).title.width(), titleWidthIn("DejaVu Serif"));
+    EXPECT_EQ(findNamed<QLabel>(list, "emptyTitle")->font().family(), "DejaVu Serif");
 }
 
 TEST_F(EntryListTest, cardsTakeTheThemesCardColour) {

@@ -142,8 +142,7 @@ EntryCardDelegate::Card EntryCardDelegate::makeCard(const EntrySummary &entry, i
     if (hasTitle) {
         const int most = remaining * kTitleParts / parts;
         card.texts.title = bold.elidedText(entry.title(), Qt::ElideRight, most, Qt::TextSingleLine);
-        const int width =
-            std::min(most, bold.horizontalAdvance(card.texts.title, QTextOption(Qt::AlignLeft)));
+        const int width = std::min(most, bold.horizontalAdvance(card.texts.title));
         l.title = slot(x, width);
         x += width + kGap;
         l.secondSeparator = separatorAt(x);

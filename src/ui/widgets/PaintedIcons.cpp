@@ -11,14 +11,16 @@ namespace {
 
 constexpr int kGrid = 24;
 
-QIcon drawIcon(const std::function<void(QPainter &)> &draw) {
+// `size` is the icon's logical size; the drawing is scaled from the grid to it.
+QIcon drawIcon(const std::function<void(QPainter &)> &draw, int size = kGrid) {
     QIcon icon;
     for (const int scale : {1, 2, 3}) {
-        QPixmap pixmap(kGrid * scale, kGrid * scale);
+        QPixmap pixmap(size * scale, size * scale);
         pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(qreal(size) / kGrid, qreal(size) / kGrid);
         draw(painter);
         painter.end();
         icon.addPixmap(pixmap);
@@ -51,6 +53,48 @@ QIcon padlock(const QColor &color) {
         p.setCompositionMode(QPainter::CompositionMode_Clear);
         p.drawEllipse(QPointF(12, 15), 1.7, 1.7);
         p.drawRect(QRectF(11.35, 15, 1.3, 3));
+    });
+}
+
+QIcon bookOutline(const QColor &color, int size) {
+    return drawIcon(
+        [color](QPainter &p) {
+            QPainterPath pages;
+            // Two facing pages whose top edges dip towards the spine.
+            pages.moveTo(12, 7);
+            pages.cubicTo(9.5, 5.2, 6, 4.8, 3, 5.5);
+            pages.lineTo(3, 18.5);
+            pages.cubicTo(6, 17.8, 9.5, 18.2, 12, 20);
+            pages.cubicTo(14.5, 18.2, 18, 17.8, 21, 18.5);
+            pages.lineTo(21, 5.5);
+            pages.cubicTo(18, 4.8, 14.5, 5.2, 12, 7);
+            pages.closeSubpath();
+            p.setPen(linePen(color, 1.6));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(pages);
+            p.drawLine(QPointF(12, 7), QPointF(12, 19.5));
+        },
+        size);
+}
+
+QIcon paperClip(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        QPainterPath clip;
+        // One wire: the inner loop, round the top, then the outer loop back up.
+        clip.moveTo(13.5, 8);
+        clip.lineTo(13.5, 15.5);
+        clip.arcTo(QRectF(9, 13.25, 4.5, 4.5), 0, -180);
+        clip.lineTo(9, 6);
+        clip.arcTo(QRectF(9, 2.5, 7, 7), 180, -180);
+        clip.lineTo(16, 17);
+        clip.arcTo(QRectF(7, 12.5, 9, 9), 0, -180);
+        clip.lineTo(7, 9);
+        p.translate(12, 12);
+        p.rotate(40);
+        p.translate(-12, -12);
+        p.setPen(linePen(color, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(clip);
     });
 }
 

@@ -1,5 +1,5 @@
-#include "app/Dialogs.h"
 #include "screens/MainScreen.h"
+#include "app/Dialogs.h"
 #include "screens/SearchView.h"
 #include "services/AppState.h"
 #include "services/DatabaseService.h"
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -100,9 +101,10 @@ TEST_F(MainScreenTest, entrySavedOnlyWhenItWasAndAFailureKeepsTheText) {
     state->updateCurrentEntryTitle("precious words");
     DatabaseService::forgetMasterKey(); // storing must fail now
     transient.clear();
+    QSignalSpy failed(state.get(), &AppState::saveFailed); // the shell shows it over the window
     click("saveAction");
     EXPECT_TRUE(transient.isEmpty());
-    ASSERT_EQ(errors.size(), 1) << "the failure is shown";
+    EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(state->currentEntry()->title(), "precious words");
     EXPECT_TRUE(state->isCurrentEntryChanged());
 }

@@ -25,9 +25,8 @@
 #include <QVBoxLayout>
 
 MainScreen::MainScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _pages(new QStackedWidget(this)),
-      _mainPage(new QWidget), _right(new QStackedWidget),
-      _inactivityTimer(new QTimer(this)) {
+    : QWidget(parent), _state(state), _pages(new QStackedWidget(this)), _mainPage(new QWidget),
+      _right(new QStackedWidget), _inactivityTimer(new QTimer(this)) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -135,8 +134,8 @@ void MainScreen::setupShortcuts() {
             _onSearchAction();
         _searchView->focusField();
     };
-    for (QWidget *context : {_appBar, static_cast<QWidget *>(_calendar),
-                             static_cast<QWidget *>(_searchView)})
+    for (QWidget *context :
+         {_appBar, static_cast<QWidget *>(_calendar), static_cast<QWidget *>(_searchView)})
         shortcut(QKeySequence::Find, context, openSearch);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F), _mainPage, openSearch);
     shortcut(QKeySequence(Qt::Key_Escape), _searchView, [this] {
@@ -294,14 +293,15 @@ void MainScreen::scheduleRefresh() {
 void MainScreen::refresh() {
     const AppLocalizations &l10n = Ui::l10n(_state);
     _title->setText(_searchMode ? l10n.searchResultsTitle() : QString());
-    _searchButton->setToolTip(_searchMode ? l10n.closeSearchTooltip() : l10n.searchEntriesTooltip());
+    _searchButton->setToolTip(_searchMode ? l10n.closeSearchTooltip()
+                                          : l10n.searchEntriesTooltip());
     _editorButton->setToolTip(l10n.editorTooltip());
     _todayButton->setToolTip(l10n.jumpToTodayTooltip());
     _saveButton->setToolTip(l10n.saveEntryTooltip());
     _lockButton->setToolTip(l10n.lockAppTooltip());
     _settingsButton->setToolTip(l10n.settingsTitle());
-    for (QToolButton *b : {_searchButton, _editorButton, _todayButton, _saveButton, _lockButton,
-                           _settingsButton})
+    for (QToolButton *b :
+         {_searchButton, _editorButton, _todayButton, _saveButton, _lockButton, _settingsButton})
         b->setAccessibleName(b->toolTip());
 
     const bool dark = Ui::isDark(_state);
@@ -309,7 +309,8 @@ void MainScreen::refresh() {
     // The app bar's foreground: black at 87 % in the light theme, white in the dark one.
     const QColor ink = dark ? QColor(Qt::white) : QColor(0, 0, 0, 222);
     if (_dark != dark || _searchButton->property("searchIcon").toBool() != _searchMode) {
-        _searchButton->setIcon(_searchMode ? PaintedIcons::cross(ink) : PaintedIcons::magnifier(ink));
+        _searchButton->setIcon(_searchMode ? PaintedIcons::cross(ink)
+                                           : PaintedIcons::magnifier(ink));
         _searchButton->setProperty("searchIcon", _searchMode);
     }
     if (_dark == dark)

@@ -62,9 +62,9 @@ private:
     void refresh();
 
     AppState &_state;
-    QStackedWidget *_pages;   // the main page, and the settings page on top of it
+    QStackedWidget *_pages; // the main page, and the settings page on top of it
     QWidget *_mainPage;
-    QStackedWidget *_right;   // the editor, or the search view
+    QStackedWidget *_right; // the editor, or the search view
     QWidget *_appBar = nullptr;
     QLabel *_title = nullptr;
     QToolButton *_searchButton = nullptr;

@@ -226,14 +226,4 @@ QIcon gear(const QColor &color) {
     });
 }
 
-QIcon book(const QColor &color) {
-    return drawIcon([color](QPainter &p) {
-        p.setPen(linePen(color, 1.6));
-        p.drawRoundedRect(QRectF(5, 3.5, 14, 17), 1.5, 1.5);
-        p.drawLine(QPointF(8, 3.5), QPointF(8, 20.5));
-        p.drawLine(QPointF(10.5, 8), QPointF(16, 8));
-        p.drawLine(QPointF(10.5, 11), QPointF(16, 11));
-    });
-}
-
 } // namespace PaintedIcons

@@ -28,7 +28,5 @@ QIcon pencil(const QColor &color);
 QIcon calendarDay(const QColor &color);
 QIcon disk(const QColor &color);
 QIcon gear(const QColor &color);
-// A closed book, for an empty list.
-QIcon book(const QColor &color);
 
 } // namespace PaintedIcons

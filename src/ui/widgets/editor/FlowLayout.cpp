@@ -36,6 +36,13 @@ namespace {
 bool isDivider(const QLayoutItem *item) {
     return item->widget() && item->widget()->property("flowDivider").toBool();
 }
+
+// A divider left out of every row. Its fixed size outlives an empty geometry, so it is moved
+// out of sight instead (hiding it would drop it from the layout for good).
+void park(QLayoutItem *item) {
+    const QSize size = item->sizeHint();
+    item->setGeometry(QRect(QPoint(-4 * size.width() - 100, -4 * size.height() - 100), size));
+}
 } // namespace
 
 int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
@@ -54,7 +61,7 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
                 continue;
             if (row.isEmpty() && isDivider(item)) {
                 if (!testOnly)
-                    item->setGeometry(QRect());
+                    park(item);
                 continue;
             }
             const int w = item->sizeHint().width();
@@ -67,7 +74,7 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
         while (!row.isEmpty() && isDivider(row.last())) {
             rowWidth -= row.last()->sizeHint().width() + _spacing;
             if (!testOnly)
-                row.last()->setGeometry(QRect());
+                park(row.last());
             row.removeLast();
         }
         int rowHeight = 0;

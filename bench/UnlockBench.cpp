@@ -4,7 +4,6 @@
 //
 // Figures:
 //   BM_UnlockToReady       the whole unlock: key work, reading the diary, today's entry open
-//   BM_OneArgon2idRun      one raw Argon2id derivation at the stored key's cost, for scale
 //   BM_MemoryAfterUnlock   resident and peak memory of a fresh process that unlocked the
 //                          diary, against the diary's size on disk
 //
@@ -22,7 +21,6 @@
 #include <QProcess>
 #include <QThread>
 #include <benchmark/benchmark.h>
-#include <sodium.h>
 
 namespace {
 
@@ -80,25 +78,6 @@ void BM_UnlockToReady(benchmark::State &state) {
     state.counters["cores"] = QThread::idealThreadCount();
 }
 BENCHMARK(BM_UnlockToReady)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_OneArgon2idRun(benchmark::State &state) {
-    if (sodium_init() < 0) {
-        state.SkipWithError("libsodium did not start");
-        return;
-    }
-    const KdfParams params;
-    const QByteArray password = kPassword.toUtf8();
-    unsigned char salt[crypto_pwhash_SALTBYTES] = {};
-    unsigned char out[48];
-    for (auto _ : state) {
-        if (crypto_pwhash(out, sizeof out, password.constData(),
-                          static_cast<unsigned long long>(password.size()), salt, params.opsLimit,
-                          params.memLimitKiB * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
-            state.SkipWithError("crypto_pwhash failed");
-        benchmark::DoNotOptimize(out);
-    }
-}
-BENCHMARK(BM_OneArgon2idRun)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 qint64 statusKiB(const QByteArray &status, const char *field) {
     for (const QByteArray &line : status.split('\n'))

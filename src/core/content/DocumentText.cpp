@@ -40,6 +40,22 @@ const char *nextSpecial(const char *p, const char *end) {
     return end;
 }
 
+// The value of the four hex digits at p, or -1 when one of them is not a hex digit.
+int hexDigits(const char *p) {
+    int v = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = p[i];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
 // A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
 // a JSON parser accepts (so "is this a document" is answered as the editor and the has-content
 // rule answer it) but copies nothing while it checks.
@@ -372,23 +388,7 @@ private:
         }
     }
 
-    // The four hex digits at p (bounds checked by the caller), or -1.
-    int hexUnit(const char *p) const {
-        if (_end - p < 4)
-            return -1;
-        int v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = p[i];
-            const int d = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-            if (d < 0)
-                return -1;
-            v = v * 16 + d;
-        }
-        return v;
-    }
+    int hexUnit(const char *p) const { return _end - p < 4 ? -1 : hexDigits(p); }
 
     const char *_p;
     const char *_end;
@@ -397,14 +397,6 @@ private:
     bool _strict = true;
     QList<Piece> _inserts;
 };
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
 
 void appendUtf8(QByteArray &out, char32_t cp) {
     if (cp < 0x80) {
@@ -455,15 +447,11 @@ void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
             out += '\t';
             break;
         case 'u': {
-            char32_t unit = 0;
-            for (int k = 1; k <= 4; ++k)
-                unit = unit * 16 + char32_t(hexValue(raw[i + k]));
+            const auto unit = char32_t(hexDigits(raw.data() + i + 1));
             i += 4;
             if (QChar::isHighSurrogate(unit) && i + 6 < raw.size() && raw[i + 1] == '\\' &&
                 raw[i + 2] == 'u') {
-                char32_t low = 0;
-                for (int k = 3; k <= 6; ++k)
-                    low = low * 16 + char32_t(hexValue(raw[i + k]));
+                const auto low = char32_t(hexDigits(raw.data() + i + 3));
                 if (QChar::isLowSurrogate(low)) {
                     appendUtf8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
                     i += 6;

@@ -4,11 +4,65 @@
 
 #include <QList>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <cctype>
 #include <cstring>
 #include <optional>
 
 namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c - 'A' + 10;
+}
+
+// The string's value; its bytes were checked by the scanner.
+QString unescape(QByteArrayView raw, bool escaped) {
+    if (!escaped)
+        return QString::fromUtf8(raw);
+    QString out;
+    out.reserve(raw.size());
+    qsizetype runStart = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] != '\\')
+            continue;
+        out += QString::fromUtf8(raw.sliced(runStart, i - runStart));
+        const char c = raw[++i];
+        switch (c) {
+        case 'b':
+            out += QChar(u'\b');
+            break;
+        case 'f':
+            out += QChar(u'\f');
+            break;
+        case 'n':
+            out += QChar(u'\n');
+            break;
+        case 'r':
+            out += QChar(u'\r');
+            break;
+        case 't':
+            out += QChar(u'\t');
+            break;
+        case 'u': {
+            char16_t unit = 0;
+            for (int k = 1; k <= 4; ++k)
+                unit = char16_t(unit * 16 + hexValue(raw[i + k]));
+            out += QChar(unit);
+            i += 4;
+            break;
+        }
+        default: // '"', '\\', '/'
+            out += QLatin1Char(c);
+        }
+        runStart = i + 1;
+    }
+    out += QString::fromUtf8(raw.sliced(runStart));
+    return out;
+}
 
 // A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
 // a JSON parser accepts (so "is this a document" is answered as the editor and the has-content
@@ -33,7 +87,7 @@ public:
             _isArray = true;
             if (!readDocumentArray())
                 return false;
-        } else if (!skipValue(0)) {
+        } else if (!skipValue()) {
             return false;
         }
         skipSpace();
@@ -45,8 +99,6 @@ public:
     const QList<Piece> &inserts() const { return _inserts; }
 
 private:
-    static constexpr int kMaxDepth = 512;
-
     void skipSpace() {
         while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
             ++_p;
@@ -66,7 +118,7 @@ private:
                     return false;
             } else {
                 _strict = false;
-                if (!skipValue(1))
+                if (!skipValue())
                     return false;
             }
             skipSpace();
@@ -118,18 +170,19 @@ private:
                         return false;
                     insert = value;
                 } else if (_p < _end && *_p == '{') {
-                    int keys = 0;
-                    if (!skipObject(1, &keys))
+                    // An embed: an object of one key, its kind, which has a name.
+                    EmbedKeys keys;
+                    if (!skipValue(&keys))
                         return false;
-                    insertIsEmbed = keys == 1;
-                } else if (!skipValue(1)) {
+                    insertIsEmbed = keys.count == 1 && !keys.first.isEmpty();
+                } else if (!skipValue()) {
                     return false;
                 }
             } else if (!key.escaped && name == "attributes") {
                 attributesOk = _p < _end && (*_p == '{' || *_p == 'n');
-                if (!skipValue(1))
+                if (!skipValue())
                     return false;
-            } else if (!skipValue(1)) {
+            } else if (!skipValue()) {
                 return false;
             }
             skipSpace();
@@ -152,18 +205,90 @@ private:
         return true;
     }
 
-    bool skipValue(int depth) {
-        if (_p >= _end || depth > kMaxDepth)
+    // The keys of an embed's object, told apart as a parser tells them apart: a key given
+    // twice is one key (the later value wins).
+    struct EmbedKeys {
+        int count = 0;
+        QString first;
+    };
+
+    // Any JSON value at _p, nested however deep: the open arrays and objects are kept on a
+    // stack of their own, not the call stack, so no depth is refused here that the parser of
+    // the has-content rule takes, and no body can exhaust the stack. With `keys`, the value is
+    // an object and its own keys are counted.
+    bool skipValue(EmbedKeys *keys = nullptr) {
+        // The closing bracket of each enclosing array or object; attributes rarely nest.
+        QVarLengthArray<char, 64> open;
+        while (true) {
+            skipSpace();
+            if (_p >= _end)
+                return false;
+            if (*_p == '[' || *_p == '{') {
+                const char close = *_p == '[' ? ']' : '}';
+                ++_p;
+                skipSpace();
+                if (_p < _end && *_p == close) {
+                    ++_p;
+                } else {
+                    open.push_back(close);
+                    if (close == '}' && !readKey(open.size() == 1 ? keys : nullptr))
+                        return false;
+                    continue;
+                }
+            } else if (!skipScalar()) {
+                return false;
+            }
+            // A value ended: close what it ended, or go on to the next element.
+            while (true) {
+                if (open.empty())
+                    return true;
+                skipSpace();
+                if (_p >= _end)
+                    return false;
+                if (*_p == open.back()) {
+                    ++_p;
+                    open.pop_back();
+                    continue;
+                }
+                if (*_p != ',')
+                    return false;
+                ++_p;
+                if (open.back() == '}' && !readKey(open.size() == 1 ? keys : nullptr))
+                    return false;
+                break;
+            }
+        }
+    }
+
+    // An object's key and its colon.
+    bool readKey(EmbedKeys *keys) {
+        skipSpace();
+        Piece key;
+        if (!readString(key))
             return false;
+        if (keys) {
+            const QString name =
+                unescape(QByteArrayView(_base + key.begin, key.end - key.begin), key.escaped);
+            if (keys->count == 0) {
+                keys->first = name;
+                keys->count = 1;
+            } else if (name != keys->first) {
+                keys->count = 2;
+            }
+        }
+        skipSpace();
+        if (_p >= _end || *_p != ':')
+            return false;
+        ++_p;
+        return true;
+    }
+
+    bool skipScalar() {
         switch (*_p) {
         case '"': {
             Piece ignored;
             return readString(ignored);
         }
-        case '{':
-            return skipObject(depth, nullptr);
-        case '[':
-            return skipArray(depth);
         case 't':
             return literal("true");
         case 'f':
@@ -172,72 +297,6 @@ private:
             return literal("null");
         default:
             return skipNumber();
-        }
-    }
-
-    bool skipObject(int depth, int *keys) {
-        ++_p;
-        skipSpace();
-        int count = 0;
-        if (_p < _end && *_p == '}') {
-            ++_p;
-            if (keys)
-                *keys = 0;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            Piece key;
-            if (!readString(key))
-                return false;
-            skipSpace();
-            if (_p >= _end || *_p != ':')
-                return false;
-            ++_p;
-            skipSpace();
-            if (!skipValue(depth + 1))
-                return false;
-            ++count;
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == '}') {
-                ++_p;
-                if (keys)
-                    *keys = count;
-                return true;
-            }
-            return false;
-        }
-    }
-
-    bool skipArray(int depth) {
-        ++_p;
-        skipSpace();
-        if (_p < _end && *_p == ']') {
-            ++_p;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            if (!skipValue(depth + 1))
-                return false;
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == ']') {
-                ++_p;
-                return true;
-            }
-            return false;
         }
     }
 
@@ -323,18 +382,40 @@ private:
             case 't':
                 ++_p;
                 break;
-            case 'u':
-                if (_end - _p < 5)
+            case 'u': {
+                // A surrogate half is valid only as the first of a pair, as a JSON parser
+                // reads it: the has-content rule would not take the document otherwise.
+                const int unit = escapedUnit(_p + 1);
+                if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF))
                     return false;
-                for (int i = 1; i <= 4; ++i)
-                    if (!std::isxdigit(static_cast<unsigned char>(_p[i])))
-                        return false;
                 _p += 5;
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u')
+                        return false;
+                    const int low = escapedUnit(_p + 2);
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        return false;
+                    _p += 6;
+                }
                 break;
+            }
             default:
                 return false;
             }
         }
+    }
+
+    // The unit of a "\u" escape whose four hex digits start at p; -1 when they are not there.
+    int escapedUnit(const char *p) const {
+        if (_end - p < 4)
+            return -1;
+        int unit = 0;
+        for (int i = 0; i < 4; ++i) {
+            if (!std::isxdigit(static_cast<unsigned char>(p[i])))
+                return -1;
+            unit = unit * 16 + hexValue(p[i]);
+        }
+        return unit;
     }
 
     const char *_p;
@@ -344,59 +425,6 @@ private:
     bool _strict = true;
     QList<Piece> _inserts;
 };
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return c - 'A' + 10;
-}
-
-// The string's value; its bytes were checked by the scanner.
-QString unescape(QByteArrayView raw, bool escaped) {
-    if (!escaped)
-        return QString::fromUtf8(raw);
-    QString out;
-    out.reserve(raw.size());
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\')
-            continue;
-        out += QString::fromUtf8(raw.sliced(runStart, i - runStart));
-        const char c = raw[++i];
-        switch (c) {
-        case 'b':
-            out += QChar(u'\b');
-            break;
-        case 'f':
-            out += QChar(u'\f');
-            break;
-        case 'n':
-            out += QChar(u'\n');
-            break;
-        case 'r':
-            out += QChar(u'\r');
-            break;
-        case 't':
-            out += QChar(u'\t');
-            break;
-        case 'u': {
-            char16_t unit = 0;
-            for (int k = 1; k <= 4; ++k)
-                unit = char16_t(unit * 16 + hexValue(raw[i + k]));
-            out += QChar(unit);
-            i += 4;
-            break;
-        }
-        default: // '"', '\\', '/'
-            out += QLatin1Char(c);
-        }
-        runStart = i + 1;
-    }
-    out += QString::fromUtf8(raw.sliced(runStart));
-    return out;
-}
 
 bool isPreviewSpace(QChar c) {
     // The regular-expression class \s over Unicode: white space in the Unicode sense.

@@ -37,8 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
     const QString title = QString::fromUtf8(parts[1]);
     const QString body = QString::fromUtf8(parts[2]);
     const QDateTime date = dateFrom(parts[3]);
-    if (date.date() != date.addMSecs(0).date())
-        return 0;
 
     const DiaryEntry entry(1, date, title, QVariant(body), date, date);
     const EntrySummary summary = EntrySummary::fromEntry(entry);

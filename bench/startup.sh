@@ -94,6 +94,10 @@ own_figure() { # t0 line...
     local t0=$1
     shift
     local line="$*"
+    if [[ $line != *"paint done at"* ]]; then
+        echo "Pennory printed no timing line" >&2
+        exit 1
+    fi
     local routed shown painted
     routed=$(sed -E 's/.*routed at ([0-9]+) us.*/\1/' <<<"$line")
     shown=$(sed -E 's/.*shown at ([0-9]+) us.*/\1/' <<<"$line")

@@ -2,6 +2,7 @@
 
 #include "app/AppRouter.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaEnum>
 #include <QTimer>
@@ -28,13 +29,16 @@ StartupTiming::StartupTiming(AppRouter &router) : QObject(&router) {
         _routedUs = nowUs();
         _route = QMetaEnum::fromType<AppRouter::Route>().valueToKey(int(route));
         _screen = router.currentScreen();
-        _screen->installEventFilter(this);
+        // Watched through the application: a screen covered by opaque children is never
+        // painted itself, only they are.
+        qApp->installEventFilter(this);
     });
     connect(&router, &AppRouter::windowShownNow, this, [this] { _shownUs = nowUs(); });
 }
 
 bool StartupTiming::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == _screen && event->type() == QEvent::Paint && !_painted) {
+    if (event->type() == QEvent::Paint && !_painted && _screen && watched->isWidgetType() &&
+        (watched == _screen || _screen->isAncestorOf(static_cast<QWidget *>(watched)))) {
         _painted = true;
         // The whole window is painted and flushed within this event's delivery: the next turn
         // of the event loop comes after it.
@@ -50,6 +54,5 @@ void StartupTiming::report() {
                  _route, static_cast<long long>(_routedUs), static_cast<long long>(_shownUs),
                  static_cast<long long>(nowUs()));
     std::fflush(stderr);
-    if (_screen)
-        _screen->removeEventFilter(this);
+    qApp->removeEventFilter(this);
 }

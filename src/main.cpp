@@ -1,6 +1,7 @@
 #include "BuildConfig.h"
 #include "Log.h"
 #include "app/DiaryManagerApp.h"
+#include "app/StartupTiming.h"
 #include "l10n/DateFormats.h"
 #include "platform/CommandLine.h"
 #include "platform/SignalWatcher.h"
@@ -73,6 +74,9 @@ int main(int argc, char **argv) {
     }
 
     DiaryManagerApp root(window);
+    // For the start-up benchmark: a line with the times of the first screen's first paint.
+    if (qEnvironmentVariableIsSet("PENNORY_STARTUP_TIMING"))
+        StartupTiming::watch(*root.router());
     QObject::connect(&watcher, &SignalWatcher::terminationRequested, &root,
                      &DiaryManagerApp::_handleTerminationSignal);
     const int code = app.exec();

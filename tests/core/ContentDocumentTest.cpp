@@ -73,8 +73,13 @@ TEST(ContentDocument, parseRoundTripsAndRejectsOtherShapes) {
 
     for (const char *bad :
          {"", "hello", "{}", "[1]", "[{\"retain\":3}]", "[{\"insert\":5}]",
-          "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]"})
+          "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]",
+          // An embed without a kind could only be read back as an empty text run.
+          "[{\"insert\":{\"\":1}}]"})
         EXPECT_FALSE(parse(bad).has_value()) << bad;
+    // The JSON parser stops at a NUL byte; the text after it must not pass for a document.
+    EXPECT_FALSE(parse(QString(R"([{"insert":"\n"}])") + QChar(0) + "tail").has_value());
+    EXPECT_TRUE(hasContent(QString(), QString(R"([{"insert":"\n"}])") + QChar(0)));
 }
 
 TEST(ContentDocument, plainTextIsTheInsertsJoined) {

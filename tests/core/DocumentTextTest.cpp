@@ -74,6 +74,15 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
         QStringLiteral(R"([{"insert":"한국어 日本語 中文\n"},{"insert":{"video":"https://v"}}])"),
         QStringLiteral(R"([{"insert":"İSTANBUL Ärger ΣΊΣΥΦΟΣ\n"}])"),
         QStringLiteral("[{\"insert\":\"bad \xff\xfe bytes\\n\"}]"),
+        QStringLiteral(R"([{"insert":"pair \ud83d\ude00\n"}])"),
+        QStringLiteral(R"([{"insert":"x\n"}])") + QChar(0),
+        // A key given twice is one key: still an embed.
+        QStringLiteral(R"([{"insert":{"image":"a","image":"b"}},{"insert":"x\n"}])"),
+        QStringLiteral(R"([{"insert":{"image":"a","\u0069mage":"b"}},{"insert":"x\n"}])"),
+        QStringLiteral(R"([{"insert":{"":1}},{"insert":"x\n"}])"),
+        // Attributes nested deeper than any call stack should have to go.
+        QStringLiteral(R"([{"insert":"deep\n","attributes":{"x":)") + QString(1000, u'[') +
+            QString(1000, u']') + QStringLiteral("}}]"),
     };
     for (const QString &row : rows)
         expectSameAsTheRules(row);
@@ -90,6 +99,23 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
     longText += QStringLiteral(R"(\n"}])");
     expectSameAsTheRules(longText);
     EXPECT_EQ(DocumentText::fromContent(longText).preview.size(), DocumentText::kPreviewLimit);
+}
+
+// Where a lenient JSON reader (the reference above) and the strict one of the has-content rule
+// part ways, the search follows the rule: what it does not read as a document is searched as
+// the text it is.
+TEST(DocumentText, searchFollowsTheStrictReaderOfTheHasContentRule) {
+    for (const QString &row : {
+             // A surrogate escape without its other half is not JSON.
+             QStringLiteral(R"([{"insert":"a\ud83d b\n"}])"),
+             QStringLiteral(R"([{"insert":"a\ude00\ud83d\n"}])"),
+             QStringLiteral(R"([{"insert":"a\ud83d\u0041\n"}])"),
+         }) {
+        EXPECT_EQ(DocumentText::fromContent(row).search,
+                  SearchService::searchableContent(row).toUtf8())
+            << row.toStdString();
+        EXPECT_EQ(DocumentText::fromContent(row).search, row.toLower().toUtf8());
+    }
 }
 
 TEST(DocumentText, randomDocumentsAgreeWithTheDecodedDocument) {

@@ -35,9 +35,19 @@ QString serialize(const Delta &delta) {
     return QString::fromStdString(doc.dump(-1, ' ', false, Json::error_handler_t::replace));
 }
 
-std::optional<Delta> parse(const QString &text) {
+namespace {
+// The parser ends its input at a NUL byte and ignores the rest, which would take
+// "[...]\0anything" for a document. No NUL byte can stand anywhere in JSON text.
+Json parseJson(const QString &text) {
     const std::string utf8 = text.toStdString();
-    Json doc = Json::parse(utf8, nullptr, false);
+    if (utf8.find('\0') != std::string::npos)
+        return Json(Json::value_t::discarded);
+    return Json::parse(utf8, nullptr, false);
+}
+} // namespace
+
+std::optional<Delta> parse(const QString &text) {
+    Json doc = parseJson(text);
     if (doc.is_discarded() || !doc.is_array())
         return std::nullopt;
     Delta delta;
@@ -57,7 +67,9 @@ std::optional<Delta> parse(const QString &text) {
         if (insert->is_string()) {
             delta.append(DeltaOp::textRun(QString::fromStdString(insert->get<std::string>()),
                                           std::move(attributes)));
-        } else if (insert->is_object() && insert->size() == 1) {
+        } else if (insert->is_object() && insert->size() == 1 && !insert->begin().key().empty()) {
+            // An embed is known by its kind: one without a name could only come back as an
+            // empty text run, its value lost.
             auto it = insert->begin();
             delta.append(DeltaOp::embed(QString::fromStdString(it.key()), std::move(it.value()),
                                         std::move(attributes)));
@@ -119,7 +131,7 @@ bool textHasContent(const QString &text) {
     const QString t = trimmed(text);
     if (!(t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))))
         return true;
-    const Json doc = Json::parse(text.toStdString(), nullptr, false);
+    const Json doc = parseJson(text);
     if (doc.is_discarded() || !doc.is_array())
         return true;
     for (const auto &element : doc)

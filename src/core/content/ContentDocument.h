@@ -36,7 +36,8 @@ inline const QString kEmptyDocument = QStringLiteral("[{\"insert\":\"\\n\"}]");
 QString serialize(const Delta &delta);
 
 // The operations of a JSON document text; absent when the text is not a JSON array of
-// objects with an "insert" string or single-key embed object.
+// objects with an "insert" string or single-key embed object (the key,
+// the embed's kind, not empty).
 std::optional<Delta> parse(const QString &text);
 
 // Unicode White_Space and the byte-order mark.

@@ -3,6 +3,7 @@
 #include "content/ContentDocument.h"
 
 #include <QList>
+#include <QVarLengthArray>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -56,6 +57,8 @@ int hexDigits(const char *p) {
     return v;
 }
 
+void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped);
+
 // A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
 // a JSON parser accepts (so "is this a document" is answered as the editor and the has-content
 // rule answer it) but copies nothing while it checks.
@@ -79,7 +82,7 @@ public:
             _isArray = true;
             if (!readDocumentArray())
                 return false;
-        } else if (!skipValue(0)) {
+        } else if (!skipValue()) {
             return false;
         }
         skipSpace();
@@ -91,8 +94,6 @@ public:
     const QList<Piece> &inserts() const { return _inserts; }
 
 private:
-    static constexpr int kMaxDepth = 512;
-
     void skipSpace() {
         while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
             ++_p;
@@ -112,7 +113,7 @@ private:
                     return false;
             } else {
                 _strict = false;
-                if (!skipValue(1))
+                if (!skipValue())
                     return false;
             }
             skipSpace();
@@ -164,18 +165,19 @@ private:
                         return false;
                     insert = value;
                 } else if (_p < _end && *_p == '{') {
-                    int keys = 0;
-                    if (!skipObject(1, &keys))
+                    // An embed: an object of one key, its kind, which has a name.
+                    EmbedKeys keys;
+                    if (!skipValue(&keys))
                         return false;
-                    insertIsEmbed = keys == 1;
-                } else if (!skipValue(1)) {
+                    insertIsEmbed = keys.count == 1 && !keys.first.isEmpty();
+                } else if (!skipValue()) {
                     return false;
                 }
             } else if (!key.escaped && name == "attributes") {
                 attributesOk = _p < _end && (*_p == '{' || *_p == 'n');
-                if (!skipValue(1))
+                if (!skipValue())
                     return false;
-            } else if (!skipValue(1)) {
+            } else if (!skipValue()) {
                 return false;
             }
             skipSpace();
@@ -198,18 +200,91 @@ private:
         return true;
     }
 
-    bool skipValue(int depth) {
-        if (_p >= _end || depth > kMaxDepth)
+    // The keys of an embed's object, told apart as a parser tells them apart: a key given
+    // twice is one key (the later value wins).
+    struct EmbedKeys {
+        int count = 0;
+        QByteArray first;
+    };
+
+    // Any JSON value at _p, nested however deep: the open arrays and objects are kept on a
+    // stack of their own, not the call stack, so no depth is refused here that the parser of
+    // the has-content rule takes, and no body can exhaust the stack. With `keys`, the value is
+    // an object and its own keys are counted.
+    bool skipValue(EmbedKeys *keys = nullptr) {
+        // The closing bracket of each enclosing array or object; attributes rarely nest.
+        QVarLengthArray<char, 64> open;
+        while (true) {
+            skipSpace();
+            if (_p >= _end)
+                return false;
+            if (*_p == '[' || *_p == '{') {
+                const char close = *_p == '[' ? ']' : '}';
+                ++_p;
+                skipSpace();
+                if (_p < _end && *_p == close) {
+                    ++_p;
+                } else {
+                    open.push_back(close);
+                    if (close == '}' && !readKey(open.size() == 1 ? keys : nullptr))
+                        return false;
+                    continue;
+                }
+            } else if (!skipScalar()) {
+                return false;
+            }
+            // A value ended: close what it ended, or go on to the next element.
+            while (true) {
+                if (open.empty())
+                    return true;
+                skipSpace();
+                if (_p >= _end)
+                    return false;
+                if (*_p == open.back()) {
+                    ++_p;
+                    open.pop_back();
+                    continue;
+                }
+                if (*_p != ',')
+                    return false;
+                ++_p;
+                if (open.back() == '}' && !readKey(open.size() == 1 ? keys : nullptr))
+                    return false;
+                break;
+            }
+        }
+    }
+
+    // An object's key and its colon.
+    bool readKey(EmbedKeys *keys) {
+        skipSpace();
+        Piece key;
+        if (!readString(key))
             return false;
+        if (keys) {
+            QByteArray name;
+            appendUnescaped(name, QByteArrayView(_base + key.begin, key.end - key.begin),
+                            key.escaped);
+            if (keys->count == 0) {
+                keys->first = name;
+                keys->count = 1;
+            } else if (name != keys->first) {
+                keys->count = 2;
+            }
+        }
+        skipSpace();
+        if (_p >= _end || *_p != ':')
+            return false;
+        ++_p;
+        return true;
+    }
+
+    bool skipScalar() {
         switch (*_p) {
         case '"': {
             Piece ignored;
             return readString(ignored);
         }
-        case '{':
-            return skipObject(depth, nullptr);
-        case '[':
-            return skipArray(depth);
         case 't':
             return literal("true");
         case 'f':
@@ -218,72 +293,6 @@ private:
             return literal("null");
         default:
             return skipNumber();
-        }
-    }
-
-    bool skipObject(int depth, int *keys) {
-        ++_p;
-        skipSpace();
-        int count = 0;
-        if (_p < _end && *_p == '}') {
-            ++_p;
-            if (keys)
-                *keys = 0;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            Piece key;
-            if (!readString(key))
-                return false;
-            skipSpace();
-            if (_p >= _end || *_p != ':')
-                return false;
-            ++_p;
-            skipSpace();
-            if (!skipValue(depth + 1))
-                return false;
-            ++count;
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == '}') {
-                ++_p;
-                if (keys)
-                    *keys = count;
-                return true;
-            }
-            return false;
-        }
-    }
-
-    bool skipArray(int depth) {
-        ++_p;
-        skipSpace();
-        if (_p < _end && *_p == ']') {
-            ++_p;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            if (!skipValue(depth + 1))
-                return false;
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == ']') {
-                ++_p;
-                return true;
-            }
-            return false;
         }
     }
 

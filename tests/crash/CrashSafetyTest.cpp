@@ -1,0 +1,272 @@
+// A writer killed with SIGKILL at random moments, again and again, on the same diary: after
+// every kill the files must be whole, the diary must open with its password, and every save
+// the writer had acknowledged must be there.
+
+#include "content/ContentDocument.h"
+#include "platform/PreferencesStore.h"
+#include "services/AppState.h"
+#include "services/DatabaseService.h"
+#include "services/Sqlite.h"
+#include "support/Await.h"
+#include "support/TestEnv.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <map>
+#include <random>
+
+namespace {
+
+const QString kPassword = QStringLiteral("crash-test password");
+constexpr int kKills = 60;
+constexpr int kDays = 5;
+const QDate kFirstDay(2024, 3, 1);
+
+QString harnessPath() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/save-loop");
+}
+
+// What the writers acknowledged, over all runs.
+struct Acknowledged {
+    bool opened = false;             // some run got the diary open
+    std::map<int, qint64> savedDays; // day -> highest counter acknowledged
+    qint64 settings = -1;            // highest settings counter acknowledged
+    int savesInAll = 0;
+
+    void take(const QByteArray &line) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.value(0) == "ready") {
+            opened = true;
+        } else if (parts.value(0) == "saved" && parts.size() == 3) {
+            qint64 &best = savedDays[parts[1].toInt()];
+            best = qMax(best, parts[2].toLongLong());
+            ++savesInAll;
+        } else if (parts.value(0) == "settings" && parts.size() == 2) {
+            settings = qMax(settings, parts[1].toLongLong());
+        }
+    }
+};
+
+// One run of the writer with the test's home. Only whole lines count: a line is acknowledged
+// once its newline has been written.
+class Writer {
+public:
+    Writer(qint64 first, qint64 saves) {
+        _process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        _process.start(harnessPath(), {QStringLiteral("--first"), QString::number(first),
+                                       QStringLiteral("--saves"), QString::number(saves),
+                                       QStringLiteral("--days"), QString::number(kDays)});
+        _started = _process.waitForStarted(5000);
+        _process.write((kPassword + QLatin1Char('\n')).toUtf8());
+        _process.closeWriteChannel();
+    }
+    ~Writer() {
+        if (_process.state() != QProcess::NotRunning) {
+            _process.kill();
+            _process.waitForFinished(5000);
+        }
+    }
+
+    bool started() const { return _started; }
+    bool running() const { return _process.state() == QProcess::Running; }
+
+    // Reads lines until `until` holds or the time is up; false when the writer ended first.
+    template <typename F> bool pump(Acknowledged &ack, int timeoutMs, F until) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!until()) {
+            if (timer.elapsed() >= timeoutMs)
+                return true;
+            if (!running()) {
+                collect(ack);
+                return false;
+            }
+            _process.waitForReadyRead(
+                qMax<qint64>(1, qMin<qint64>(10, timeoutMs - timer.elapsed())));
+            collect(ack);
+        }
+        return true;
+    }
+
+    void killNow(Acknowledged &ack) {
+        ::kill(_process.processId(), SIGKILL);
+        _process.waitForFinished(10000);
+        collect(ack);
+    }
+
+    bool finish(Acknowledged &ack, int timeoutMs) {
+        const bool done = _process.waitForFinished(timeoutMs);
+        collect(ack);
+        return done && _process.exitStatus() == QProcess::NormalExit && _process.exitCode() == 0;
+    }
+
+    bool sawReady() const { return _sawReady; }
+    QString errors() { return QString::fromUtf8(_process.readAllStandardError()); }
+
+private:
+    void collect(Acknowledged &ack) {
+        _pending += _process.readAllStandardOutput();
+        qsizetype newline;
+        while ((newline = _pending.indexOf('\n')) >= 0) {
+            const QByteArray line = _pending.left(newline);
+            _pending.remove(0, newline + 1);
+            if (line == "ready")
+                _sawReady = true;
+            ack.take(line);
+        }
+    }
+
+    QProcess _process;
+    QByteArray _pending;
+    bool _started = false;
+    bool _sawReady = false;
+};
+
+QStringList namesIn(const QString &folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+// Everything that must hold while no writer runs. `when` names the moment in failure messages.
+void expectWholeDiary(const Acknowledged &ack, const QString &when) {
+    SCOPED_TRACE(when.toStdString());
+    const QString configDir = TestEnv::configDir();
+    const QString dataDir = TestEnv::root() + QStringLiteral("/diary");
+
+    // The atomic write leaves nothing behind: no temporary copy of the secrets, no file put
+    // aside as damaged.
+    for (const QString &name : namesIn(configDir))
+        EXPECT_EQ(name, QStringLiteral("preferences.json")) << "left in the config folder";
+    // A lock whose holder died and a journal waiting to be rolled back are expected after a
+    // kill; the next open deals with both.
+    static const QSet<QString> dataFiles = {QStringLiteral("diary.db"),
+                                            QStringLiteral("diary.db-journal"),
+                                            QStringLiteral("diary.db.lock")};
+    for (const QString &name : namesIn(dataDir))
+        EXPECT_TRUE(dataFiles.contains(name)) << "left in the data folder: " << name.toStdString();
+
+    QFile preferences(TestEnv::preferencesPath());
+    if (preferences.exists()) {
+        ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+        const QByteArray bytes = preferences.readAll();
+        const auto doc = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(),
+                                               nullptr, false);
+        ASSERT_FALSE(doc.is_discarded()) << "the preferences file is not JSON";
+        ASSERT_TRUE(doc.is_object());
+        for (const auto &[key, value] : doc.items())
+            EXPECT_TRUE(value.is_string() || value.is_boolean()) << key;
+        if (doc.contains("app_settings")) {
+            const auto settings =
+                nlohmann::json::parse(doc["app_settings"].get<std::string>(), nullptr, false);
+            EXPECT_TRUE(settings.is_object()) << "the stored settings are not a JSON object";
+        }
+    } else {
+        EXPECT_FALSE(ack.opened) << "the preferences file of an opened diary is gone";
+    }
+    if (!ack.opened)
+        return;
+
+    const QString dbPath = dataDir + QStringLiteral("/diary.db");
+    {
+        // Opened for writing, as the program opens it, so that a journal left by the kill is
+        // rolled back first.
+        SqliteDatabase db(dbPath);
+        auto check = db.prepare(QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(check.step());
+        EXPECT_EQ(check.value(0).toString(), QStringLiteral("ok"));
+    }
+
+    PreferencesStore::resetInstance();
+    DatabaseService::resetForTesting();
+    {
+        AppState state;
+        state.loadSettingsEarly();
+        ASSERT_TRUE(state.isSetUp());
+        ASSERT_TRUE(await(state.verifyPassword(kPassword))) << "the password no longer opens it";
+        static const QRegularExpression titleForm(QStringLiteral("^day (\\d+) save (\\d+)$"));
+        for (const auto &[day, counter] : ack.savedDays) {
+            state.loadEntryForDate(kFirstDay.addDays(day).startOfDay());
+            ASSERT_TRUE(state.currentEntry().has_value());
+            const DiaryEntry &entry = *state.currentEntry();
+            const auto match = titleForm.match(entry.title());
+            ASSERT_TRUE(match.hasMatch()) << "day " << day << " lost its entry";
+            EXPECT_EQ(match.captured(1).toInt(), day);
+            const qint64 stored = match.captured(2).toLongLong();
+            EXPECT_GE(stored, counter) << "day " << day << " lost an acknowledged save";
+            // Title and body come from one save: one row update, never half of one.
+            EXPECT_TRUE(Content::plainText(entry.content())
+                            .startsWith(QStringLiteral("save %1\n").arg(stored)))
+                << "day " << day << ": the body is not from the title's save";
+        }
+        if (ack.settings >= 0) {
+            ASSERT_TRUE(state.settings().windowHeight.has_value());
+            EXPECT_GE(*state.settings().windowHeight, double(ack.settings))
+                << "an acknowledged settings write was lost";
+        }
+        state.shutdown(std::nullopt);
+    }
+    DatabaseService::resetForTesting();
+    PreferencesStore::resetInstance();
+}
+
+} // namespace
+
+TEST(CrashSafety, killedWriterLosesNoAcknowledgedSave) {
+    ASSERT_TRUE(QFileInfo::exists(harnessPath())) << harnessPath().toStdString();
+    std::random_device device;
+    const unsigned seed = qEnvironmentVariableIsSet("PENNORY_CRASH_SEED")
+                              ? unsigned(qEnvironmentVariableIntValue("PENNORY_CRASH_SEED"))
+                              : device();
+    std::mt19937 random(seed);
+    std::printf("random seed %u (PENNORY_CRASH_SEED repeats it)\n", seed);
+    RecordProperty("seed", std::to_string(seed));
+
+    Acknowledged ack;
+    int killedWhileOpening = 0, killedWhileSaving = 0;
+    for (int run = 0; run < kKills; ++run) {
+        const QString when = QStringLiteral("after kill %1 (seed %2)").arg(run + 1).arg(seed);
+        Writer writer(qint64(run + 1) * 1'000'000, 0);
+        ASSERT_TRUE(writer.started()) << harnessPath().toStdString();
+        // A quarter of the kills land anywhere in the start (setup, unlock, the first reads);
+        // the rest somewhere among the saves.
+        const bool duringStart = std::uniform_int_distribution<int>(0, 3)(random) == 0;
+        bool alive = true;
+        if (duringStart) {
+            const int delay = std::uniform_int_distribution<int>(0, 400)(random);
+            alive = writer.pump(ack, delay, [] { return false; });
+        } else {
+            alive = writer.pump(ack, 30000, [&] { return writer.sawReady(); });
+            if (alive) {
+                const int delay = std::uniform_int_distribution<int>(0, 1000)(random);
+                alive = writer.pump(ack, delay, [] { return false; });
+            }
+        }
+        ASSERT_TRUE(alive) << "the writer ended by itself " << when.toStdString() << ": "
+                           << writer.errors().toStdString();
+        (writer.sawReady() ? killedWhileSaving : killedWhileOpening)++;
+        writer.killNow(ack);
+        expectWholeDiary(ack, when);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // After all that, an ordinary run still works and ends normally.
+    Writer last(qint64(kKills + 1) * 1'000'000, 50);
+    ASSERT_TRUE(last.finish(ack, 60000)) << last.errors().toStdString();
+    expectWholeDiary(ack, QStringLiteral("after the last, normal run"));
+
+    std::printf("%d kills: %d while opening, %d while saving; %d saves acknowledged\n", kKills,
+                killedWhileOpening, killedWhileSaving, ack.savesInAll);
+    EXPECT_GE(killedWhileSaving, kKills / 2) << "too few kills landed among the saves";
+    EXPECT_GT(ack.savesInAll, kKills * 5) << "too few saves to say anything";
+}

@@ -1,0 +1,147 @@
+// A diary that is written to without pause, through the same state operations the screens use:
+// set up on the first start, unlocked on every later one, then one day after another opened,
+// edited and saved, with settings writes in between. Used to kill a writer at random moments
+// and check what survives.
+//
+// Reads the password from the first line of standard input. Writes one line to standard output
+// for each step that has been acknowledged, flushed at once:
+//   ready                   the diary is open
+//   saved <day> <counter>   saveCurrentEntry() answered Stored for that day
+//   settings <counter>      updateSettings() returned; the window height now holds the counter
+// Failures go to standard error, without anything of the diary in them.
+//
+// Usage: save-loop [--first N] [--saves N] [--days N]
+//   --first   the counter of the first save (counters only grow, across runs too)
+//   --saves   stop after this many saves and shut down normally (0: never stop)
+//   --days    how many days the saves go round (from 2024-03-01)
+
+#include "Error.h"
+#include "services/AppState.h"
+#include "services/PasswordVault.h"
+#include "services/SettingsService.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFuture>
+#include <QThread>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+
+template <typename T> T wait(QFuture<T> future) {
+    while (!future.isFinished()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished(); // rethrows
+    else
+        return future.result();
+}
+
+void say(const QByteArray &line) {
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+[[noreturn]] void fail(const QString &what) {
+    std::fprintf(stderr, "save-loop: %s\n", qPrintable(what));
+    std::exit(2);
+}
+
+// A document whose size changes from save to save, so that rows grow and shrink and SQLite
+// moves them between pages: a torn write would show in more than one place.
+QString documentFor(qint64 counter) {
+    QString text = QStringLiteral("save %1\\n").arg(counter);
+    const int words = int(counter % 97) * 12;
+    for (int i = 0; i < words; ++i)
+        text += QStringLiteral("word%1 ").arg((counter + i) % 1000);
+    return QStringLiteral("[{\"insert\":\"") + text + QStringLiteral("\\n\"}]");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("pennory"));
+    QCoreApplication::setOrganizationName(QString());
+
+    qint64 first = 1;
+    qint64 saves = 0;
+    int days = 5;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--first"))
+            first = args[i + 1].toLongLong();
+        else if (args[i] == QLatin1String("--saves"))
+            saves = args[i + 1].toLongLong();
+        else if (args[i] == QLatin1String("--days"))
+            days = qMax(1, args[i + 1].toInt());
+        else
+            fail(QStringLiteral("unknown option %1").arg(args[i]));
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    const QString password = QString::fromStdString(line);
+    if (password.isEmpty())
+        fail(QStringLiteral("no password on standard input"));
+
+    // New wrapped keys cheap to derive, so that many restarts fit in a test; the password
+    // record keeps its normal cost.
+    PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
+
+    AppState state;
+    try {
+        state.loadSettingsEarly();
+        state.initialize();
+        if (!state.isSetUp()) {
+            // The setup screen's steps.
+            const QString folder = QDir::homePath() + QStringLiteral("/diary");
+            state.updateSettings(state.settings().copyWith({.dataDirectory = folder}));
+            wait(state.setPassword(password));
+            SettingsService::setFirstRunComplete();
+            state.initialize();
+        }
+        // The password screen's.
+        if (!wait(state.verifyPassword(password)))
+            fail(QStringLiteral("the password does not open the diary"));
+        state.unlockApp();
+    } catch (const std::exception &e) {
+        fail(QStringLiteral("could not open the diary: ") + errorText(e));
+    }
+    say("ready");
+
+    const QDate firstDay(2024, 3, 1);
+    for (qint64 n = 0; saves == 0 || n < saves; ++n) {
+        const qint64 counter = first + n;
+        const int day = int(counter % days);
+        state.loadEntryForDate(firstDay.addDays(day).startOfDay());
+        state.updateCurrentEntryTitle(QStringLiteral("day %1 save %2").arg(day).arg(counter));
+        state.updateCurrentEntryContent(documentFor(counter));
+        const AppState::SaveResult result = state.saveCurrentEntry();
+        if (result != AppState::SaveResult::Stored)
+            fail(QStringLiteral("save %1 answered %2").arg(counter).arg(int(result)));
+        say(QByteArray("saved ") + QByteArray::number(day) + ' ' + QByteArray::number(counter));
+
+        if (counter % 4 == 0) {
+            try {
+                state.updateSettings(
+                    state.settings().copyWith({.isDarkTheme = !state.settings().isDarkTheme,
+                                               .windowWidth = 800.0 + double(counter % 400),
+                                               .windowHeight = double(counter)}));
+            } catch (const std::exception &e) {
+                fail(QStringLiteral("settings write failed: ") + errorText(e));
+            }
+            say(QByteArray("settings ") + QByteArray::number(counter));
+        }
+        // The auto-save timers and the list's updates run between saves in the program.
+        QCoreApplication::processEvents();
+    }
+    state.shutdown(std::nullopt);
+    return 0;
+}

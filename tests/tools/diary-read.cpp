@@ -1,0 +1,57 @@
+// Opens the diary of the current user (the preferences under $XDG_CONFIG_HOME, the data folder
+// they name) with a password read from standard input, and writes every readable entry as one
+// JSON line: {"day":"yyyy-MM-dd","title":...,"text":...}, newest first, "text" being the
+// document's own text. Lets a test see what the program stored without trusting the program's
+// screens. Writes nothing: an old stored form is left as it is.
+//
+// Exit status: 0 read, 2 the password does not open the diary, 1 anything else (said on
+// standard error; also when a running program holds the diary).
+#include "Error.h"
+#include "content/ContentDocument.h"
+#include "services/DatabaseService.h"
+#include "services/PasswordVault.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    // The same folders as the program's own.
+    QCoreApplication::setApplicationName(QStringLiteral("pennory"));
+    QCoreApplication::setOrganizationName(QString());
+
+    std::string line;
+    std::getline(std::cin, line);
+    const QString password = QString::fromUtf8(line.data(), qsizetype(line.size()));
+
+    try {
+        const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
+        const auto unlocked =
+            PasswordVault::unlock(secrets, password, PasswordVault::defaultParams());
+        if (!unlocked) {
+            std::fputs("diary-read: the password does not open this diary\n", stderr);
+            return 2;
+        }
+        DatabaseService::setPassword(password, unlocked->masterKey);
+        for (const DiaryEntry &entry : DatabaseService::getAllEntries()) {
+            const QJsonObject object{
+                {QStringLiteral("day"), entry.day().toString(Qt::ISODate)},
+                {QStringLiteral("title"), entry.title()},
+                {QStringLiteral("text"), Content::plainText(entry.content())},
+            };
+            std::cout << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString()
+                      << '\n';
+        }
+        DatabaseService::forgetMasterKey();
+        DatabaseService::closeDatabase();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "diary-read: %s\n", errorText(e).toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}

@@ -181,3 +181,39 @@ TEST_F(EditorToolbarTest, tooltipsFollowTheDisplayLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+// A divider shows only between two controls of its own row; one that would start or end a row
+// is out of sight. Checked at every width from one row of controls to several.
+TEST_F(EditorToolbarTest, dividersShowOnlyBetweenControlsAtEveryWidth) {
+    auto *toolbar = editor->findChild<EditorToolbar *>();
+    ASSERT_NE(toolbar, nullptr);
+    for (int width = 260; width <= 1400; width += 35) {
+        editor->resize(width, 700);
+        QApplication::processEvents();
+        const QRect inside = toolbar->rect();
+        QList<QWidget *> controls;
+        for (QWidget *w : toolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible() && !w->property("flowDivider").toBool())
+                controls.append(w);
+        for (QWidget *divider : toolbar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!divider->property("flowDivider").toBool() || !divider->isVisible() ||
+                !inside.intersects(divider->geometry()))
+                continue;
+            const QRect d = divider->geometry();
+            bool left = false, right = false;
+            for (const QWidget *c : controls) {
+                const QRect g = c->geometry();
+                if (g.center().y() < d.top() || g.center().y() > d.bottom())
+                    continue;
+                left = left || g.right() < d.left();
+                right = right || g.left() > d.right();
+            }
+            EXPECT_TRUE(left && right) << "width " << width << ", divider at " << d.x() << ","
+                                       << d.y();
+        }
+    }
+}
+
+} // namespace

@@ -41,7 +41,10 @@ bool isDivider(const QLayoutItem *item) {
 // out of sight instead (hiding it would drop it from the layout for good).
 void park(QLayoutItem *item) {
     const QSize size = item->sizeHint();
-    item->setGeometry(QRect(QPoint(-4 * size.width() - 100, -4 * size.height() - 100), size));
+    // Set on the widget itself: given through its layout item, the far-off place did not hold
+    // and the divider came back at the top left corner.
+    if (QWidget *widget = item->widget())
+        widget->setGeometry(QRect(QPoint(-4 * size.width() - 100, -4 * size.height() - 100), size));
 }
 } // namespace
 

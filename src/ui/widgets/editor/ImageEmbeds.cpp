@@ -19,7 +19,8 @@
 #include <QToolTip>
 
 ImageEmbeds::ImageEmbeds(QTextEdit *editor, AppState &state)
-    : QObject(editor), _editor(editor), _state(state), _loader(new ImageLoader(this)),
+    : QObject(editor), _editor(editor), _editorObject(editor), _viewport(editor->viewport()),
+      _state(state), _loader(new ImageLoader(this)),
       _object(new ImageEmbedObject(_loader, this)), _channel(new ClipboardChannel(this)),
       _paste(new ClipboardImagePaste(editor, _channel, this)) {
     _object->attach(editor->document());
@@ -60,7 +61,9 @@ int ImageEmbeds::imageUnder(const QPoint &viewportPoint) {
 }
 
 bool ImageEmbeds::eventFilter(QObject *watched, QEvent *event) {
-    if (watched != _editor->viewport())
+    // Once the editor's own destructor has run, it is no longer a QTextEdit: nothing of it may
+    // be asked then.
+    if (watched != _viewport || !qobject_cast<QTextEdit *>(_editorObject))
         return false;
     switch (event->type()) {
     case QEvent::Paint:

@@ -69,6 +69,10 @@ private:
     void insertReference(const QString &reference);
 
     QTextEdit *_editor;
+    // Both taken at construction: while the editor is destroyed, its viewport still gets events
+    // (the window closing), and only its QWidget part is left to ask.
+    QObject *_editorObject;
+    QWidget *_viewport;
     AppState &_state;
     ImageLoader *_loader;
     ImageEmbedObject *_object;

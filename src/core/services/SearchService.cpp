@@ -53,8 +53,13 @@ SearchService::ByteFinder::ByteFinder(QByteArray needle) : _needle(std::move(nee
 bool SearchService::ByteFinder::in(QByteArrayView haystack) const {
     // glibc's memmem compares pairs of bytes with a shift table of its own and is faster on
     // these texts than any skip table kept here.
-    return _needle.isEmpty() || ::memmem(haystack.data(), size_t(haystack.size()),
-                                         _needle.constData(), size_t(_needle.size())) != nullptr;
+    if (_needle.isEmpty())
+        return true;
+    // An empty text may have no buffer at all, and memmem must not be handed a null pointer.
+    if (haystack.size() < _needle.size())
+        return false;
+    return ::memmem(haystack.data(), size_t(haystack.size()), _needle.constData(),
+                    size_t(_needle.size())) != nullptr;
 }
 
 SearchService::Query SearchService::prepareQuery(const QString &raw) {

@@ -2,7 +2,6 @@
 #include "Log.h"
 #include "app/DiaryManagerApp.h"
 #include "app/StartupTiming.h"
-#include "l10n/DateFormats.h"
 #include "platform/CommandLine.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
@@ -52,8 +51,6 @@ int main(int argc, char **argv) {
     // say so and end, rather than start over beside it.
     if (!DiaryManagerApp::preferencesReadable())
         return 1;
-
-    DateFormats::loadDateFormattingData();
 
     WindowManager window;
     DiaryManagerApp::prepareWindow(window);

@@ -133,19 +133,34 @@ private:
 
 namespace DateFormats {
 
-void loadDateFormattingData() {
+namespace {
+int prepare(const QString &language) {
     int failures = 0;
-    for (const QString &language : LocaleResolution::supportedLanguages()) {
-        for (const QString &skeleton :
-             {kDateHeadingSkeleton, kListDateSkeleton, kMonthSkeleton, kWeekdaySkeleton}) {
-            if (!FormatterCache::instance().prepare(language, skeleton))
-                ++failures;
-        }
+    for (const QString &skeleton :
+         {kDateHeadingSkeleton, kListDateSkeleton, kMonthSkeleton, kWeekdaySkeleton}) {
+        if (!FormatterCache::instance().prepare(language, skeleton))
+            ++failures;
     }
+    return failures;
+}
+
+void report(int failures) {
     if (failures)
         PLOG() << "Date formatting data loaded; formats unavailable: " << failures;
     else
         PLOG() << "Date formatting data loaded";
+}
+} // namespace
+
+void loadDateFormattingData() {
+    int failures = 0;
+    for (const QString &language : LocaleResolution::supportedLanguages())
+        failures += prepare(language);
+    report(failures);
+}
+
+void prepareLanguage(const QString &languageCode) {
+    report(prepare(displayLanguage(languageCode)));
 }
 
 std::optional<QString> formatSkeleton(const QDate &date, const QString &skeleton,

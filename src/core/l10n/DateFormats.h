@@ -10,9 +10,14 @@
 // The formatters are cached, so asking for a calendar page's worth of labels stays cheap.
 namespace DateFormats {
 
-// Builds the formatters of the four languages. Called once at start-up, before the window is
-// prepared, so that the first calendar drawing does not pay for loading the locale data.
+// Builds the formatters of the four languages.
 void loadDateFormattingData();
+
+// Builds the formatters of the language that `languageCode` displays in, ahead of their first
+// use (which would otherwise build them). The unlock calls it on its worker, so that the main
+// screen's first drawing does not pay for the locale data, and the password screen, which
+// shows no date, never loads it.
+void prepareLanguage(const QString &languageCode);
 
 // The date in the locale's best pattern for the skeleton; absent when the date is invalid or
 // the pattern cannot be made or used.

@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "l10n/DateFormats.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
 #include "services/DiaryLoader.h"
@@ -58,12 +59,14 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     using MaybeOpened = std::optional<Opened>;
     const KdfParams params = PasswordVault::defaultParams();
     const QDate today = Clock::todayMidnight().date();
-    return QtConcurrent::run([secrets, password, params, path, today]() -> MaybeOpened {
+    const QString language = _settings.languageCode.value_or(QString());
+    return QtConcurrent::run([secrets, password, params, path, today, language]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;
                Opened opened{std::move(*unlocked), {}};
                opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today);
+               DateFormats::prepareLanguage(language);
                return opened;
            })
         .then(this,

@@ -9,6 +9,7 @@
 #endif
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -425,6 +426,30 @@ void appendUtf8(QByteArray &out, char32_t cp) {
     }
 }
 
+// Writes the code point as UTF-8 at o; returns the number of bytes.
+int writeUtf8(unsigned char *o, char32_t cp) {
+    if (cp < 0x80) {
+        o[0] = uchar(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        o[0] = uchar(0xC0 | (cp >> 6));
+        o[1] = uchar(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        o[0] = uchar(0xE0 | (cp >> 12));
+        o[1] = uchar(0x80 | ((cp >> 6) & 0x3F));
+        o[2] = uchar(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    o[0] = uchar(0xF0 | (cp >> 18));
+    o[1] = uchar(0x80 | ((cp >> 12) & 0x3F));
+    o[2] = uchar(0x80 | ((cp >> 6) & 0x3F));
+    o[3] = uchar(0x80 | (cp & 0x3F));
+    return 4;
+}
+
 // Appends the string's value as UTF-8; its bytes were checked by the scanner. Escaped UTF-16
 // surrogate pairs become one character; a lone surrogate becomes U+FFFD, as decoding the
 // JSON into a string and that into UTF-8 gives.
@@ -435,8 +460,10 @@ void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
     }
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] != '\\')
-            continue;
+        const void *backslash = std::memchr(raw.data() + i, '\\', size_t(raw.size() - i));
+        if (!backslash)
+            break;
+        i = static_cast<const char *>(backslash) - raw.data();
         out.append(raw.data() + runStart, i - runStart);
         const char c = raw[++i];
         switch (c) {
@@ -512,74 +539,169 @@ char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end) {
     return cp;
 }
 
+// Lower case of every code point of the Basic Multilingual Plane, taken once from Qt's own
+// mapping (the query is lowered by Qt too); 0 where the lower case lies beyond the plane, which
+// is then asked of Qt. A body is almost all ASCII or scripts without case, so the common answer
+// is "the same character" and its bytes are copied as they are.
+const char16_t *lowerCaseTable() {
+    static const std::unique_ptr<char16_t[]> table = [] {
+        auto t = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const char32_t lower = QChar::toLower(c);
+            t[c] = lower < 0x10000 ? char16_t(lower) : char16_t(0);
+        }
+        return t;
+    }();
+    return table.get();
+}
+
 // Lower case, with every run in the manner of an HTML tag ("<" up to the next ">") made one
 // space: what a query is matched against. Done on the UTF-8 itself, so a body is not turned
 // into a string and back; the case mapping is Qt's, as for the query.
 QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
-    QByteArray out;
-    out.reserve(text.size());
+    const char16_t *lower = lowerCaseTable();
+    // Text mostly keeps its length when lowered; where it grows (U+0130, or a malformed byte
+    // that becomes U+FFFD) the buffer grows with it. What is unused is handed back at the end.
+    QByteArray result(text.size() + 32, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(result.data());
+    auto *o = out;
+    auto *outEnd = out + result.size();
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = p + text.size();
     while (p < end) {
+        // Room for a whole chunk below or one code point.
+        if (outEnd - o < 20) {
+            const qsizetype used = o - out;
+            result.resize(result.size() + qMax<qsizetype>(result.size() / 2, end - p + 32));
+            out = reinterpret_cast<unsigned char *>(result.data());
+            o = out + used;
+            outEnd = out + result.size();
+        }
+#ifdef __SSE2__
+        // Sixteen ASCII bytes at a time; the first byte that needs a closer look stops the run,
+        // the bytes before it kept.
+        if (end - p >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                                _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                             _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+            int stop = _mm_movemask_epi8(chunk); // bytes of 0x80 and above
+            if (withoutTags)
+                stop |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')));
+            if (!stop) {
+                p += 16;
+                o += 16;
+                continue;
+            }
+            const int plain = __builtin_ctz(unsigned(stop));
+            p += plain;
+            o += plain;
+        }
+#endif
         if (*p == '<' && withoutTags) {
             const void *close = std::memchr(p, '>', size_t(end - p));
             if (close) {
-                out += ' ';
+                *o++ = ' ';
                 p = static_cast<const unsigned char *>(close) + 1;
                 continue;
             }
         }
         if (*p < 0x80) {
             const unsigned char c = *p++;
-            out += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            *o++ = c >= 'A' && c <= 'Z' ? c + 32 : c;
             continue;
         }
+        const unsigned char *const start = p;
+        // Three bytes is the common case beyond ASCII (the scripts of Korean, Japanese and
+        // Chinese), and most of those have no case.
+        if ((*p & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
+            (p[2] & 0xC0) == 0x80) {
+            const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
+                                char32_t(p[2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && cp != 0xFFFD && lower[cp] == cp) {
+                std::memcpy(o, p, 3);
+                o += 3;
+                p += 3;
+                continue;
+            }
+        }
         const char32_t cp = nextCodePoint(p, end);
-        if (cp == 0x0130) // the one character whose lower case is two: i and a combining dot
-            out += "i\xCC\x87";
-        else
-            appendUtf8(out, QChar::toLower(cp));
+        char32_t mapped;
+        if (cp == 0x0130) { // the one character whose lower case is two: i and a combining dot
+            std::memcpy(o, "i\xCC\x87", 3);
+            o += 3;
+            continue;
+        }
+        if (cp < 0x10000) {
+            mapped = lower[cp];
+            if (mapped == cp && cp != 0xFFFD) { // U+FFFD may stand for a malformed byte
+                std::memcpy(o, start, size_t(p - start));
+                o += p - start;
+                continue;
+            }
+            if (mapped == 0)
+                mapped = QChar::toLower(cp);
+        } else {
+            mapped = QChar::toLower(cp);
+        }
+        o += writeUtf8(o, mapped);
     }
-    return out;
+    result.truncate(o - out);
+    result.squeeze();
+    return result;
 }
 
-bool isPreviewSpace(QChar c) {
-    // The regular-expression class \s over Unicode: white space in the Unicode sense.
-    return c.isSpace();
+// The regular-expression class \s over Unicode: white space in the Unicode sense.
+bool isPreviewSpace(char16_t c) {
+    return QChar::isSpace(c);
 }
 
-// Runs of white space made one space, trimmed; stops once the limit is reached.
-void appendCollapsed(QString &out, QStringView text, qsizetype limit) {
-    bool pendingSpace = false;
-    for (QChar c : text) {
-        if (out.size() >= limit)
-            return;
+// Runs of white space made one space, trimmed, appended to out until it holds `limit`
+// characters. `pendingSpace` carries a run of white space from one call to the next.
+void appendCollapsed(QString &out, QStringView text, qsizetype limit, bool &pendingSpace) {
+    qsizetype size = out.size();
+    if (size >= limit)
+        return;
+    out.resize(limit);
+    char16_t *d = reinterpret_cast<char16_t *>(out.data());
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
         if (isPreviewSpace(c)) {
-            pendingSpace = !out.isEmpty();
+            pendingSpace = size > 0;
             continue;
         }
         if (pendingSpace) {
-            out += QLatin1Char(' ');
+            d[size++] = u' ';
             pendingSpace = false;
+            if (size == limit)
+                break;
         }
-        out += c;
+        d[size++] = c;
+        if (size == limit)
+            break;
     }
+    out.truncate(size);
 }
 
 // The preview's share of one piece of text: enough of its start to fill the preview, never
-// the whole of a long body.
+// the whole of a long body. The piece is decoded a slice at a time, each slice ending on a
+// character's first byte, until the preview is full or the piece ends.
 void appendPreview(QString &preview, QByteArrayView utf8) {
     if (preview.size() >= DocumentText::kPreviewLimit)
         return;
-    // Four bytes per character at most, and runs of white space shrink to one.
-    const qsizetype room = (DocumentText::kPreviewLimit - preview.size()) * 4 + 64;
-    QByteArrayView head = utf8.first(qMin(utf8.size(), room));
     QString one;
-    appendCollapsed(one, QString::fromUtf8(head), DocumentText::kPreviewLimit);
-    // White space only: a longer piece may hold text further on.
-    for (qsizetype from = head.size(); one.isEmpty() && from < utf8.size(); from += room)
-        appendCollapsed(one, QString::fromUtf8(utf8.sliced(from, qMin(room, utf8.size() - from))),
-                        DocumentText::kPreviewLimit);
+    one.reserve(DocumentText::kPreviewLimit);
+    bool pendingSpace = false;
+    for (qsizetype from = 0; from < utf8.size() && one.size() < DocumentText::kPreviewLimit;) {
+        // One byte per character in the common case, and room for a few runs of white space.
+        qsizetype to = qMin(utf8.size(), from + (DocumentText::kPreviewLimit - one.size()) + 64);
+        while (to < utf8.size() && to > from + 1 && (uchar(utf8[to]) & 0xC0) == 0x80)
+            --to;
+        appendCollapsed(one, QString::fromUtf8(utf8.sliced(from, to - from)),
+                        DocumentText::kPreviewLimit, pendingSpace);
+        from = to;
+    }
     if (one.isEmpty())
         return;
     if (!preview.isEmpty())
@@ -607,10 +729,24 @@ Texts fromUtf8(QByteArrayView content) {
         return texts;
     Scanner scanner(content);
     if (trimmedView(content).startsWith('[') && scanner.read()) {
+        // A document's text is its inserts unescaped and joined; the preview reads each insert
+        // where it lands in the joined text.
         QByteArray joined;
+        if (scanner.isDocument()) {
+            qsizetype size = 0;
+            for (const Scanner::Piece &p : scanner.inserts())
+                size += p.end - p.begin;
+            joined.reserve(size);
+        }
         QByteArray piece;
         for (const Scanner::Piece &p : scanner.inserts()) {
             const QByteArrayView raw = content.sliced(p.begin, p.end - p.begin);
+            if (scanner.isDocument()) {
+                const qsizetype from = joined.size();
+                appendUnescaped(joined, raw, p.escaped);
+                appendPreview(texts.preview, QByteArrayView(joined).sliced(from));
+                continue;
+            }
             QByteArrayView text = raw;
             if (p.escaped) {
                 piece.clear();
@@ -618,8 +754,6 @@ Texts fromUtf8(QByteArrayView content) {
                 text = piece;
             }
             appendPreview(texts.preview, text);
-            if (scanner.isDocument())
-                joined.append(text.data(), text.size());
         }
         texts.preview.truncate(kPreviewLimit);
         texts.search = searchable(scanner.isDocument() ? QByteArrayView(joined) : content);

@@ -92,6 +92,14 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
     EXPECT_EQ(DocumentText::fromContent(lone).search,
               SearchService::searchableContent(lone).toUtf8());
 
+    // Bodies that fill the preview from several slices of their bytes.
+    QString korean = QStringLiteral(R"([{"insert":")");
+    for (int i = 0; i < 60; ++i)
+        korean += QStringLiteral("오늘은 비가 와서\u3000집에서 ");
+    expectSameAsTheRules(korean + QStringLiteral(R"(\n"}])"));
+    expectSameAsTheRules(QStringLiteral(R"([{"insert":")") + QString(500, u' ') +
+                         QStringLiteral(R"(late\n"},{"insert":"  second  piece "}])"));
+
     // A long body: the preview stops at its limit.
     QString longText = QStringLiteral(R"([{"insert":")");
     for (int i = 0; i < 200; ++i)
@@ -157,9 +165,28 @@ TEST(DocumentText, malformedBytesAreSearchedAsTheirDecoding) {
         QByteArray("overlong \xc0\xaf and surrogate \xed\xa0\x80 AND A LONG UPPER TAIL"),
         QByteArray("\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80 X"),
         QByteArray("[{\"insert\":\"bad \xff\xfe BYTES in a document\\n\"}]"),
+        // The preview decodes a body in slices: characters, malformed bytes and white space
+        // where one slice ends and the next begins.
+        QByteArray(362, 'x') + "\xe6\xa1\x9c" + QByteArray(400, 'y'),
+        QByteArray(363, 'x') + "\xe6\xa1" + QByteArray(400, 'y'),
+        QByteArray(364, ' ') + "\xf0\x9f\x98\x80 after the spaces",
+        QByteArray("ends cut \xe6\xa1"),
     };
-    for (const QByteArray &row : rows)
-        EXPECT_EQ(DocumentText::fromUtf8(row).search,
-                  SearchService::searchableContent(QString::fromUtf8(row)).toUtf8())
+    for (const QByteArray &row : rows) {
+        const DocumentText::Texts texts = DocumentText::fromUtf8(row);
+        EXPECT_EQ(texts.search, SearchService::searchableContent(QString::fromUtf8(row)).toUtf8())
             << row.toHex().toStdString();
+        EXPECT_EQ(texts.preview,
+                  referencePreview(QString::fromUtf8(row)).left(DocumentText::kPreviewLimit))
+            << row.toHex().toStdString();
+    }
+    // A byte order mark at the start is not shown, as decoding the body drops it.
+    EXPECT_EQ(DocumentText::fromUtf8("\xef\xbb\xbf starts with a mark").preview,
+              QStringLiteral("starts with a mark"));
+}
+
+// The preview looks up no character above U+3000 (the ideographic space) for white space.
+TEST(DocumentText, noWhiteSpaceLiesAboveTheIdeographicSpace) {
+    for (char32_t c = 0x3001; c <= 0x10FFFF; ++c)
+        ASSERT_FALSE(QChar::isSpace(c)) << std::hex << unsigned(c);
 }

@@ -3,6 +3,7 @@
 #include "content/ContentDocument.h"
 
 #include <QList>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -21,18 +22,24 @@ const char *nextSpecial(const char *p, const char *end) {
 #ifdef __SSE2__
     const __m128i quote = _mm_set1_epi8('"');
     const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i space = _mm_set1_epi8(0x20);
-    const __m128i flip = _mm_set1_epi8(char(0x80));
-    for (; end - p >= 16; p += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        // Unsigned "below 0x20" through a signed compare of both sides with the top bit flipped.
-        const __m128i control =
-            _mm_cmplt_epi8(_mm_xor_si128(chunk, flip), _mm_xor_si128(space, flip));
-        const __m128i hit = _mm_or_si128(
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    const auto special = [&](const char *at) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        // A control character is one that the unsigned minimum with 0x1F leaves as it is.
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, lastControl), chunk);
+        return _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), control);
-        if (const int mask = _mm_movemask_epi8(hit))
-            return p + __builtin_ctz(unsigned(mask));
+    };
+    // Sixty-four bytes a step while nothing is found: the long runs are pictures.
+    for (; end - p >= 64; p += 64) {
+        const __m128i any = _mm_or_si128(_mm_or_si128(special(p), special(p + 16)),
+                                         _mm_or_si128(special(p + 32), special(p + 48)));
+        if (_mm_movemask_epi8(any))
+            break;
     }
+    for (; end - p >= 16; p += 16)
+        if (const int mask = _mm_movemask_epi8(special(p)))
+            return p + __builtin_ctz(unsigned(mask));
 #endif
     for (; p < end; ++p) {
         const auto c = static_cast<unsigned char>(*p);
@@ -577,62 +584,61 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
             o = out + used;
             outEnd = out + result.size();
         }
-#ifdef __SSE2__
-        // Sixteen ASCII bytes at a time; the first byte that needs a closer look stops the run,
-        // the bytes before it kept.
-        if (end - p >= 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
-                                                _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
-                             _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
-            int stop = _mm_movemask_epi8(chunk); // bytes of 0x80 and above
-            if (withoutTags)
-                stop |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')));
-            if (!stop) {
-                p += 16;
-                o += 16;
-                continue;
-            }
-            const int plain = __builtin_ctz(unsigned(stop));
-            p += plain;
-            o += plain;
-        }
-#endif
-        if (*p == '<' && withoutTags) {
-            const void *close = std::memchr(p, '>', size_t(end - p));
-            if (close) {
-                *o++ = ' ';
-                p = static_cast<const unsigned char *>(close) + 1;
-                continue;
-            }
-        }
         if (*p < 0x80) {
+#ifdef __SSE2__
+            // Sixteen ASCII bytes at a time; the first byte that needs a closer look stops the
+            // run, the bytes before it kept.
+            if (end - p >= 16) {
+                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+                const __m128i upper =
+                    _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                  _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+                _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
+                                 _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
+                int stop = _mm_movemask_epi8(chunk); // bytes of 0x80 and above
+                if (withoutTags)
+                    stop |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')));
+                const int plain = stop ? __builtin_ctz(unsigned(stop)) : 16;
+                p += plain;
+                o += plain;
+                if (plain > 0)
+                    continue;
+            }
+#endif
+            if (*p == '<' && withoutTags) {
+                const void *close = std::memchr(p, '>', size_t(end - p));
+                if (close) {
+                    *o++ = ' ';
+                    p = static_cast<const unsigned char *>(close) + 1;
+                    continue;
+                }
+            }
             const unsigned char c = *p++;
             *o++ = c >= 'A' && c <= 'Z' ? c + 32 : c;
             continue;
         }
-        const unsigned char *const start = p;
         // Three bytes is the common case beyond ASCII (the scripts of Korean, Japanese and
-        // Chinese), and most of those have no case.
-        if ((*p & 0xF0) == 0xE0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 &&
-            (p[2] & 0xC0) == 0x80) {
+        // Chinese), and most of those have no case: a run of them is copied as it stands.
+        while (end - p >= 3 && outEnd - o >= 3 && (*p & 0xF0) == 0xE0 &&
+               (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
             const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
                                 char32_t(p[2] & 0x3F);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF) && cp != 0xFFFD && lower[cp] == cp) {
-                std::memcpy(o, p, 3);
-                o += 3;
-                p += 3;
-                continue;
-            }
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFD || lower[cp] != cp)
+                break;
+            std::memcpy(o, p, 3);
+            o += 3;
+            p += 3;
         }
+        if (p == end || *p < 0x80 || outEnd - o < 4)
+            continue;
+        const unsigned char *const start = p;
         const char32_t cp = nextCodePoint(p, end);
-        char32_t mapped;
         if (cp == 0x0130) { // the one character whose lower case is two: i and a combining dot
             std::memcpy(o, "i\xCC\x87", 3);
             o += 3;
             continue;
         }
+        char32_t mapped;
         if (cp < 0x10000) {
             mapped = lower[cp];
             if (mapped == cp && cp != 0xFFFD) { // U+FFFD may stand for a malformed byte
@@ -648,25 +654,30 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
         o += writeUtf8(o, mapped);
     }
     result.truncate(o - out);
-    result.squeeze();
+    // Kept for as long as the diary is open: what is well over the few spare bytes is given back.
+    if (result.capacity() - result.size() > 64 + result.size() / 32)
+        result.squeeze();
     return result;
 }
 
-// The regular-expression class \s over Unicode: white space in the Unicode sense.
+// The regular-expression class \s over Unicode: white space in the Unicode sense. The scripts
+// of most diaries lie above the last white space character, U+3000, and need no lookup.
 bool isPreviewSpace(char16_t c) {
-    return QChar::isSpace(c);
+    return c <= 0x3000 && QChar::isSpace(c);
 }
 
-// Runs of white space made one space, trimmed, appended to out until it holds `limit`
-// characters. `pendingSpace` carries a run of white space from one call to the next.
-void appendCollapsed(QString &out, QStringView text, qsizetype limit, bool &pendingSpace) {
-    qsizetype size = out.size();
-    if (size >= limit)
-        return;
-    out.resize(limit);
-    char16_t *d = reinterpret_cast<char16_t *>(out.data());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
+// Appends `text` to the preview with runs of white space made one space, until the preview
+// holds kPreviewLimit characters. `pendingSpace` is a run of white space not yet written: it
+// carries from one slice of a piece to the next, and a piece starts with one when the preview
+// is not empty, which is the space that joins the pieces.
+void appendCollapsed(QString &preview, const char16_t *text, const char16_t *textEnd,
+                     bool &pendingSpace) {
+    constexpr qsizetype limit = DocumentText::kPreviewLimit;
+    qsizetype size = preview.size();
+    preview.resize(limit);
+    char16_t *d = reinterpret_cast<char16_t *>(preview.data());
+    for (; text < textEnd && size < limit; ++text) {
+        const char16_t c = *text;
         if (isPreviewSpace(c)) {
             pendingSpace = size > 0;
             continue;
@@ -678,35 +689,36 @@ void appendCollapsed(QString &out, QStringView text, qsizetype limit, bool &pend
                 break;
         }
         d[size++] = c;
-        if (size == limit)
-            break;
     }
-    out.truncate(size);
+    preview.truncate(size);
 }
 
 // The preview's share of one piece of text: enough of its start to fill the preview, never
-// the whole of a long body. The piece is decoded a slice at a time, each slice ending on a
-// character's first byte, until the preview is full or the piece ends.
+// the whole of a long body. The piece is decoded a slice at a time into a buffer on the stack,
+// each slice ending before a character's first byte, until the preview is full or the piece
+// ends.
 void appendPreview(QString &preview, QByteArrayView utf8) {
-    if (preview.size() >= DocumentText::kPreviewLimit)
+    constexpr qsizetype limit = DocumentText::kPreviewLimit;
+    if (preview.size() >= limit)
         return;
-    QString one;
-    one.reserve(DocumentText::kPreviewLimit);
-    bool pendingSpace = false;
-    for (qsizetype from = 0; from < utf8.size() && one.size() < DocumentText::kPreviewLimit;) {
-        // One byte per character in the common case, and room for a few runs of white space.
-        qsizetype to = qMin(utf8.size(), from + (DocumentText::kPreviewLimit - one.size()) + 64);
+    preview.reserve(limit);
+    // One byte per character in the common case, and room for a few runs of white space. A
+    // byte never decodes to more than one UTF-16 unit.
+    constexpr qsizetype slice = limit + 64;
+    char16_t buffer[slice];
+    // As QString::fromUtf8 decodes: every slice on its own, an initial byte order mark dropped.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    bool pendingSpace = !preview.isEmpty();
+    for (qsizetype from = 0; from < utf8.size() && preview.size() < limit;) {
+        qsizetype to = qMin(utf8.size(), from + slice);
         while (to < utf8.size() && to > from + 1 && (uchar(utf8[to]) & 0xC0) == 0x80)
             --to;
-        appendCollapsed(one, QString::fromUtf8(utf8.sliced(from, to - from)),
-                        DocumentText::kPreviewLimit, pendingSpace);
+        const QChar *decoded = decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer),
+                                                      utf8.sliced(from, to - from));
+        appendCollapsed(preview, buffer, reinterpret_cast<const char16_t *>(decoded),
+                        pendingSpace);
         from = to;
     }
-    if (one.isEmpty())
-        return;
-    if (!preview.isEmpty())
-        preview += QLatin1Char(' ');
-    preview += one;
 }
 
 QByteArrayView trimmedView(QByteArrayView text) {

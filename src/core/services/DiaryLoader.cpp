@@ -206,7 +206,10 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
     qint64 first = 0, last = -1;
     {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
-        auto range = db.prepare(QStringLiteral("SELECT min(id), max(id) FROM diary_entries"));
+        // Each on its own, so that each is one step down the primary key: asked together,
+        // SQLite reads every row of the table to answer them.
+        auto range = db.prepare(QStringLiteral("SELECT (SELECT min(id) FROM diary_entries), "
+                                               "(SELECT max(id) FROM diary_entries)"));
         if (range.step() && !range.isNull(0)) {
             first = range.value(0).toLongLong();
             last = range.value(1).toLongLong();

@@ -130,10 +130,28 @@ TEST(DocumentText, randomDocumentsAgreeWithTheDecodedDocument) {
     QRandomGenerator random(20261216);
     // Long pieces and capitals cross the sixteen-byte runs of the lowering; letters with a case
     // outside ASCII (and the one whose lower case is longer) take the table.
-    const QStringList pieces = {"a",      " ",     "\n",     "\t", "é",        "桜",  "<i>",
-                                ">",      "\"",    "\\",     "😀",  "\u00a0",   "word", "\r\n",
-                                "İSTANBUL", "ΣΊΣΥΦΟΣ", "Ｆｕｌｌ", "𐐀", "\u3000",
-                                "The QUICK Brown Fox Jumps Over", "오늘은 비가 와서 집에서"};
+    const QStringList pieces = {"a",
+                                " ",
+                                "\n",
+                                "\t",
+                                "é",
+                                "桜",
+                                "<i>",
+                                ">",
+                                "\"",
+                                "\\",
+                                "😀",
+                                "\u00a0",
+                                "word",
+                                "\r\n",
+                                "İSTANBUL",
+                                "ΣΊΣΥΦΟΣ",
+                                "Ｆｕｌｌ",
+                                "𐐀",
+                                "\u3000",
+                                "™Ⅻ€",
+                                "The QUICK Brown Fox Jumps Over",
+                                "오늘은 비가 와서 집에서"};
     for (int round = 0; round < 300; ++round) {
         QJsonArray ops;
         const int count = random.bounded(1, 8);
@@ -161,7 +179,8 @@ TEST(DocumentText, malformedBytesAreSearchedAsTheirDecoding) {
     const QByteArray rows[] = {
         QByteArray(200, '\xff'),
         QByteArray("ABC\xc3"),
-        QByteArray("\xe3\x80" "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        QByteArray("\xe3\x80"
+                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
         QByteArray("overlong \xc0\xaf and surrogate \xed\xa0\x80 AND A LONG UPPER TAIL"),
         QByteArray("\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80 X"),
         QByteArray("[{\"insert\":\"bad \xff\xfe BYTES in a document\\n\"}]"),

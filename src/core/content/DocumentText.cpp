@@ -549,24 +549,40 @@ char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end) {
 // Lower case of every code point of the Basic Multilingual Plane, taken once from Qt's own
 // mapping (the query is lowered by Qt too); 0 where the lower case lies beyond the plane, which
 // is then asked of Qt. A body is almost all ASCII or scripts without case, so the common answer
-// is "the same character" and its bytes are copied as they are.
-const char16_t *lowerCaseTable() {
-    static const std::unique_ptr<char16_t[]> table = [] {
-        auto t = std::make_unique<char16_t[]>(0x10000);
+// is "the same character" and its bytes are copied as they are; `caseless` marks the blocks of
+// 256 code points (from U+0800, surrogates excepted) where that is the answer for all of them,
+// so that a run of Korean, Japanese or Chinese needs no lookup in the large table.
+struct LowerCase {
+    std::unique_ptr<char16_t[]> table = std::make_unique<char16_t[]>(0x10000);
+    bool caseless[256] = {};
+
+    LowerCase() {
         for (char32_t c = 0; c < 0x10000; ++c) {
             const char32_t lower = QChar::toLower(c);
-            t[c] = lower < 0x10000 ? char16_t(lower) : char16_t(0);
+            table[c] = lower < 0x10000 ? char16_t(lower) : char16_t(0);
         }
-        return t;
-    }();
-    return table.get();
+        for (unsigned block = 0x08; block < 0x100; ++block) {
+            if (block >= 0xD8 && block <= 0xDF)
+                continue;
+            bool same = true;
+            for (char32_t c = block << 8; same && c < ((block + 1) << 8); ++c)
+                same = table[c] == c && c != 0x0130;
+            caseless[block] = same;
+        }
+    }
+};
+
+const LowerCase &lowerCase() {
+    static const LowerCase tables;
+    return tables;
 }
 
 // Lower case, with every run in the manner of an HTML tag ("<" up to the next ">") made one
 // space: what a query is matched against. Done on the UTF-8 itself, so a body is not turned
 // into a string and back; the case mapping is Qt's, as for the query.
 QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
-    const char16_t *lower = lowerCaseTable();
+    const LowerCase &tables = lowerCase();
+    const char16_t *lower = tables.table.get();
     // Text mostly keeps its length when lowered; where it grows (U+0130, or a malformed byte
     // that becomes U+FFFD) the buffer grows with it. What is unused is handed back at the end.
     QByteArray result(text.size() + 32, Qt::Uninitialized);
@@ -590,9 +606,8 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
             // run, the bytes before it kept.
             if (end - p >= 16) {
                 const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                const __m128i upper =
-                    _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
-                                  _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
+                const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
+                                                    _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
                 _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
                                  _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
                 int stop = _mm_movemask_epi8(chunk); // bytes of 0x80 and above
@@ -619,12 +634,14 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
         }
         // Three bytes is the common case beyond ASCII (the scripts of Korean, Japanese and
         // Chinese), and most of those have no case: a run of them is copied as it stands.
-        while (end - p >= 3 && outEnd - o >= 3 && (*p & 0xF0) == 0xE0 &&
-               (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
-                                char32_t(p[2] & 0x3F);
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFD || lower[cp] != cp)
-                break;
+        while (end - p >= 3 && outEnd - o >= 3 && (*p & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 &&
+               (p[2] & 0xC0) == 0x80) {
+            if (!tables.caseless[((*p & 0x0F) << 4) | ((p[1] >> 2) & 0x0F)]) {
+                const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
+                                    char32_t(p[2] & 0x3F);
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || lower[cp] != cp || cp == 0xFFFD)
+                    break;
+            }
             std::memcpy(o, p, 3);
             o += 3;
             p += 3;
@@ -713,10 +730,9 @@ void appendPreview(QString &preview, QByteArrayView utf8) {
         qsizetype to = qMin(utf8.size(), from + slice);
         while (to < utf8.size() && to > from + 1 && (uchar(utf8[to]) & 0xC0) == 0x80)
             --to;
-        const QChar *decoded = decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer),
-                                                      utf8.sliced(from, to - from));
-        appendCollapsed(preview, buffer, reinterpret_cast<const char16_t *>(decoded),
-                        pendingSpace);
+        const QChar *decoded =
+            decoder.appendToBuffer(reinterpret_cast<QChar *>(buffer), utf8.sliced(from, to - from));
+        appendCollapsed(preview, buffer, reinterpret_cast<const char16_t *>(decoded), pendingSpace);
         from = to;
     }
 }

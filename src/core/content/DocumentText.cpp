@@ -99,7 +99,7 @@ public:
 
     bool isArray() const { return _isArray; }
     bool isDocument() const { return _isArray && _strict; }
-    const QList<Piece> &inserts() const { return _inserts; }
+    const QVarLengthArray<Piece, 16> &inserts() const { return _inserts; }
 
 private:
     void skipSpace() {
@@ -412,26 +412,8 @@ private:
     const char *_base = nullptr;
     bool _isArray = false;
     bool _strict = true;
-    QList<Piece> _inserts;
+    QVarLengthArray<Piece, 16> _inserts;
 };
-
-void appendUtf8(QByteArray &out, char32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
 
 // Writes the code point as UTF-8 at o; returns the number of bytes.
 int writeUtf8(unsigned char *o, char32_t cp) {
@@ -457,59 +439,70 @@ int writeUtf8(unsigned char *o, char32_t cp) {
     return 4;
 }
 
-// Appends the string's value as UTF-8; its bytes were checked by the scanner. Escaped UTF-16
-// surrogate pairs become one character; a lone surrogate becomes U+FFFD, as decoding the
-// JSON into a string and that into UTF-8 gives.
-void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
+// Writes the string's value as UTF-8 at `out`, which has room for raw.size() bytes (no escape
+// is shorter than what it stands for); returns the number of bytes written. The string's bytes
+// were checked by the scanner. Escaped UTF-16 surrogate pairs become one character; a lone
+// surrogate becomes U+FFFD, as decoding the JSON into a string and that into UTF-8 gives.
+qsizetype unescapeTo(char *out, QByteArrayView raw, bool escaped) {
     if (!escaped) {
-        out.append(raw.data(), raw.size());
-        return;
+        std::memcpy(out, raw.data(), size_t(raw.size()));
+        return raw.size();
     }
+    char *o = out;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < raw.size(); ++i) {
         const void *backslash = std::memchr(raw.data() + i, '\\', size_t(raw.size() - i));
         if (!backslash)
             break;
         i = static_cast<const char *>(backslash) - raw.data();
-        out.append(raw.data() + runStart, i - runStart);
+        std::memcpy(o, raw.data() + runStart, size_t(i - runStart));
+        o += i - runStart;
         const char c = raw[++i];
         switch (c) {
         case 'b':
-            out += '\b';
+            *o++ = '\b';
             break;
         case 'f':
-            out += '\f';
+            *o++ = '\f';
             break;
         case 'n':
-            out += '\n';
+            *o++ = '\n';
             break;
         case 'r':
-            out += '\r';
+            *o++ = '\r';
             break;
         case 't':
-            out += '\t';
+            *o++ = '\t';
             break;
         case 'u': {
+            auto *bytes = reinterpret_cast<unsigned char *>(o);
             const auto unit = char32_t(hexDigits(raw.data() + i + 1));
             i += 4;
             if (QChar::isHighSurrogate(unit) && i + 6 < raw.size() && raw[i + 1] == '\\' &&
                 raw[i + 2] == 'u') {
                 const auto low = char32_t(hexDigits(raw.data() + i + 3));
                 if (QChar::isLowSurrogate(low)) {
-                    appendUtf8(out, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
+                    o += writeUtf8(bytes, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
                     i += 6;
                     break;
                 }
             }
-            appendUtf8(out, QChar::isSurrogate(unit) ? char32_t(0xFFFD) : unit);
+            o += writeUtf8(bytes, QChar::isSurrogate(unit) ? char32_t(0xFFFD) : unit);
             break;
         }
         default: // '"', '\\', '/'
-            out += c;
+            *o++ = c;
         }
         runStart = i + 1;
     }
-    out.append(raw.data() + runStart, raw.size() - runStart);
+    std::memcpy(o, raw.data() + runStart, size_t(raw.size() - runStart));
+    return o - out + (raw.size() - runStart);
+}
+
+void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
+    const qsizetype from = out.size();
+    out.resize(from + raw.size());
+    out.truncate(from + unescapeTo(out.data() + from, raw, escaped));
 }
 
 // The next code point of UTF-8 text, or U+FFFD for a malformed byte (which is then skipped on
@@ -758,21 +751,23 @@ Texts fromUtf8(QByteArrayView content) {
     Scanner scanner(content);
     if (trimmedView(content).startsWith('[') && scanner.read()) {
         // A document's text is its inserts unescaped and joined; the preview reads each insert
-        // where it lands in the joined text.
-        QByteArray joined;
+        // where it lands in the joined text. A diary's day is a few kilobytes of text, which
+        // the stack holds.
+        QVarLengthArray<char, 8192> joined;
+        qsizetype used = 0;
         if (scanner.isDocument()) {
             qsizetype size = 0;
             for (const Scanner::Piece &p : scanner.inserts())
                 size += p.end - p.begin;
-            joined.reserve(size);
+            joined.resize(size);
         }
         QByteArray piece;
         for (const Scanner::Piece &p : scanner.inserts()) {
             const QByteArrayView raw = content.sliced(p.begin, p.end - p.begin);
             if (scanner.isDocument()) {
-                const qsizetype from = joined.size();
-                appendUnescaped(joined, raw, p.escaped);
-                appendPreview(texts.preview, QByteArrayView(joined).sliced(from));
+                const qsizetype n = unescapeTo(joined.data() + used, raw, p.escaped);
+                appendPreview(texts.preview, QByteArrayView(joined.data() + used, n));
+                used += n;
                 continue;
             }
             QByteArrayView text = raw;
@@ -784,7 +779,8 @@ Texts fromUtf8(QByteArrayView content) {
             appendPreview(texts.preview, text);
         }
         texts.preview.truncate(kPreviewLimit);
-        texts.search = searchable(scanner.isDocument() ? QByteArrayView(joined) : content);
+        texts.search =
+            searchable(scanner.isDocument() ? QByteArrayView(joined.data(), used) : content);
         return texts;
     }
     appendPreview(texts.preview, content);

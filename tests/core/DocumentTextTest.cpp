@@ -73,6 +73,9 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
         QStringLiteral("  \u00a0spaces\u3000around\u2028"),
         QStringLiteral(R"([{"insert":"한국어 日本語 中文\n"},{"insert":{"video":"https://v"}}])"),
         QStringLiteral(R"([{"insert":"İSTANBUL Ärger ΣΊΣΥΦΟΣ\n"}])"),
+        // Long runs without case, with letters that have one among them.
+        QStringLiteral(
+            R"([{"insert":"今日は友だちと公園をＦＵＬＬ散歩して、桜の写真をたくさんⅫ撮った。今日は\n"}])"),
         QStringLiteral("[{\"insert\":\"bad \xff\xfe bytes\\n\"}]"),
         QStringLiteral(R"([{"insert":"pair \ud83d\ude00\n"}])"),
         QStringLiteral(R"([{"insert":"x\n"}])") + QChar(0),

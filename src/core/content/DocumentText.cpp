@@ -627,6 +627,26 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
         }
         // Three bytes is the common case beyond ASCII (the scripts of Korean, Japanese and
         // Chinese), and most of those have no case: a run of them is copied as it stands.
+#ifdef __SSE2__
+        // Four such characters a step, where sixteen bytes can be read and written.
+        while (end - p >= 16 && outEnd - o >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            const char l = char(0xF0), c = char(0xC0), lead = char(0xE0), cont = char(0x80);
+            const __m128i bits = _mm_setr_epi8(l, c, c, l, c, c, l, c, c, l, c, c, 0, 0, 0, 0);
+            const __m128i form = _mm_setr_epi8(lead, cont, cont, lead, cont, cont, lead, cont, cont,
+                                               lead, cont, cont, 0, 0, 0, 0);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(chunk, bits), form)) != 0xFFFF)
+                break;
+            const auto caseless = [&](int i) {
+                return tables.caseless[((p[i] & 0x0F) << 4) | ((p[i + 1] >> 2) & 0x0F)];
+            };
+            if (!(caseless(0) && caseless(3) && caseless(6) && caseless(9)))
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), chunk);
+            p += 12;
+            o += 12;
+        }
+#endif
         while (end - p >= 3 && outEnd - o >= 3 && (*p & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 &&
                (p[2] & 0xC0) == 0x80) {
             if (!tables.caseless[((*p & 0x0F) << 4) | ((p[1] >> 2) & 0x0F)]) {

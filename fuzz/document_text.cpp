@@ -11,8 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
     const QByteArrayView raw(reinterpret_cast<const char *>(data), qsizetype(size));
-    // Bytes as damaged as they come must only be read, never crash the reader.
-    (void)DocumentText::fromUtf8(raw);
+    // Bytes as damaged as they come are read as decoding them reads them (a byte order mark
+    // at the start aside, which decoding drops and the search text keeps).
+    const DocumentText::Texts fromBytes = DocumentText::fromUtf8(raw);
+    if (!raw.startsWith("\xEF\xBB\xBF"))
+        FUZZ_EXPECT(fromBytes.search ==
+                    SearchService::searchableContent(QString::fromUtf8(raw)).toUtf8());
 
     // What the program stores is text: the same bytes as the database hands them back.
     const QString content = QString::fromUtf8(raw);

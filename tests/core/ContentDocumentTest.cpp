@@ -71,6 +71,12 @@ TEST(ContentDocument, parseRoundTripsAndRejectsOtherShapes) {
     EXPECT_EQ((*delta)[2].attributes["indent"], 2);
     EXPECT_EQ(serialize(*delta), text);
 
+    // U+FEFF at the start of a text run is a character of it (decoders drop it as a mark).
+    const QString marked = QString::fromUtf8(R"([{"insert":"\uFEFF\uFEFFa\n"}])");
+    ASSERT_TRUE(parse(marked).has_value());
+    EXPECT_EQ(parse(marked)->front().text, QStringLiteral("\uFEFF\uFEFFa\n"));
+    EXPECT_EQ(plainText(marked), QStringLiteral("\uFEFF\uFEFFa\n"));
+
     for (const char *bad :
          {"", "hello", "{}", "[1]", "[{\"retain\":3}]", "[{\"insert\":5}]",
           "[{\"insert\":{\"a\":1,\"b\":2}}]", "[{\"insert\":\"x\",\"attributes\":3}]",

@@ -90,6 +90,12 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
     for (const QString &row : rows)
         expectSameAsTheRules(row);
 
+    // The has-content rule's JSON reader passes over a mark at the start, so the search does.
+    const QString marked = QChar(0xFEFF) + QStringLiteral(R"( [{"insert":"\uFEFFmarked\n"}])");
+    EXPECT_EQ(DocumentText::fromContent(marked).search,
+              SearchService::searchableContent(marked).toUtf8());
+    EXPECT_EQ(DocumentText::fromContent(marked).search, QByteArray("\xEF\xBB\xBFmarked\n"));
+
     // A lone surrogate escape is not JSON to the document reader, so the text is searched whole.
     const QString lone = QStringLiteral(R"([{"insert":"lone \ud800 half\n"}])");
     EXPECT_EQ(DocumentText::fromContent(lone).search,

@@ -44,6 +44,18 @@ Json parseJson(const QString &text) {
         return Json(Json::value_t::discarded);
     return Json::parse(utf8, nullptr, false);
 }
+// QString::fromUtf8 drops a byte order mark at the start of what it decodes; in a document's
+// text U+FEFF is a character like any other and comes back as it was written.
+QString textFromUtf8(const std::string &utf8) {
+    std::string_view rest(utf8);
+    qsizetype marks = 0;
+    while (rest.starts_with("\xEF\xBB\xBF")) {
+        rest.remove_prefix(3);
+        ++marks;
+    }
+    const QString text = QString::fromUtf8(QByteArrayView(rest.data(), qsizetype(rest.size())));
+    return marks ? QString(marks, QChar(0xFEFF)) + text : text;
+}
 } // namespace
 
 std::optional<Delta> parse(const QString &text) {
@@ -65,13 +77,13 @@ std::optional<Delta> parse(const QString &text) {
             attributes = std::move(*a);
         }
         if (insert->is_string()) {
-            delta.append(DeltaOp::textRun(QString::fromStdString(insert->get<std::string>()),
+            delta.append(DeltaOp::textRun(textFromUtf8(insert->get_ref<const std::string &>()),
                                           std::move(attributes)));
         } else if (insert->is_object() && insert->size() == 1 && !insert->begin().key().empty()) {
             // An embed is known by its kind: one without a name could only come back as an
             // empty text run, its value lost.
             auto it = insert->begin();
-            delta.append(DeltaOp::embed(QString::fromStdString(it.key()), std::move(it.value()),
+            delta.append(DeltaOp::embed(textFromUtf8(it.key()), std::move(it.value()),
                                         std::move(attributes)));
         } else {
             return std::nullopt;

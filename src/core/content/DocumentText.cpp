@@ -768,8 +768,10 @@ Texts fromUtf8(QByteArrayView content) {
     Texts texts;
     if (content.isEmpty())
         return texts;
-    Scanner scanner(content);
-    if (trimmedView(content).startsWith('[') && scanner.read()) {
+    // The JSON reader of the has-content rule passes over one byte order mark at the very start.
+    const QByteArrayView json = content.startsWith("\xEF\xBB\xBF") ? content.sliced(3) : content;
+    Scanner scanner(json);
+    if (trimmedView(json).startsWith('[') && scanner.read()) {
         // A document's text is its inserts unescaped and joined; the preview reads each insert
         // where it lands in the joined text. A diary's day is a few kilobytes of text, which
         // the stack holds.
@@ -783,7 +785,7 @@ Texts fromUtf8(QByteArrayView content) {
         }
         QByteArray piece;
         for (const Scanner::Piece &p : scanner.inserts()) {
-            const QByteArrayView raw = content.sliced(p.begin, p.end - p.begin);
+            const QByteArrayView raw = json.sliced(p.begin, p.end - p.begin);
             if (scanner.isDocument()) {
                 const qsizetype n = unescapeTo(joined.data() + used, raw, p.escaped);
                 appendPreview(texts.preview, QByteArrayView(joined.data() + used, n));

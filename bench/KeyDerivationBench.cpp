@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>
+#include <thread>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -34,6 +35,29 @@ void BM_RawArgon2id(benchmark::State &state) {
                           params.memLimitKiB * 1024, crypto_pwhash_ALG_ARGON2ID13) != 0)
             state.SkipWithError("crypto_pwhash failed");
         benchmark::DoNotOptimize(out);
+    }
+}
+
+// The floor of running the two derivations side by side: two raw runs on two threads, with
+// nothing of this program around them. Above one raw run only as far as the cores share what
+// Argon2id leans on (memory bandwidth and cache).
+void BM_TwoRawArgon2idSideBySide(benchmark::State &state) {
+    const KdfParams params;
+    const QByteArray password = kPassword.toUtf8();
+    const auto derive = [&] {
+        unsigned char salt[crypto_pwhash_SALTBYTES] = {};
+        unsigned char out[48];
+        return crypto_pwhash(
+            out, sizeof out, password.constData(), static_cast<unsigned long long>(password.size()),
+            salt, params.opsLimit, params.memLimitKiB * 1024, crypto_pwhash_ALG_ARGON2ID13);
+    };
+    for (auto _ : state) {
+        int other = 0;
+        std::thread second([&] { other = derive(); });
+        const int first = derive();
+        second.join();
+        if (first != 0 || other != 0)
+            state.SkipWithError("crypto_pwhash failed");
     }
 }
 
@@ -73,6 +97,7 @@ void BM_LegacyDerivation(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(BM_RawArgon2id)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TwoRawArgon2idSideBySide)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UnlockKeyWork)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_UnlockKeyWorkOneAfterTheOther)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LegacyDerivation)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,6 +14,7 @@
 #include "widgets/SettingsTile.h"
 #include "widgets/Spinner.h"
 #include "widgets/SwitchRow.h"
+#include "widgets/TimeoutSlider.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,7 +32,6 @@ namespace {
 constexpr int kPageMaxWidth = 760;
 constexpr int kAppIconSize = 80;
 constexpr int kMaxTimeoutMinutes = 60;
-constexpr int kBubbleRoom = 28;
 } // namespace
 
 SettingsScreen::SettingsScreen(AppState &state, QWidget *parent)
@@ -221,42 +220,13 @@ void SettingsScreen::setupLockTimeout(QVBoxLayout *card) {
     head->addLayout(texts, 1);
     rows->addLayout(head);
 
-    auto *slider = new QHBoxLayout;
-    slider->setContentsMargins(40, 0, 0, 0);
-    slider->setSpacing(12);
-    _rangeStart = new QLabel;
-    _rangeEnd = new QLabel;
-    _dimmedLabels << _rangeStart << _rangeEnd;
-    _slider = new QSlider(Qt::Horizontal);
-    _slider->setObjectName(QStringLiteral("lockTimeoutSlider"));
-    _slider->setRange(0, kMaxTimeoutMinutes);
-    _slider->setSingleStep(1);
-    _slider->setPageStep(5);
-    _slider->setMinimumHeight(32);
-    _slider->setFocusPolicy(Qt::StrongFocus);
-    _slider->setCursor(Qt::PointingHandCursor);
-    slider->addWidget(_rangeStart);
-    slider->addWidget(_slider, 1);
-    slider->addWidget(_rangeEnd);
-    rows->addSpacing(kBubbleRoom);
-    rows->addLayout(slider);
-
-    // The value while dragging, in a bubble over the handle.
-    _bubble = new QLabel(_timeoutRow);
-    _bubble->setObjectName(QStringLiteral("lockTimeoutBubble"));
-    _bubble->setAlignment(Qt::AlignCenter);
-    _bubble->setFont(Theme::pixelFont(font(), 12, QFont::Bold));
-    _bubble->setFixedHeight(22);
-    _bubble->hide();
-
-    _slider->installEventFilter(this);
-    connect(_slider, &QSlider::valueChanged, this, &SettingsScreen::setLockTimeout);
-    connect(_slider, &QSlider::sliderPressed, this, [this] {
-        _bubble->show();
-        _bubble->raise();
-        placeTimeoutBubble();
-    });
-    connect(_slider, &QSlider::sliderReleased, _bubble, &QWidget::hide);
+    // The slider starts under the texts, past the icon.
+    auto *indent = new QHBoxLayout;
+    indent->setContentsMargins(40, 0, 0, 0);
+    _timeoutSlider = new TimeoutSlider(kMaxTimeoutMinutes);
+    indent->addWidget(_timeoutSlider);
+    rows->addLayout(indent);
+    connect(_timeoutSlider, &TimeoutSlider::valueChanged, this, &SettingsScreen::setLockTimeout);
     card->addWidget(_timeoutRow);
 }
 
@@ -379,15 +349,11 @@ void SettingsScreen::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 bool SettingsScreen::eventFilter(QObject *watched, QEvent *event) {
-    // Scrolling the page over the drop-down or the slider must not change the language or the
-    // timeout: the wheel reaches them only once they have the focus.
-    if (event->type() == QEvent::Wheel && (watched == _languageBox || watched == _slider) &&
-        !static_cast<QWidget *>(watched)->hasFocus()) {
+    // Scrolling the page over the drop-down must not change the language: the wheel reaches it
+    // only once it has the focus (the timeout slider guards itself the same way).
+    if (event->type() == QEvent::Wheel && watched == _languageBox && !_languageBox->hasFocus()) {
         event->ignore();
         return true;
     }
-    if (watched == _slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        _bubble->isVisible())
-        placeTimeoutBubble();
     return QWidget::eventFilter(watched, event);
 }

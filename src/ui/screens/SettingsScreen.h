@@ -17,12 +17,12 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QScrollArea;
-class QSlider;
 class QToolButton;
 class QVBoxLayout;
 class SettingsTile;
 class Spinner;
 class SwitchRow;
+class TimeoutSlider;
 template <typename T> class QFutureWatcher;
 
 // The settings page, opened on top of the main screen: a support banner and the Security,
@@ -81,7 +81,6 @@ private:
     void _showAboutDialog();
     void chooseLanguage(int index);
     void setLockTimeout(int minutes);
-    void placeTimeoutBubble();
     void storeSettings(const AppSettings &settings);
     void _showErrorDialog(const QString &message);
     void setFolderBusy(bool busy);
@@ -119,10 +118,7 @@ private:
     QLabel *_timeoutIcon = nullptr;
     QLabel *_timeoutTitle = nullptr;
     QLabel *_timeoutText = nullptr;
-    QLabel *_rangeStart = nullptr;
-    QLabel *_rangeEnd = nullptr;
-    QSlider *_slider = nullptr;
-    QLabel *_bubble = nullptr;
+    TimeoutSlider *_timeoutSlider = nullptr;
     QLabel *_dataHeader = nullptr;
     SettingsTile *_dataDirectory = nullptr;
     Spinner *_folderSpinner = nullptr;

@@ -16,16 +16,13 @@
 #include "services/Clock.h"
 #include "widgets/SettingsTile.h"
 #include "widgets/Spinner.h"
+#include "widgets/TimeoutSlider.h"
 
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QLabel>
-#include <QSlider>
-#include <QStyle>
 
-namespace {
-constexpr int kSliderHandle = 18;
-} // namespace
+namespace {} // namespace
 
 void SettingsScreen::_openSharewareSupport() {
     static const QUrl supportUrl(QString::fromUtf8(pennory::build::kSupportUrl));
@@ -154,22 +151,8 @@ void SettingsScreen::chooseLanguage(int index) {
 void SettingsScreen::setLockTimeout(int minutes) {
     const AppLocalizations &l10n = Ui::l10n(_state);
     _timeoutText->setText(l10n.lockTimeoutText(minutes));
-    _bubble->setText(l10n.lockTimeoutSliderLabel(minutes));
-    if (_bubble->isVisible())
-        placeTimeoutBubble();
+    _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(minutes));
     storeSettings(_state.settings().copyWith({.lockTimeoutMinutes = minutes}));
-}
-
-void SettingsScreen::placeTimeoutBubble() {
-    _bubble->adjustSize();
-    const int span = _slider->width() - kSliderHandle;
-    const int handleCentre = QStyle::sliderPositionFromValue(_slider->minimum(), _slider->maximum(),
-                                                             _slider->value(), span) +
-                             kSliderHandle / 2;
-    const QPoint centre = _slider->mapTo(_timeoutRow, QPoint(handleCentre, _slider->height() / 2));
-    const int x =
-        qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
-    _bubble->move(x, qMax(0, centre.y() - kSliderHandle / 2 - _bubble->height() - 4));
 }
 
 void SettingsScreen::storeSettings(const AppSettings &settings) {

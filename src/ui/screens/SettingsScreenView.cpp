@@ -14,13 +14,13 @@
 #include "widgets/SettingsTile.h"
 #include "widgets/Spinner.h"
 #include "widgets/SwitchRow.h"
+#include "widgets/TimeoutSlider.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -98,10 +98,8 @@ void SettingsScreen::syncControls() {
         _appLock->setChecked(settings.isAppLockEnabled);
     }
     _timeoutRow->setVisible(settings.isAppLockEnabled);
-    if (!_slider->isSliderDown()) {
-        const QSignalBlocker block(_slider);
-        _slider->setValue(settings.lockTimeoutMinutes);
-    }
+    if (!_timeoutSlider->isSliderDown())
+        _timeoutSlider->showValue(settings.lockTimeoutMinutes);
     {
         const QSignalBlocker block(_darkTheme);
         _darkTheme->setChecked(settings.isDarkTheme);
@@ -129,10 +127,9 @@ void SettingsScreen::retranslate() {
     _appLock->setTitle(l10n.appLockTitle());
     _appLock->setSubtitle(l10n.settingsAppLockSubtitle());
     _timeoutTitle->setText(l10n.lockTimeoutTitle());
-    _timeoutText->setText(l10n.lockTimeoutText(_slider->value()));
-    _bubble->setText(l10n.lockTimeoutSliderLabel(_slider->value()));
-    _rangeStart->setText(l10n.lockTimeoutRangeStart());
-    _rangeEnd->setText(l10n.lockTimeoutRangeEnd());
+    _timeoutText->setText(l10n.lockTimeoutText(_timeoutSlider->value()));
+    _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_timeoutSlider->value()));
+    _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
 
     _dataHeader->setText(l10n.dataSection());
     _dataDirectory->setTitle(l10n.dataDirectoryLabel());
@@ -201,18 +198,7 @@ void SettingsScreen::applyTheme(bool dark) {
     _darkTheme->setDark(dark);
     _folderSpinner->setColor(c.primary);
     _licenseSpinner->setColor(c.primary);
-    _slider->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
-                       " background: %1; }"
-                       "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
-                       "QSlider::handle:horizontal { background: %2; width: 18px;"
-                       " height: 18px; margin: -7px 0; border-radius: 9px; }"
-                       "QSlider::handle:horizontal:focus { border: 2px solid %3; width: 14px;"
-                       " height: 14px; }")
-            .arg(Theme::css(c.fieldBorder), Theme::css(c.primary), Theme::css(c.foreground)));
-    _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
-                                          " padding: 0 10px;")
-                               .arg(Theme::css(c.primary), Theme::css(c.onPrimary)));
+    _timeoutSlider->setDark(dark);
     if (_changePasswordDialog)
         _changePasswordDialog->applyTheme(dark);
 }

@@ -13,6 +13,7 @@
 #include "widgets/Keyboard.h"
 #include "widgets/PasswordField.h"
 #include "widgets/SwitchRow.h"
+#include "widgets/TimeoutSlider.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -22,17 +23,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSlider>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kCardMaxWidth = 600;
 constexpr int kCardPadding = 32;
-constexpr int kSliderHandle = 18;
 constexpr int kMaxTimeoutMinutes = 60;
-constexpr int kBubbleRoom = 30;
 
 } // namespace
 
@@ -215,41 +212,10 @@ void SetupScreen::setupLockTimeout(QVBoxLayout *column) {
     _timeoutText->setFont(Theme::pixelFont(font(), 13));
     rows->addWidget(_timeoutText);
 
-    auto *slider = new QHBoxLayout;
-    slider->setSpacing(12);
-    _rangeStart = new QLabel;
-    _rangeEnd = new QLabel;
-    _slider = new QSlider(Qt::Horizontal);
-    _slider->setObjectName(QStringLiteral("lockTimeoutSlider"));
-    _slider->setRange(0, kMaxTimeoutMinutes);
-    _slider->setSingleStep(1);
-    _slider->setPageStep(5);
-    _slider->setMinimumHeight(32);
-    _slider->setCursor(Qt::PointingHandCursor);
-    _slider->setValue(_lockTimeout);
-    slider->addWidget(_rangeStart);
-    slider->addWidget(_slider, 1);
-    slider->addWidget(_rangeEnd);
-    // Room above the slider for the value bubble, so that it covers no text.
-    rows->addSpacing(kBubbleRoom);
-    rows->addLayout(slider);
-
-    // The value while dragging, in a bubble over the handle.
-    _bubble = new QLabel(_timeoutRow);
-    _bubble->setObjectName(QStringLiteral("lockTimeoutBubble"));
-    _bubble->setAlignment(Qt::AlignCenter);
-    _bubble->setFont(Theme::pixelFont(font(), 12, QFont::Bold));
-    _bubble->setFixedHeight(22);
-    _bubble->hide();
-
-    _slider->installEventFilter(this); // the bubble follows the slider when the layout moves it
-    connect(_slider, &QSlider::valueChanged, this, &SetupScreen::setLockTimeout);
-    connect(_slider, &QSlider::sliderPressed, this, [this] {
-        _bubble->show();
-        _bubble->raise();
-        placeTimeoutBubble();
-    });
-    connect(_slider, &QSlider::sliderReleased, _bubble, &QWidget::hide);
+    _timeoutSlider = new TimeoutSlider(kMaxTimeoutMinutes);
+    _timeoutSlider->showValue(_lockTimeout);
+    rows->addWidget(_timeoutSlider);
+    connect(_timeoutSlider, &TimeoutSlider::valueChanged, this, &SetupScreen::setLockTimeout);
     column->addWidget(_timeoutRow);
 }
 
@@ -274,28 +240,6 @@ void SetupScreen::setDataDirectory(const QString &path) {
 void SetupScreen::setLockTimeout(int minutes) {
     _lockTimeout = minutes;
     retranslate();
-    if (_bubble->isVisible())
-        placeTimeoutBubble();
-}
-
-bool SetupScreen::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == _slider && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-        _bubble->isVisible())
-        placeTimeoutBubble();
-    return QWidget::eventFilter(watched, event);
-}
-
-void SetupScreen::placeTimeoutBubble() {
-    _bubble->adjustSize();
-    const int span = _slider->width() - kSliderHandle;
-    const int handleCentre = QStyle::sliderPositionFromValue(_slider->minimum(), _slider->maximum(),
-                                                             _slider->value(), span) +
-                             kSliderHandle / 2;
-    const QPoint centre = _slider->mapTo(_timeoutRow, QPoint(handleCentre, 0));
-    const int x =
-        qBound(0, centre.x() - _bubble->width() / 2, _timeoutRow->width() - _bubble->width());
-    _bubble->move(
-        x, qMax(0, centre.y() + _slider->height() / 2 - kSliderHandle / 2 - _bubble->height() - 4));
 }
 
 bool SetupScreen::validate() {
@@ -405,9 +349,8 @@ void SetupScreen::retranslate() {
     _appLock->setSubtitle(l10n.setupAppLockSubtitle());
     _timeoutTitle->setText(l10n.lockTimeoutTitle());
     _timeoutText->setText(l10n.lockTimeoutText(_lockTimeout));
-    _bubble->setText(l10n.lockTimeoutSliderLabel(_lockTimeout));
-    _rangeStart->setText(l10n.lockTimeoutRangeStart());
-    _rangeEnd->setText(l10n.lockTimeoutRangeEnd());
+    _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_lockTimeout));
+    _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
     _complete->setText(l10n.completeSetupButton());
     if (const QString kept = keptPreferencesFile(); !kept.isEmpty())
         _notice->setText(l10n.damagedPreferencesKept(kept));
@@ -432,7 +375,7 @@ void SetupScreen::applyTheme(bool dark) {
                                         " border: 1px solid %2; border-radius: 16px; }")
                              .arg(Theme::css(c.card), Theme::css(c.divider)));
     const QString dimmed = QStringLiteral("color: %1;").arg(Theme::css(c.dimmedText));
-    for (QLabel *label : {_introduction, _timeoutText, _rangeStart, _rangeEnd})
+    for (QLabel *label : {_introduction, _timeoutText})
         label->setStyleSheet(dimmed);
     _notice->setStyleSheet(QStringLiteral("QLabel#damagedPreferencesNotice { background-color: %1;"
                                           " border: 1px solid %2; border-radius: 8px; color: %3; }")
@@ -462,16 +405,5 @@ void SetupScreen::applyTheme(bool dark) {
             .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(106)),
                  Theme::css(c.primary.darker(115)))
             .arg(Theme::kFieldRadius));
-    _slider->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal { height: 4px; border-radius: 2px;"
-                       " background: %1; }"
-                       "QSlider::sub-page:horizontal { border-radius: 2px; background: %2; }"
-                       "QSlider::handle:horizontal { background: %2; width: %3px;"
-                       " height: %3px; margin: -7px 0; border-radius: %4px; }")
-            .arg(Theme::css(c.fieldBorder), Theme::css(c.primary))
-            .arg(kSliderHandle)
-            .arg(kSliderHandle / 2));
-    _bubble->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border-radius: 11px;"
-                                          " padding: 0 10px;")
-                               .arg(Theme::css(c.primary), Theme::css(c.onPrimary)));
+    _timeoutSlider->setDark(dark);
 }

@@ -12,9 +12,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 class QVBoxLayout;
 class SwitchRow;
+class TimeoutSlider;
 
 // The first screen of a fresh installation: the password (typed twice), the data directory and
 // three preferences, then the first-run steps. The routing replaces the screen as soon as the
@@ -34,7 +34,6 @@ public:
     static bool isSetupRunning();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -57,7 +56,6 @@ private:
     bool validate();
     void setDataDirectory(const QString &path);
     void setLockTimeout(int minutes);
-    void placeTimeoutBubble();
     void setRunning(bool running);
     static QString keptPreferencesFile();
     void refresh();
@@ -87,10 +85,7 @@ private:
     QWidget *_timeoutRow = nullptr;
     QLabel *_timeoutTitle = nullptr;
     QLabel *_timeoutText = nullptr;
-    QLabel *_rangeStart = nullptr;
-    QLabel *_rangeEnd = nullptr;
-    QSlider *_slider = nullptr;
-    QLabel *_bubble = nullptr;
+    TimeoutSlider *_timeoutSlider = nullptr;
     QPushButton *_complete = nullptr;
 
     QString _dataDirectory;

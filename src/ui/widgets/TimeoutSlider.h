@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QSlider;
+
+// The lock timeout in minutes, on a slider between the texts of its two ends. While the handle
+// is dragged its value shows in a bubble above it, in room the widget keeps there so that the
+// bubble covers no text. The wheel moves the slider only once it has the focus: scrolling a
+// page over it changes nothing.
+class TimeoutSlider : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TimeoutSlider(int maximum, QWidget *parent = nullptr);
+
+    int value() const;
+    // Shows a value without reporting it as changed: the stored value shown again.
+    void showValue(int minutes);
+    bool isSliderDown() const;
+
+    void setRangeTexts(const QString &start, const QString &end);
+    void setBubbleText(const QString &text);
+    void setDark(bool dark);
+
+signals:
+    // The user moved the slider.
+    void valueChanged(int minutes);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void placeBubble();
+
+    QLabel *_rangeStart;
+    QLabel *_rangeEnd;
+    QSlider *_slider;
+    QLabel *_bubble;
+};

@@ -559,7 +559,7 @@ struct LowerCase {
                 continue;
             bool same = true;
             for (char32_t c = block << 8; same && c < ((block + 1) << 8); ++c)
-                same = table[c] == c && c != 0x0130;
+                same = table[c] == c;
             caseless[block] = same;
         }
     }
@@ -652,7 +652,7 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
             if (!tables.caseless[((*p & 0x0F) << 4) | ((p[1] >> 2) & 0x0F)]) {
                 const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
                                     char32_t(p[2] & 0x3F);
-                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || lower[cp] != cp || cp == 0xFFFD)
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || lower[cp] != cp)
                     break;
             }
             std::memcpy(o, p, 3);
@@ -800,13 +800,11 @@ Texts fromUtf8(QByteArrayView content) {
             }
             appendPreview(texts.preview, text);
         }
-        texts.preview.truncate(kPreviewLimit);
         texts.search =
             searchable(scanner.isDocument() ? QByteArrayView(joined.data(), used) : content);
         return texts;
     }
     appendPreview(texts.preview, content);
-    texts.preview.truncate(kPreviewLimit);
     texts.search = searchable(content);
     return texts;
 }

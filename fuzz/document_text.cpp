@@ -11,10 +11,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
     const QByteArrayView raw(reinterpret_cast<const char *>(data), qsizetype(size));
-    // Bytes as damaged as they come are read as decoding them reads them (a byte order mark
-    // at the start aside, which decoding drops and the search text keeps).
+    // Bytes as damaged as they come must only be read, never crash the reader. Valid UTF-8 (all
+    // the program ever stores) is read as decoding it reads it, a byte order mark at the start
+    // aside, which decoding drops and the search text keeps. Malformed bytes at the end of one
+    // text run and the start of the next are read together, not run by run.
     const DocumentText::Texts fromBytes = DocumentText::fromUtf8(raw);
-    if (!raw.startsWith("\xEF\xBB\xBF"))
+    if (raw.isValidUtf8() && !raw.startsWith("\xEF\xBB\xBF"))
         FUZZ_EXPECT(fromBytes.search ==
                     SearchService::searchableContent(QString::fromUtf8(raw)).toUtf8());
 

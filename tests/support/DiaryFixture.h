@@ -32,7 +32,7 @@ class DiaryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         DatabaseService::resetForTesting();
-        // Cheap Argon2id for new wrapped keys; the password record keeps libsodium's cost.
+        // Cheap Argon2id for new password records and wrapped keys.
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
         Clock::setNowForTesting([this] { return now; });

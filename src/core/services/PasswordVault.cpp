@@ -81,9 +81,9 @@ PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams
         rewrap = true;
     }
     if (rewrap || check == PasswordCheck::MatchLegacy ||
-        MasterKeyManager::needsRehash(*secrets.passwordRecord)) {
+        MasterKeyManager::needsRehash(*secrets.passwordRecord, params)) {
         result.migrated =
-            Secrets{MasterKeyManager::hashPassword(password),
+            Secrets{MasterKeyManager::hashPassword(password, params),
                     MasterKeyManager::wrapMasterKey(result.masterKey, password, params)};
     }
     return result;
@@ -94,7 +94,7 @@ PasswordVault::Created PasswordVault::create(const QString &password,
                                              KdfParams params) {
     Created c;
     c.masterKey = masterKey ? std::move(*masterKey) : MasterKeyManager::_generateMasterKey();
-    c.passwordRecord = MasterKeyManager::hashPassword(password);
+    c.passwordRecord = MasterKeyManager::hashPassword(password, params);
     c.wrappedKey = MasterKeyManager::wrapMasterKey(c.masterKey, password, params);
     return c;
 }

@@ -54,7 +54,8 @@ public:
     static void commit(const QString &passwordRecord, const QString &wrappedKey,
                        bool completesSetup = false);
 
-    // Key-derivation cost for new wrapped keys. Tests lower it; the program keeps the default.
+    // Key-derivation cost for new password records and wrapped keys. Tests lower it; the
+    // program keeps the default.
     static KdfParams defaultParams();
     static void setDefaultParamsForTesting(std::optional<KdfParams> params);
 };

@@ -287,13 +287,13 @@ bool MasterKeyManager::isLegacyWrappedKey(const QString &stored) {
     return !stored.isEmpty() && !stored.startsWith(kFormPrefix) && Base64::isValid(stored);
 }
 
-QString MasterKeyManager::hashPassword(const QString &password) {
+QString MasterKeyManager::hashPassword(const QString &password, KdfParams params) {
     ensureSodium();
     const WipedBytes utf8{password.toUtf8()};
     char record[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(
             record, utf8.bytes.constData(), static_cast<unsigned long long>(utf8.bytes.size()),
-            crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            params.opsLimit, size_t(params.memLimitKiB) * 1024) != 0)
         throw CryptoError(QStringLiteral("The password could not be hashed (not enough memory?)."));
     return QString::fromLatin1(record);
 }
@@ -325,11 +325,11 @@ PasswordCheck MasterKeyManager::checkPasswordRecord(const QString &record, const
     return sameSecret(record, typed) ? PasswordCheck::MatchLegacy : PasswordCheck::Mismatch;
 }
 
-bool MasterKeyManager::needsRehash(const QString &record) {
+bool MasterKeyManager::needsRehash(const QString &record, KdfParams params) {
     if (!record.startsWith(kRecordPrefix))
         return true;
     ensureSodium();
     const QByteArray stored = record.toUtf8();
-    return crypto_pwhash_str_needs_rehash(stored.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0;
+    return crypto_pwhash_str_needs_rehash(stored.constData(), params.opsLimit,
+                                          size_t(params.memLimitKiB) * 1024) != 0;
 }

@@ -71,14 +71,14 @@ public:
     // A non-empty Base64 value that is not of the Argon2id form: unwrap it, then rewrap it.
     static bool isLegacyWrappedKey(const QString &stored);
 
-    // A new Argon2id password record at libsodium's interactive cost.
-    static QString hashPassword(const QString &password);
+    // A new Argon2id password record, by default at libsodium's interactive cost.
+    static QString hashPassword(const QString &password, KdfParams params = {});
 
     // Compares the typed password with a stored record in constant time where the form allows.
     // An empty record never matches. Throws FormatError for an Argon2 record whose parameters
     // are out of bounds or unreadable (a damaged store, not a wrong password).
     static PasswordCheck checkPasswordRecord(const QString &record, const QString &typed);
 
-    // True for legacy records and for Argon2id records below the current cost.
-    static bool needsRehash(const QString &record);
+    // True for legacy records and for Argon2id records of another cost than the given one.
+    static bool needsRehash(const QString &record, KdfParams params = {});
 };

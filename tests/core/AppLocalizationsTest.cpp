@@ -62,6 +62,7 @@ const std::vector<Message> kMessages = {
     MESSAGE(setupEmptyPassword),
     MESSAGE(setupEmptyConfirmation),
     MESSAGE(setupFailedPrefix),
+    MESSAGE(saveFailedPrefix),
     MESSAGE(searchResultsTitle),
     MESSAGE(closeSearchTooltip),
     MESSAGE(searchEntriesTooltip),
@@ -212,6 +213,7 @@ TEST(AppLocalizationsTest, failurePrefixes_endInTheLanguagesColonAndJoinTheError
     using Join = QString (AppLocalizations::*)(const QString &) const;
     const std::vector<std::pair<Getter, Join>> prefixed = {
         {&AppLocalizations::setupFailedPrefix, &AppLocalizations::setupFailed},
+        {&AppLocalizations::saveFailedPrefix, &AppLocalizations::saveFailed},
         {&AppLocalizations::errorSelectingDirectoryPrefix,
          &AppLocalizations::errorSelectingDirectory},
         {&AppLocalizations::errorVerifyingPasswordPrefix,

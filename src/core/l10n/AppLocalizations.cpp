@@ -94,6 +94,10 @@ QString AppLocalizations::setupFailed(const QString &error) const {
     return setupFailedPrefix() + error;
 }
 
+QString AppLocalizations::saveFailed(const QString &error) const {
+    return saveFailedPrefix() + error;
+}
+
 QString AppLocalizations::errorClearingData(const QString &error) const {
     return errorClearingDataPrefix() + error;
 }

@@ -86,6 +86,8 @@ public:
     QString setupFailed(const QString &error) const;
 
     // --- Main screen ---------------------------------------------------------------------------
+    virtual QString saveFailedPrefix() const = 0; // "Could not save the entry: "
+    QString saveFailed(const QString &error) const;
     virtual QString searchResultsTitle() const = 0;   // "Search Results"
     virtual QString closeSearchTooltip() const = 0;   // "Close search"
     virtual QString searchEntriesTooltip() const = 0; // "Search entries"
@@ -273,6 +275,7 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString setupEmptyPassword() const override; \
     QString setupEmptyConfirmation() const override; \
     QString setupFailedPrefix() const override; \
+    QString saveFailedPrefix() const override; \
     QString searchResultsTitle() const override; \
     QString closeSearchTooltip() const override; \
     QString searchEntriesTooltip() const override; \

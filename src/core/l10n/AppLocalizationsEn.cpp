@@ -58,6 +58,7 @@ QString AppLocalizationsEn::completeSetupButton() const { return QStringLiteral(
 QString AppLocalizationsEn::setupEmptyPassword() const { return QStringLiteral("Please enter a password"); }
 QString AppLocalizationsEn::setupEmptyConfirmation() const { return QStringLiteral("Please confirm your password"); }
 QString AppLocalizationsEn::setupFailedPrefix() const { return QStringLiteral("Setup failed: "); }
+QString AppLocalizationsEn::saveFailedPrefix() const { return QStringLiteral("Could not save the entry: "); }
 
 // Main screen
 

@@ -59,6 +59,7 @@ QString AppLocalizationsJa::completeSetupButton() const { return QStringLiteral(
 QString AppLocalizationsJa::setupEmptyPassword() const { return QStringLiteral("パスワードを入力してください"); }
 QString AppLocalizationsJa::setupEmptyConfirmation() const { return QStringLiteral("パスワード確認を入力してください"); }
 QString AppLocalizationsJa::setupFailedPrefix() const { return QStringLiteral("セットアップ失敗: "); }
+QString AppLocalizationsJa::saveFailedPrefix() const { return QStringLiteral("エントリーを保存できませんでした: "); }
 
 // Main screen
 

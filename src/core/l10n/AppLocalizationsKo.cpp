@@ -59,6 +59,7 @@ QString AppLocalizationsKo::completeSetupButton() const { return QStringLiteral(
 QString AppLocalizationsKo::setupEmptyPassword() const { return QStringLiteral("비밀번호를 입력하세요"); }
 QString AppLocalizationsKo::setupEmptyConfirmation() const { return QStringLiteral("비밀번호 확인을 입력하세요"); }
 QString AppLocalizationsKo::setupFailedPrefix() const { return QStringLiteral("설정 실패: "); }
+QString AppLocalizationsKo::saveFailedPrefix() const { return QStringLiteral("항목을 저장하지 못했습니다: "); }
 
 // Main screen
 

@@ -59,6 +59,7 @@ QString AppLocalizationsZh::completeSetupButton() const { return QStringLiteral(
 QString AppLocalizationsZh::setupEmptyPassword() const { return QStringLiteral("请输入密码"); }
 QString AppLocalizationsZh::setupEmptyConfirmation() const { return QStringLiteral("请确认密码"); }
 QString AppLocalizationsZh::setupFailedPrefix() const { return QStringLiteral("设置失败："); }
+QString AppLocalizationsZh::saveFailedPrefix() const { return QStringLiteral("无法保存日记："); }
 
 // Main screen
 

@@ -130,7 +130,9 @@ DiaryManagerApp::DiaryManagerApp(WindowManager &window, QObject *parent)
 
     connect(_appState.get(), &AppState::changed, this, &DiaryManagerApp::scheduleFrameUpdate);
     connect(_appState.get(), &AppState::errorReported, this, &DiaryManagerApp::showError);
-    connect(_appState.get(), &AppState::saveFailed, this, &DiaryManagerApp::showError);
+    connect(_appState.get(), &AppState::saveFailed, this, [this](const QString &reason) {
+        showError(Ui::l10n(*_appState).saveFailed(reason));
+    });
 
     // Theme and language before the first screen is built, so that it starts in them.
     updateFrame(false);

@@ -16,7 +16,15 @@ QString numberText(const std::optional<double> &v) {
 
 AppState::AppState(QObject *parent) : QObject(parent), _selectedDate(Clock::todayMidnight()) {}
 
-AppState::~AppState() = default;
+AppState::~AppState() {
+    for (QFuture<void> &work : _workers) {
+        try {
+            work.waitForFinished();
+        } catch (...) {
+            // Its failure was for the continuation that will not run now.
+        }
+    }
+}
 
 void AppState::notify() {
     emit changed();
@@ -81,8 +89,7 @@ void AppState::clearAllData() {
     DatabaseService::clearAllData();
     _settings = SettingsService::getSettings();
     clearDiary();
-    _currentEntry.reset();
-    _currentChanged = false;
+    setOpenEntry(std::nullopt);
     _searchQuery.clear();
     _searchResults.clear();
     _isSearching = false;

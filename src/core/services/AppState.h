@@ -63,6 +63,13 @@ public:
     bool isSearchRunning() const { return _searchRunning; }
     // The open entry's title or content changed since it was opened or last stored.
     bool isCurrentEntryChanged() const { return _currentChanged; }
+    // Counts the times the open entry was replaced by something other than its own edits and
+    // saves: another day opened, a delete, a switch of folder, a lock or an unlock. A view of
+    // the open entry reloads whenever it moves; an id or a date cannot tell, since two copies
+    // of one diary hold the same row under the same id and date.
+    quint64 openGeneration() const { return _openGeneration; }
+    // A change of data folder is under way: edits wait until it has ended.
+    bool isChangingFolder() const { return _changingFolder; }
     bool isLocked() const { return _isLocked; }
     bool isAuthenticated() const { return _isAuthenticated; }
     bool settingsLoaded() const { return _settingsLoaded; }
@@ -77,7 +84,9 @@ public:
     // Entries and saving.
     void loadSettingsEarly();
     void initialize();
-    void loadEntryForDate(const QDateTime &date);
+    // Opens the day. When the open entry holds unstored edits of another day they are stored
+    // first; if that fails, saveFailed() was emitted, the open day stays and the answer is false.
+    bool loadEntryForDate(const QDateTime &date);
     SaveResult saveCurrentEntry();
     SaveResult saveBeforeNavigation();
     SaveResult saveBeforeDateSwitch();
@@ -97,6 +106,9 @@ public:
     // memory for the key work) fails the future with "Could not open the diary: <reason>".
     QFuture<bool> verifyPassword(const QString &password);
     void unlockApp();
+    // Locks and lets go of the diary: the master key, the entry list, the search and the open
+    // entry are wiped; unlocking reads them again. Only an open entry whose edits could not be
+    // stored is kept, so that nothing typed is lost.
     void lockApp();
     void checkAppLock();
     void updateActivity();
@@ -156,6 +168,9 @@ private:
     bool _hasContent(const DiaryEntry &entry) const;
     SaveResult storeCurrentEntry(bool silent);
     DiaryEntry newEmptyEntry(const QDateTime &day) const;
+    void setOpenEntry(std::optional<DiaryEntry> entry);
+    // Drops every deciphered text the state holds and the key (lock).
+    void releaseDiary();
     void setDiary(DiaryLoader::Result loaded);
     void clearDiary();
     // The stored entry of a day: its newest row when that can be read, else none.
@@ -168,6 +183,14 @@ private:
     void finishPendingKeyWork();
     // The folder's diary, read with the open key, becomes the diary of this run.
     void switchDataDirectory(const QString &folder, DiaryLoader::Result loaded);
+    void setChangingFolder(bool changing);
+    // A worker whose continuation runs on this object: the object waits for it before it goes,
+    // so that the continuation never looks for an object that is gone.
+    template <typename T> QFuture<T> track(QFuture<T> work) {
+        _workers.removeIf([](const QFuture<void> &w) { return w.isFinished(); });
+        _workers.append(QFuture<void>(work));
+        return work;
+    }
 
     struct PendingKeyWork {
         QFuture<PasswordVault::Created> work;
@@ -179,6 +202,8 @@ private:
     QList<EntrySummary> _entries;
     std::optional<DiaryEntry> _currentEntry;
     bool _currentChanged = false;
+    quint64 _openGeneration = 0;
+    bool _changingFolder = false;
     QDateTime _selectedDate;
     bool _isLoading = false;
     QString _searchQuery;
@@ -200,4 +225,5 @@ private:
     // Entries read with the diary for the day opened first, so it needs no database read.
     QHash<qint64, DiaryEntry> _preloaded;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
+    QList<QFuture<void>> _workers;
 };

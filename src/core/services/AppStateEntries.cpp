@@ -69,34 +69,52 @@ std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
     return DatabaseService::getEntryById(newest->id);
 }
 
-void AppState::loadEntryForDate(const QDateTime &date) {
+bool AppState::loadEntryForDate(const QDateTime &date) {
     const QDateTime day = Day::normalize(date);
-    const bool sameSelected = Day::normalize(_selectedDate) == day;
     const bool alreadyOpen = _currentEntry && Day::isSameDay(_currentEntry->date(), day);
+    // A day never changes while the open one holds text that is not stored: it is stored (or
+    // deleted, when emptied) first, and when that fails the open day stays, text and all, with
+    // the error the save reported.
+    if (!alreadyOpen && _currentEntry && _currentChanged &&
+        saveBeforeDateSwitch() == SaveResult::Failed) {
+        notify();
+        return false;
+    }
+    const bool sameSelected = Day::normalize(_selectedDate) == day;
     if (!sameSelected)
         _setLoading(true);
     _selectedDate = day;
     if (alreadyOpen) {
+        // The read-ahead only ever serves the first opening after a read of the diary: a copy
+        // kept longer would come back over whatever was typed and stored since.
+        _preloaded.clear();
         _isLoading = false;
         notify();
-        return;
+        return true;
     }
     PLOG() << "Loading entry for date: " << Day::toText(day)
            << " (normalized from: " << Day::toText(date) << ")";
     PLOG() << "Current entries in memory: " << _entries.size();
     try {
         if (auto stored = readDay(day.date())) {
-            _currentEntry = std::move(*stored);
+            setOpenEntry(std::move(*stored));
         } else {
-            _currentEntry = newEmptyEntry(day);
+            setOpenEntry(newEmptyEntry(day));
             PLOG() << "Created new empty entry for date: " << Day::toText(day);
         }
-        _currentChanged = false;
     } catch (const std::exception &e) {
         PLOG() << "Could not read the entry of " << Day::toText(day) << ": " << errorText(e);
     }
+    _preloaded.clear();
     _isLoading = false;
     notify();
+    return true;
+}
+
+void AppState::setOpenEntry(std::optional<DiaryEntry> entry) {
+    _currentEntry = std::move(entry);
+    _currentChanged = false;
+    ++_openGeneration;
 }
 
 bool AppState::_hasContent(const DiaryEntry &entry) const {
@@ -104,6 +122,7 @@ bool AppState::_hasContent(const DiaryEntry &entry) const {
 }
 
 void AppState::putStored(const DiaryEntry &stored, std::optional<qint64> replacedId) {
+    _preloaded.remove(*stored.id());
     if (replacedId)
         removeStored(*replacedId, stored.day());
     const EntrySummary summary = EntrySummary::fromEntry(stored);
@@ -122,6 +141,7 @@ void AppState::putStored(const DiaryEntry &stored, std::optional<qint64> replace
 }
 
 void AppState::removeStored(qint64 id, const QDate &day) {
+    _preloaded.remove(id);
     const qsizetype before = _entries.size();
     _entries.removeIf([id](const EntrySummary &e) { return e.id() == id; });
     if (_entries.size() != before) {
@@ -232,8 +252,7 @@ bool AppState::deleteCurrentEntry() {
         return false;
     }
     removeStored(id, date.date());
-    _currentEntry = newEmptyEntry(date);
-    _currentChanged = false;
+    setOpenEntry(newEmptyEntry(date));
     notify();
     PLOG() << "Entry deleted, showing empty entry for date: " << Day::toText(date);
     return true;

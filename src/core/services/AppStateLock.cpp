@@ -60,7 +60,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     const KdfParams params = PasswordVault::defaultParams();
     const QDate today = Clock::todayMidnight().date();
     const QString language = _settings.languageCode.value_or(QString());
-    return QtConcurrent::run([secrets, password, params, path, today, language]() -> MaybeOpened {
+    return track(QtConcurrent::run([secrets, password, params, path, today,
+                                    language]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;
@@ -68,7 +69,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today);
                DateFormats::prepareLanguage(language);
                return opened;
-           })
+           }))
         .then(this,
               [](MaybeOpened opened) {
                   if (opened && opened->unlocked.migrated) {
@@ -131,8 +132,33 @@ void AppState::unlockApp() {
 }
 
 void AppState::lockApp() {
+    // What was typed last is stored before anything is let go: a crash or a power cut while
+    // locked must not take it.
+    if (!_isLocked)
+        saveBeforeNavigation();
     _isLocked = true;
+    releaseDiary();
     notify();
+}
+
+void AppState::releaseDiary() {
+    // An edit that could not be stored is the one thing kept, with the key that can store it
+    // (at the next unlock or at exit): losing the person's words would be worse than holding
+    // one entry a little longer.
+    const bool keepOpenEntry = _currentEntry && _currentChanged;
+    if (!keepOpenEntry)
+        setOpenEntry(std::nullopt);
+    clearDiary();
+    _searchQuery.clear();
+    _searchResults.clear();
+    _isSearching = false;
+    _searchAgain = false;
+    ++_searchGeneration; // a scan still running is dropped when it ends
+    if (!keepOpenEntry) {
+        DatabaseService::closeDatabase();
+        DatabaseService::forgetMasterKey();
+    }
+    PLOG() << "Locked; the diary was let go" << (keepOpenEntry ? " but for an unsaved entry" : "");
 }
 
 void AppState::checkAppLock() {
@@ -140,12 +166,7 @@ void AppState::checkAppLock() {
         return;
     const qint64 idleMs = _lastActivity->msecsTo(Clock::now());
     if (idleMs > qint64(_settings.lockTimeoutMinutes) * 60'000) {
-        // What was typed before the person walked away is stored before the screen goes: a
-        // crash or a power cut while locked must not take it.
-        if (!_isLocked)
-            saveBeforeNavigation();
-        _isLocked = true;
-        notify();
+        lockApp();
     }
 }
 

@@ -106,25 +106,45 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
 
     const QString file = diaryFileIn(target);
     const QDate openDay = _selectedDate.date();
-    PLOG() << "Reading the diary of the chosen folder " << target;
-    return QtConcurrent::run(readFolder, file, *key, openDay)
-        .then(this, [this, target](FolderRead read) {
-            switch (read.verdict) {
-            case FolderChange::LockedWithAnotherKey:
-                PLOG() << "Refused the folder: its diary is locked with another key";
-                return read.verdict;
-            case FolderChange::NotADiary:
-                PLOG() << "Refused the folder: its diary.db is not a diary";
-                return read.verdict;
-            case FolderChange::Switched:
-                break;
-            }
-            switchDataDirectory(target, std::move(read.diary));
-            return FolderChange::Switched;
+    PLOG() << "Reading the diary of the chosen folder";
+    setChangingFolder(true);
+    return track(QtConcurrent::run(readFolder, file, *key, openDay))
+        .then(this,
+              [this, target](FolderRead read) {
+                  setChangingFolder(false);
+                  // A lock while the folder was read let go of the diary: what was read with
+                  // the key must not come back behind it.
+                  if (_isLocked)
+                      throw PennoryError(
+                          QStringLiteral("The diary was locked before the folder was read."));
+                  switch (read.verdict) {
+                  case FolderChange::LockedWithAnotherKey:
+                      PLOG() << "Refused the folder: its diary is locked with another key";
+                      return read.verdict;
+                  case FolderChange::NotADiary:
+                      PLOG() << "Refused the folder: its diary.db is not a diary";
+                      return read.verdict;
+                  case FolderChange::Switched:
+                      break;
+                  }
+                  switchDataDirectory(target, std::move(read.diary));
+                  return FolderChange::Switched;
+              })
+        .onFailed(this, [this](const std::exception &e) -> FolderChange {
+            setChangingFolder(false);
+            throw PennoryError(errorText(e));
         });
 }
 
+void AppState::setChangingFolder(bool changing) {
+    _changingFolder = changing;
+    notify();
+}
+
 void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result loaded) {
+    // Anything typed while the folder was read still belongs to the diary it was opened from.
+    if (_currentEntry && _currentChanged && saveBeforeNavigation() == SaveResult::Failed)
+        throw StorageError(QStringLiteral("The open entry could not be saved."));
     const AppSettings before = _settings;
     try {
         updateSettings(_settings.copyWith({.dataDirectory = folder}));
@@ -145,8 +165,7 @@ void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result lo
     }
     setDiary(std::move(loaded));
     // The open entry came from the other file; its row id means nothing in this one.
-    _currentEntry.reset();
-    _currentChanged = false;
+    setOpenEntry(std::nullopt);
     if (_isSearching)
         setSearchQuery(_searchQuery);
     loadEntryForDate(_selectedDate);

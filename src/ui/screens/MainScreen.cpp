@@ -165,11 +165,12 @@ void MainScreen::_onFirstFrame() {
 
 // --- Actions -------------------------------------------------------------------------------------
 
+// Opening another day stores the open one first (the state does); when that fails the day
+// stays open with its text and the error, and nothing else moves.
 void MainScreen::_onDayChosen(const QDate &day) {
     _state.updateActivity();
     if (!_searchMode)
         _editor->forceSaveContent();
-    _state.saveBeforeDateSwitch();
     _state.loadEntryForDate(day.startOfDay());
 }
 
@@ -205,8 +206,8 @@ void MainScreen::_onJumpToToday() {
     _state.updateActivity();
     if (!_searchMode)
         _editor->forceSaveContent();
-    _state.saveBeforeDateSwitch();
-    _state.loadEntryForDate(Clock::todayMidnight());
+    if (!_state.loadEntryForDate(Clock::todayMidnight()))
+        return;
     if (_searchMode)
         _state.clearSearch();
     setSearchMode(false);
@@ -226,9 +227,6 @@ void MainScreen::_onLockAction() {
     _state.updateActivity();
     if (!_searchMode)
         _editor->forceSaveContent();
-    // Stored before the screen goes: a crash or a power cut while locked must not take what
-    // was typed last.
-    _state.saveBeforeNavigation();
     _state.lockApp();
 }
 
@@ -259,8 +257,8 @@ void MainScreen::closeSettings() {
 
 void MainScreen::_onEntryChosen(const EntrySummary &entry) {
     _state.updateActivity();
-    _state.saveBeforeDateSwitch();
-    _state.loadEntryForDate(entry.date());
+    if (!_state.loadEntryForDate(entry.date()))
+        return;
     // The query and its results stay in the state: the search action shows them again.
     setSearchMode(false);
 }

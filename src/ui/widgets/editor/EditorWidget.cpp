@@ -164,6 +164,17 @@ bool EditorWidget::clipboardPictureComesWithTheText() {
 }
 
 void EditorWidget::scheduleRebuild() {
+    // At once, not at the rebuild: a key already on its way must not land while the diary
+    // changes folders.
+    const bool waiting = _state.isChangingFolder();
+    _title->setReadOnly(waiting);
+    _edit->setReadOnly(waiting);
+    // Another entry is open: its text replaces the old one now, before any key can write the
+    // old document into it.
+    if (isStale()) {
+        rebuild();
+        return;
+    }
     if (_rebuildPending)
         return;
     _rebuildPending = true;
@@ -199,7 +210,13 @@ void EditorWidget::rebuild() {
     applyLook();
     const std::optional<DiaryEntry> &entry = _state.currentEntry();
     if (!entry) {
-        _loadedEntry.reset();
+        // Nothing open (the diary was let go): nothing of the last entry stays on screen.
+        if (isStale()) {
+            _loadedGeneration = _state.openGeneration();
+            _title->clear();
+            _edit->loadContent(QString());
+            _lastContentJson.clear();
+        }
         _headingRow->hide();
         return;
     }
@@ -207,18 +224,13 @@ void EditorWidget::rebuild() {
     _dateLabel->setText(DateFormats::entryHeading(entry->date().date(), _language));
     if (_title->text() != entry->title())
         _title->setText(entry->title());
-    const bool sameDate = _loadedEntry && _loadedEntry->date == entry->date();
-    if (!_loadedEntry || !sameDate || _loadedEntry->id != entry->id()) {
-        // The first save of this day's entry only gave it its id: the text on screen is the
-        // text that was stored, so the caret and the undo history stay where they are.
-        const QString stored = entry->contentText();
-        const bool justStored = sameDate && !_loadedEntry->id && entry->id() &&
-                                (stored == _lastContentJson || stored == _loadedContentText);
-        if (justStored)
-            _loadedEntry->id = entry->id();
-        else
-            loadContent();
-    }
+    // Edits wait while the diary changes folders: they would belong to neither file.
+    _title->setReadOnly(_state.isChangingFolder());
+    _edit->setReadOnly(_state.isChangingFolder());
+    // Only a new open entry reloads the text; the entry's own saves (a first save gives it its
+    // id) leave the caret and the undo history where they are.
+    if (isStale())
+        loadContent();
     updateDeleteButton();
 }
 
@@ -226,10 +238,9 @@ void EditorWidget::loadContent() {
     const std::optional<DiaryEntry> &entry = _state.currentEntry();
     if (!entry)
         return;
-    _loadedContentText = entry->contentText();
-    _edit->loadContent(_loadedContentText);
+    _edit->loadContent(entry->contentText());
     _lastContentJson = _edit->contentJson();
-    _loadedEntry = LoadedEntry{entry->id(), entry->date()};
+    _loadedGeneration = _state.openGeneration();
     // Ready to write: the text takes the focus unless something else in the window has it.
     if (!window()->focusWidget())
         _edit->setFocus();
@@ -246,7 +257,16 @@ void EditorWidget::updateDeleteButton() {
     _deleteButton->setVisible(offered);
 }
 
+bool EditorWidget::isStale() const {
+    return _loadedGeneration != _state.openGeneration();
+}
+
 void EditorWidget::onContentEdited() {
+    // A document loaded for an entry that is no longer open is never handed to the one that is.
+    if (isStale()) {
+        rebuild();
+        return;
+    }
     _state.updateActivity();
     const QString json = _edit->contentJson();
     if (json == _lastContentJson)
@@ -259,6 +279,10 @@ void EditorWidget::onContentEdited() {
 }
 
 void EditorWidget::onTitleEdited(const QString &text) {
+    if (isStale()) {
+        rebuild();
+        return;
+    }
     _state.updateActivity();
     _state.updateCurrentEntryTitle(text);
     // A title edit alone must reach the disk too.
@@ -275,10 +299,14 @@ bool EditorWidget::isSavePending() const {
 }
 
 void EditorWidget::forceSaveContent() {
-    if (!_state.currentEntry())
+    if (!_state.currentEntry() || isStale())
         return;
     _saveTimer->stop();
+    // Every edit was handed over as it happened; an untouched document is not, for its written
+    // form may differ from the stored one (an empty day) and would count as a change to store.
     const QString json = _edit->contentJson();
+    if (json == _lastContentJson)
+        return;
     _state.updateCurrentEntryContent(json);
     _lastContentJson = json;
 }

@@ -45,11 +45,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct LoadedEntry {
-        std::optional<qint64> id;
-        QDateTime date;
-    };
-
     void setupHeading();
     void setupTitle();
     void setupEditor();
@@ -59,6 +54,8 @@ private:
     void applyLook();
     void loadContent();
     void updateDeleteButton();
+    // The text on screen was loaded for an entry that is no longer the open one.
+    bool isStale() const;
     void onContentEdited();
     void onTitleEdited(const QString &text);
     void restartSaveTimer();
@@ -79,8 +76,8 @@ private:
     QTimer *_saveTimer;
 
     QString _lastContentJson;
-    std::optional<LoadedEntry> _loadedEntry;
-    QString _loadedContentText; // the content text as it was stored, before any edit
+    // The state's open-entry generation the text was loaded from; none before the first load.
+    std::optional<quint64> _loadedGeneration;
     bool _rebuildPending = false;
     QString _language;
     std::optional<bool> _dark;

@@ -5,6 +5,7 @@
 #include "e2e/X11Display.h"
 #include "support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -15,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +171,7 @@ public:
     }
 
     bool running() const { return _process.state() == QProcess::Running; }
+    qint64 pid() const { return _process.processId(); }
     QString log() {
         collect();
         return QString::fromUtf8(_errors);
@@ -196,6 +200,49 @@ private:
     qsizetype _seen = 0;
     std::optional<X11Display::Window> _window;
 };
+
+// Which of the needles some readable mapping of the process holds (read through /proc, as a
+// debugger or a core dump would); empty when none.
+QList<QByteArray> foundInMemory(qint64 pid, const QList<QByteArray> &needles) {
+    QList<QByteArray> found;
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    const int mem = ::open(QStringLiteral("/proc/%1/mem").arg(pid).toLocal8Bit().constData(),
+                           O_RDONLY);
+    if (!maps.open(QIODevice::ReadOnly) || mem < 0) {
+        ADD_FAILURE() << "cannot read the memory of process " << pid;
+        if (mem >= 0)
+            ::close(mem);
+        return found;
+    }
+    qsizetype longest = 0;
+    for (const QByteArray &n : needles)
+        longest = qMax(longest, n.size());
+    const QList<QByteArray> lines = maps.readAll().split('\n');
+    QByteArray chunk;
+    for (const QByteArray &line : lines) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 2 || !fields[1].startsWith('r') || line.contains("[vvar]") ||
+            line.contains("[vsyscall]"))
+            continue;
+        const QList<QByteArray> range = fields[0].split('-');
+        const quint64 begin = range.value(0).toULongLong(nullptr, 16);
+        const quint64 end = range.value(1).toULongLong(nullptr, 16);
+        constexpr quint64 kStep = 1 << 20;
+        for (quint64 at = begin; at < end; at += kStep) {
+            const quint64 size = qMin<quint64>(kStep + quint64(longest), end - at);
+            chunk.resize(qsizetype(size));
+            const ssize_t got = ::pread(mem, chunk.data(), size, off_t(at));
+            if (got <= 0)
+                break;
+            chunk.truncate(got);
+            for (const QByteArray &n : needles)
+                if (!found.contains(n) && chunk.contains(n))
+                    found.append(n);
+        }
+    }
+    ::close(mem);
+    return found;
+}
 
 struct StoredEntry {
     QString day, title, text;
@@ -354,6 +401,58 @@ TEST_F(EndToEnd, aWrongPasswordIsRefusedAndTheRightOneStillOpens) {
     ASSERT_TRUE(pennory.requestClose());
     ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
 
+    const QList<StoredEntry> entries = diary();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].text, marker);
+}
+
+// A lock lets go of the diary: afterwards nothing of what was written, nor the password, can be
+// read out of the process's memory.
+TEST_F(EndToEnd, afterALockNeitherTheTextNorThePasswordRemainsInMemory) {
+    const QString marker = QStringLiteral("Quokkamarker%1").arg(QDateTime::currentMSecsSinceEpoch());
+    Pennory pennory;
+    completeSetup(pennory);
+    ASSERT_TRUE(typeText(marker));
+    ASSERT_TRUE(pressKey(QStringLiteral("ctrl+s")));
+    ASSERT_TRUE(pressKey(QStringLiteral("ctrl+l")));
+    ASSERT_TRUE(pennory.reaches("Password")) << pennory.log().toStdString();
+
+    const auto utf16 = [](const QString &s) {
+        return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
+    };
+    const QList<QByteArray> needles = {marker.toUtf8(), utf16(marker), marker.toLower().toUtf8(),
+                                       utf16(marker.toLower()), kPassword.toUtf8(),
+                                       utf16(kPassword)};
+    // The main screen goes at the next turn of the program's event loop: the memory is read
+    // until nothing is found or the time is up.
+    const auto expectNothingLeft = [&](const char *when) {
+        QList<QByteArray> found;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            found = foundInMemory(pennory.pid(), needles);
+        } while (!found.isEmpty() && waited.elapsed() < 10000 && pennory.running());
+        QStringList names;
+        for (const QByteArray &n : found)
+            names << QStringLiteral("%1 form %2")
+                         .arg(needles.indexOf(n) < 4 ? "text" : "password")
+                         .arg(needles.indexOf(n));
+        EXPECT_TRUE(found.isEmpty())
+            << when << ", still in memory: " << names.join(", ").toStdString();
+    };
+    expectNothingLeft("after the lock");
+
+    // The next unlock reads the entry from the file (the list, the search texts, the open day);
+    // the lock after it lets go of all that too.
+    enterPassword(pennory);
+    ASSERT_TRUE(pressKey(QStringLiteral("ctrl+l")));
+    ASSERT_TRUE(pennory.reaches("Password")) << pennory.log().toStdString();
+    expectNothingLeft("after a lock of the diary as read from the file");
+
+    // Let go, not lost.
+    enterPassword(pennory);
+    ASSERT_TRUE(pennory.requestClose());
+    ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
     const QList<StoredEntry> entries = diary();
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].text, marker);

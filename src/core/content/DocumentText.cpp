@@ -1,6 +1,7 @@
 #include "content/DocumentText.h"
 
 #include "content/ContentDocument.h"
+#include "utils/SecureBytes.h"
 
 #include <QList>
 #include <QStringDecoder>
@@ -748,6 +749,8 @@ void appendPreview(QString &preview, QByteArrayView utf8) {
         appendCollapsed(preview, buffer, reinterpret_cast<const char16_t *>(decoded), pendingSpace);
         from = to;
     }
+    // A worker's stack outlives the diary it read: no entry's text is left there after a lock.
+    secureWipe(buffer, sizeof buffer);
 }
 
 QByteArrayView trimmedView(QByteArrayView text) {
@@ -802,6 +805,7 @@ Texts fromUtf8(QByteArrayView content) {
         }
         texts.search =
             searchable(scanner.isDocument() ? QByteArrayView(joined.data(), used) : content);
+        secureWipe(joined.data(), size_t(used));
         return texts;
     }
     appendPreview(texts.preview, content);

@@ -70,6 +70,11 @@ void secureWipe(QByteArray &bytes) {
     bytes.clear();
 }
 
+void secureWipe(void *data, size_t size) {
+    if (data && size > 0)
+        sodium_memzero(data, size);
+}
+
 void secureWipe(QString &text) {
     if (!text.isEmpty())
         sodium_memzero(text.data(), static_cast<size_t>(text.size()) * sizeof(QChar));

@@ -51,3 +51,6 @@ private:
 // detached first, so only this copy is wiped; callers keep such values unshared.
 void secureWipe(QByteArray &bytes);
 void secureWipe(QString &text);
+// Bytes that are not the heap's, such as a buffer on the stack: the heap's are wiped when they
+// are freed, a thread's stack only when it is written over.
+void secureWipe(void *data, size_t size);

@@ -8,8 +8,9 @@
 class TestEnv {
 public:
     // Points HOME and the XDG folders at a fresh temporary folder and makes the preferences
-    // store start empty. Called by the test main before every test.
-    static void resetForTest();
+    // store start empty. Called by the test main before every test. A test that writes a great
+    // deal may ask for a folder in memory (no disk flushes), where the machine has one.
+    static void resetForTest(bool inMemory = false);
 
     static QString root();      // the temporary HOME of the current test
     static QString configDir(); // $XDG_CONFIG_HOME/pennory

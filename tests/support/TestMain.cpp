@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,8 +26,11 @@ class FreshEnvironment : public ::testing::EmptyTestEventListener {
 };
 } // namespace
 
-void TestEnv::resetForTest() {
-    g_dir = std::make_unique<QTemporaryDir>();
+void TestEnv::resetForTest(bool inMemory) {
+    const QString shm = QStringLiteral("/dev/shm");
+    g_dir = inMemory && QFileInfo(shm).isDir() && QFileInfo(shm).isWritable()
+                ? std::make_unique<QTemporaryDir>(shm + QStringLiteral("/pennory-test-XXXXXX"))
+                : std::make_unique<QTemporaryDir>();
     const QString home = g_dir->path();
     QDir(home).mkpath(QStringLiteral("Documents"));
     qputenv("HOME", home.toUtf8());

@@ -1,3 +1,5 @@
+#include "content/ContentDocument.h"
+#include "support/DeepDocuments.h"
 #include "widgets/editor/DeltaAttributes.h"
 #include "widgets/editor/RichTextEdit.h"
 
@@ -248,6 +250,24 @@ TEST(DocumentCodec, contentThatIsNotADocumentLoadsAsPlainLines) {
         edit.loadContent(QString::fromStdString(text));
         EXPECT_EQ(edit.toPlainText().toStdString(), text);
         EXPECT_EQ(value(edit.contentJson()), Json::array({{{"insert", text + "\n"}}}));
+    }
+}
+
+// A body nested deeper than any document (these are about 200 KB) once crashed the editor at
+// every unlock; it is damage and shows as the text it is. One at the limit is still a document.
+TEST(DocumentCodec, nestingBeyondTheLimitLoadsAsPlainText) {
+    using namespace DeepDocuments;
+    const QString atLimit = blankLineNested(Content::kMaxDepth);
+    EXPECT_EQ(roundTrip(atLimit), atLimit);
+
+    for (const QString &damaged :
+         {blankLineNested(Content::kMaxDepth + 1), brackets(kBracketLevels),
+          deepAttributes(kObjectLevels), deepEmbed(kObjectLevels)}) {
+        RichTextEdit edit;
+        edit.loadContent(damaged);
+        EXPECT_EQ(edit.toPlainText(), damaged) << damaged.left(60).toStdString();
+        EXPECT_EQ(value(edit.contentJson()),
+                  Json::array({{{"insert", damaged.toStdString() + "\n"}}}));
     }
 }
 

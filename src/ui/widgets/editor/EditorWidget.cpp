@@ -278,7 +278,12 @@ void EditorWidget::forceSaveContent() {
     if (!_state.currentEntry())
         return;
     _saveTimer->stop();
+    // Unchanged since it was loaded or last handed over: the state holds it already, and for
+    // a body the editor cannot hold byte for byte (plain text, a damaged document) the
+    // editor's form of it would replace the stored text without any edit.
     const QString json = _edit->contentJson();
+    if (json == _lastContentJson)
+        return;
     _state.updateCurrentEntryContent(json);
     _lastContentJson = json;
 }

@@ -3,6 +3,7 @@
 #include "widgets/editor/DeltaAttributes.h"
 #include "widgets/editor/RichTextEdit.h"
 
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -57,6 +58,12 @@ const Case kCases[] = {
      "\\ufdd0 "
      "\\u0000\\u001f \\\"q\\\" \\\\ \\u00a0\\ufeff\\n\"}]",
      nullptr},
+    // The form other Delta editors write: a block embed closes the document, no break after it.
+    {"trailingBlockEmbed", R"([{"insert":"text\n"},{"insert":{"video":"https://v.example/1"}}])",
+     R"([{"insert":"text\n"},{"insert":{"video":"https://v.example/1"}}])"},
+    {"trailingEmbedAlone",
+     R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"},"attributes":{"link":"https://x"}}])",
+     R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"},"attributes":{"link":"https://x"}}])"},
     {"missingFinalBreak", R"([{"insert":"abc","attributes":{"bold":true}}])",
      R"([{"insert":"abc","attributes":{"bold":true}},{"insert":"\n"}])"},
     {"carriageReturns", R"([{"insert":"a\r\nb\rc\n"}])", R"([{"insert":"a\nb\nc\n"}])"},
@@ -269,6 +276,25 @@ TEST(DocumentCodec, nestingBeyondTheLimitLoadsAsPlainText) {
         EXPECT_EQ(value(edit.contentJson()),
                   Json::array({{{"insert", damaged.toStdString() + "\n"}}}));
     }
+}
+
+// Text typed after a closing embed is a line of its own making: the document ends in a break.
+TEST(DocumentCodec, typingAfterAClosingEmbedEndsTheDocumentWithABreak) {
+    RichTextEdit edit;
+    edit.loadContent(R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])");
+    QTextCursor c = edit.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("after"));
+    EXPECT_EQ(edit.contentJson().toStdString(),
+              R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}},{"insert":"after\n"}])");
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    EXPECT_EQ(edit.contentJson().toStdString(),
+              R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])")
+        << "the embed closes the document again";
 }
 
 } // namespace

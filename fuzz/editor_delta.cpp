@@ -1,6 +1,8 @@
-// The editor's reader and writer of documents: any document a stored entry may hold must load
-// into the text area without a crash, and what the editor writes must be a document that loads
-// and writes back to itself, or an entry would change a little at every opening.
+// The editor's reader and writer of documents: anything a stored entry may hold (a document,
+// or text that is not one: older plain text, a damaged body, one nested deeper than a document
+// may) must load into the text area without a crash, and what the editor writes must be a
+// document that loads and writes back to itself, or an entry would change a little at every
+// opening.
 
 #include "FuzzCheck.h"
 #include "content/ContentDocument.h"
@@ -24,8 +26,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (!Content::parse(text))
-        return 0;
     g_edit->loadContent(text);
     const QString written = g_edit->contentJson();
     FUZZ_EXPECT(Content::parse(written).has_value());

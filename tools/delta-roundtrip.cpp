@@ -24,7 +24,9 @@ int main(int argc, char **argv) {
         const QString text = QString::fromUtf8(line.data(), qsizetype(line.size()));
         if (!Content::parse(text)) {
             std::cerr << "delta-roundtrip: line " << lineNumber
-                      << ": not a Delta document (a JSON array of insert operations)\n";
+                      << ": not a Delta document (a JSON array of insert operations, nested at "
+                         "most "
+                      << Content::kMaxDepth << " deep)\n";
             status = 1;
             continue;
         }

@@ -1,4 +1,5 @@
 #include "content/ContentDocument.h"
+#include "support/DeepDocuments.h"
 
 #include <gtest/gtest.h>
 
@@ -96,4 +97,25 @@ TEST(ContentDocument, plainTextIsTheInsertsJoined) {
     EXPECT_EQ(plainText(QString("plain <b>old</b> text")), "plain <b>old</b> text");
     EXPECT_EQ(plainText(QString("[not json]")), "[not json]");
     EXPECT_EQ(plainText(QVariant()), "");
+}
+
+// Nesting deeper than a document ever needs is damage, not a document: the text stays what it
+// is, and by the rule it is content, so an entry that holds it is never dropped as blank.
+TEST(ContentDocument, nestingBeyondTheLimitIsDamageNotADocument) {
+    using namespace DeepDocuments;
+    const QString atLimit = blankLineNested(kMaxDepth);
+    ASSERT_TRUE(parse(atLimit).has_value());
+    EXPECT_EQ(serialize(*parse(atLimit)), atLimit);
+    EXPECT_FALSE(hasContent(QString(), atLimit)) << "a blank line, however it is formatted";
+    EXPECT_EQ(plainText(atLimit), "\n");
+
+    for (const QString &damaged :
+         {blankLineNested(kMaxDepth + 1), brackets(kMaxDepth + 1), brackets(kBracketLevels),
+          deepAttributes(kObjectLevels), deepEmbed(kObjectLevels),
+          QStringLiteral(R"([{"insert":"\n"},)") + brackets(kBracketLevels) + u']'}) {
+        const std::string shape = damaged.left(60).toStdString();
+        EXPECT_FALSE(parse(damaged).has_value()) << shape;
+        EXPECT_TRUE(hasContent(QString(), damaged)) << shape;
+        EXPECT_EQ(plainText(damaged), damaged) << shape;
+    }
 }

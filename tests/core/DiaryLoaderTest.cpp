@@ -1,7 +1,10 @@
 #include "services/DiaryLoader.h"
+#include "content/ContentDocument.h"
+#include "content/DocumentText.h"
 #include "services/AppState.h"
 #include "services/DatabaseService.h"
 #include "services/Sqlite.h"
+#include "support/DeepDocuments.h"
 #include "support/DiaryFixture.h"
 #include "utils/Base64.h"
 #include "utils/DataEncryption.h"
@@ -128,6 +131,46 @@ TEST_F(DiaryLoaderTest, nothingIsWrittenWhenNothingChanged) {
     third.updateCurrentEntryTitle("the day before, edited");
     third.shutdown(std::nullopt);
     EXPECT_NE(fileDigest(path), before);
+}
+
+// Bodies nested far deeper than any document (about 200 KB of brackets) are damaged bodies: the
+// unlock lists them with their text as it is, opens the one of today exactly as stored, and
+// leaves the file as it was. A blank line formatted that deep is kept as content, not dropped.
+TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritten) {
+    using namespace DeepDocuments;
+    const QString bodies[] = {brackets(kBracketLevels), deepAttributes(kObjectLevels),
+                              deepEmbed(kObjectLevels), blankLineNested(Content::kMaxDepth + 1)};
+    auto s = setUpDiary();
+    for (int i = 0; i < 4; ++i) {
+        write(*s, day(2025, 1, 3 + i), QString(), bodies[i]);
+        ASSERT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored) << i;
+    }
+    s->shutdown(std::nullopt);
+    const QString path = dataDir + "/diary.db";
+    const QByteArray before = fileDigest(path);
+
+    DatabaseService::resetForTesting();
+    AppState again;
+    again.loadSettingsEarly();
+    ASSERT_TRUE(await(again.verifyPassword("secret1")));
+    ASSERT_EQ(again.entries().size(), 4);
+    for (const EntrySummary &e : again.entries())
+        EXPECT_EQ(e.preview(), bodies[e.day().day() - 3].left(DocumentText::kPreviewLimit))
+            << e.day().day();
+    const DiaryLoader::Result loaded = DiaryLoader::load(
+        DatabaseService::preparedDatabasePath(), *DatabaseService::currentMasterKey(),
+        QDate(2025, 1, 6));
+    EXPECT_EQ(loaded.unreadable, 0) << "the rows decipher; only their bodies are damaged";
+    for (const QList<DiaryLoader::Row> &rows : loaded.rowsByDay)
+        EXPECT_TRUE(DiaryLoader::newestOf(rows)->readable);
+    ASSERT_EQ(again.currentEntry()->day(), QDate(2025, 1, 6));
+    EXPECT_EQ(again.currentEntry()->contentText(), bodies[3]) << "today opens as stored";
+    EXPECT_EQ(again.saveBeforeDateSwitch(), AppState::SaveResult::Nothing);
+    again.loadEntryForDate(day(2025, 1, 3));
+    EXPECT_EQ(again.currentEntry()->contentText(), bodies[0]);
+    EXPECT_EQ(again.saveBeforeNavigation(), AppState::SaveResult::Nothing);
+    again.shutdown(std::nullopt);
+    EXPECT_EQ(fileDigest(path), before);
 }
 
 // A query typed while another is being scanned replaces it: whatever the timing, the results

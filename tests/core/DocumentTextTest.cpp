@@ -1,5 +1,7 @@
 #include "content/DocumentText.h"
+#include "content/ContentDocument.h"
 #include "services/SearchService.h"
+#include "support/DeepDocuments.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -83,9 +85,9 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
         QStringLiteral(R"([{"insert":{"image":"a","image":"b"}},{"insert":"x\n"}])"),
         QStringLiteral(R"([{"insert":{"image":"a","\u0069mage":"b"}},{"insert":"x\n"}])"),
         QStringLiteral(R"([{"insert":{"":1}},{"insert":"x\n"}])"),
-        // Attributes nested deeper than any call stack should have to go.
-        QStringLiteral(R"([{"insert":"deep\n","attributes":{"x":)") + QString(1000, u'[') +
-            QString(1000, u']') + QStringLiteral("}}]"),
+        // Attributes nested as deep as a document may go (deeper: see nestingBeyondTheLimit).
+        QStringLiteral(R"([{"insert":"deep\n","attributes":{"x":)") +
+            DeepDocuments::brackets(Content::kMaxDepth - 3) + QStringLiteral("}}]"),
     };
     for (const QString &row : rows)
         expectSameAsTheRules(row);
@@ -217,4 +219,27 @@ TEST(DocumentText, malformedBytesAreSearchedAsTheirDecoding) {
 TEST(DocumentText, noWhiteSpaceLiesAboveTheIdeographicSpace) {
     for (char32_t c = 0x3001; c <= 0x10FFFF; ++c)
         ASSERT_FALSE(QChar::isSpace(c)) << std::hex << unsigned(c);
+}
+
+// A body nested deeper than a document may be is read as the text it is, as the has-content
+// rule and the search read it; one at the limit is still a document.
+TEST(DocumentText, nestingBeyondTheLimitIsReadAsText) {
+    using namespace DeepDocuments;
+    const QString atLimit = QStringLiteral(R"([{"insert":"kept "},)") +
+                            blankLineNested(Content::kMaxDepth).mid(1);
+    EXPECT_EQ(DocumentText::fromContent(atLimit).preview, "kept");
+    EXPECT_EQ(DocumentText::fromContent(atLimit).search, "kept \n");
+
+    for (const QString &damaged :
+         {blankLineNested(Content::kMaxDepth + 1),
+          QStringLiteral(R"([{"insert":"Words "},)") + blankLineNested(Content::kMaxDepth + 1).mid(1),
+          QStringLiteral(R"([{"insert":"deep\n","attributes":{"x":)") + brackets(1000) +
+              QStringLiteral("}}]"),
+          brackets(kBracketLevels), deepAttributes(kObjectLevels), deepEmbed(kObjectLevels)}) {
+        const std::string shape = damaged.left(60).toStdString();
+        const DocumentText::Texts texts = DocumentText::fromContent(damaged);
+        EXPECT_EQ(texts.preview, damaged.left(DocumentText::kPreviewLimit)) << shape;
+        EXPECT_EQ(texts.search, damaged.toLower().toUtf8()) << shape;
+        EXPECT_EQ(texts.search, SearchService::searchableContent(damaged).toUtf8()) << shape;
+    }
 }

@@ -1,6 +1,9 @@
+#include "content/ContentDocument.h"
+#include "support/DeepDocuments.h"
 #include "widgets/editor/DeltaAttributes.h"
 #include "widgets/editor/RichTextEdit.h"
 
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -55,6 +58,12 @@ const Case kCases[] = {
      "\\ufdd0 "
      "\\u0000\\u001f \\\"q\\\" \\\\ \\u00a0\\ufeff\\n\"}]",
      nullptr},
+    // The form other Delta editors write: a block embed closes the document, no break after it.
+    {"trailingBlockEmbed", R"([{"insert":"text\n"},{"insert":{"video":"https://v.example/1"}}])",
+     R"([{"insert":"text\n"},{"insert":{"video":"https://v.example/1"}}])"},
+    {"trailingEmbedAlone",
+     R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"},"attributes":{"link":"https://x"}}])",
+     R"([{"insert":{"image":"data:image/png;base64,iVBORw0KGgo=|w=4|h=2"},"attributes":{"link":"https://x"}}])"},
     {"missingFinalBreak", R"([{"insert":"abc","attributes":{"bold":true}}])",
      R"([{"insert":"abc","attributes":{"bold":true}},{"insert":"\n"}])"},
     {"carriageReturns", R"([{"insert":"a\r\nb\rc\n"}])", R"([{"insert":"a\nb\nc\n"}])"},
@@ -249,6 +258,43 @@ TEST(DocumentCodec, contentThatIsNotADocumentLoadsAsPlainLines) {
         EXPECT_EQ(edit.toPlainText().toStdString(), text);
         EXPECT_EQ(value(edit.contentJson()), Json::array({{{"insert", text + "\n"}}}));
     }
+}
+
+// A body nested deeper than any document (these are about 200 KB) once crashed the editor at
+// every unlock; it is damage and shows as the text it is. One at the limit is still a document.
+TEST(DocumentCodec, nestingBeyondTheLimitLoadsAsPlainText) {
+    using namespace DeepDocuments;
+    const QString atLimit = blankLineNested(Content::kMaxDepth);
+    EXPECT_EQ(roundTrip(atLimit), atLimit);
+
+    for (const QString &damaged :
+         {blankLineNested(Content::kMaxDepth + 1), brackets(kBracketLevels),
+          deepAttributes(kObjectLevels), deepEmbed(kObjectLevels)}) {
+        RichTextEdit edit;
+        edit.loadContent(damaged);
+        EXPECT_EQ(edit.toPlainText(), damaged) << damaged.left(60).toStdString();
+        EXPECT_EQ(value(edit.contentJson()),
+                  Json::array({{{"insert", damaged.toStdString() + "\n"}}}));
+    }
+}
+
+// Text typed after a closing embed is a line of its own making: the document ends in a break.
+TEST(DocumentCodec, typingAfterAClosingEmbedEndsTheDocumentWithABreak) {
+    RichTextEdit edit;
+    edit.loadContent(R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])");
+    QTextCursor c = edit.textCursor();
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("after"));
+    EXPECT_EQ(edit.contentJson().toStdString(),
+              R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}},{"insert":"after\n"}])");
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    c.deletePreviousChar();
+    EXPECT_EQ(edit.contentJson().toStdString(),
+              R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])")
+        << "the embed closes the document again";
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "support/DeepDocuments.h"
 #include "widgets/editor/PasteConverter.h"
 #include "widgets/editor/RichTextEdit.h"
 
@@ -120,6 +121,20 @@ TEST(EditorPaste, copyAndPasteInsideTheEditorKeepsEverything) {
                           R"({"insert":"a","attributes":{"bold":true,"mystery":{"k":1}}},)"
                           R"({"insert":{"video":"https://v/1"},"attributes":{"width":"3"}},)"
                           R"({"insert":"\n","attributes":{"header":4,"align":"center"}}])"));
+}
+
+// Our own clipboard form comes from outside the program too: one nested deeper than any
+// document is not read as one (it crashed the editor), and the paste falls back to the text.
+TEST(EditorPaste, aClipboardDocumentNestedBeyondTheLimitPastesItsText) {
+    for (const QString &deep :
+         {DeepDocuments::deepAttributes(DeepDocuments::kObjectLevels),
+          DeepDocuments::deepEmbed(DeepDocuments::kObjectLevels)}) {
+        RichTextEdit edit;
+        auto *mime = new QMimeData;
+        mime->setData(QString::fromLatin1(RichTextEdit::kDeltaMimeType), deep.toUtf8());
+        mime->setText(QStringLiteral("as text"));
+        EXPECT_EQ(pasteInto(edit, mime), Json::parse(R"([{"insert":"as text\n"}])"));
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "support/DeepDocuments.h"
 
 #include "app/Dialogs.h"
 #include "widgets/editor/FormatCommands.h"
@@ -82,6 +83,26 @@ TEST_F(EditorWidgetTest, forceSaveHandsTheDocumentOverWithoutTheTimer) {
     EXPECT_FALSE(editor->isSavePending());
     EXPECT_EQ(content(), written());
     EXPECT_EQ(storedCount(), 0) << "the caller saves";
+}
+
+// What the editor cannot hold byte for byte (plain text from older versions, a body nested
+// beyond any document) stays stored as it is until the person edits it: leaving the day hands
+// the editor's form of it over only when there was an edit.
+TEST_F(EditorWidgetTest, leavingADayWithoutAnEditNeverRewritesItsBody) {
+    for (const QString &body :
+         {QStringLiteral("plain words"), DeepDocuments::deepAttributes(DeepDocuments::kObjectLevels),
+          QString(R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])")}) {
+        store(QStringLiteral("title"), body);
+        open();
+        editor->forceSaveContent();
+        EXPECT_EQ(state->saveBeforeDateSwitch(), AppState::SaveResult::Nothing)
+            << body.left(40).toStdString();
+        EXPECT_EQ(DatabaseService::getAllEntries()[0].contentText(), body);
+    }
+    QTest::keyClick(&text(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&text(), "x");
+    editor->forceSaveContent();
+    EXPECT_EQ(state->saveBeforeDateSwitch(), AppState::SaveResult::Stored);
 }
 
 TEST_F(EditorWidgetTest, titleOnlyEditIsSaved) {

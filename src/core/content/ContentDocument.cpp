@@ -1,5 +1,7 @@
 #include "content/ContentDocument.h"
 
+#include <vector>
+
 namespace Content {
 
 DeltaOp DeltaOp::textRun(const QString &text, Json attributes) {
@@ -36,13 +38,80 @@ QString serialize(const Delta &delta) {
 }
 
 namespace {
-// The parser ends its input at a NUL byte and ignores the rest, which would take
-// "[...]\0anything" for a document. No NUL byte can stand anywhere in JSON text.
-Json parseJson(const QString &text) {
-    const std::string utf8 = text.toStdString();
-    if (utf8.find('\0') != std::string::npos)
+// The parser's events built into a value, as its own reader builds them, except that an array
+// or object opened deeper than kMaxDepth stops the parse. The parser keeps its own state on the
+// heap; what recurses is everything done with a value afterwards.
+class BoundedReader {
+public:
+    explicit BoundedReader(Json &root) : _root(root) {}
+
+    bool null() { return put(nullptr) != nullptr; }
+    bool boolean(bool value) { return put(value) != nullptr; }
+    bool number_integer(Json::number_integer_t value) { return put(value) != nullptr; }
+    bool number_unsigned(Json::number_unsigned_t value) { return put(value) != nullptr; }
+    bool number_float(Json::number_float_t value, const Json::string_t &) {
+        return put(value) != nullptr;
+    }
+    bool string(Json::string_t &value) { return put(std::move(value)) != nullptr; }
+    bool binary(Json::binary_t &value) { return put(Json::binary(std::move(value))) != nullptr; }
+    bool start_object(std::size_t) { return open(Json::object()); }
+    bool start_array(std::size_t) { return open(Json::array()); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    // A key given twice is one key whose later value wins, as with the parser's own reader.
+    bool key(Json::string_t &name) {
+        _slot = &(*_open.back())[name];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string &, const Json::exception &) { return false; }
+
+private:
+    Json *put(Json value) {
+        if (_open.empty()) {
+            _root = std::move(value);
+            return &_root;
+        }
+        Json &container = *_open.back();
+        if (container.is_array()) {
+            container.push_back(std::move(value));
+            return &container.back();
+        }
+        *_slot = std::move(value);
+        return _slot;
+    }
+    bool open(Json container) {
+        if (std::ssize(_open) >= kMaxDepth)
+            return false;
+        _open.push_back(put(std::move(container)));
+        return true;
+    }
+    bool close() {
+        _open.pop_back();
+        return true;
+    }
+
+    Json &_root;
+    std::vector<Json *> _open; // the arrays and objects not yet closed, outermost first
+    Json *_slot = nullptr;     // where the value of the last key goes
+};
+} // namespace
+
+Json parseJson(std::string_view utf8) {
+    // The parser ends its input at a NUL byte and ignores the rest, which would take
+    // "[...]\0anything" for a document. No NUL byte can stand anywhere in JSON text.
+    if (utf8.find('\0') != std::string_view::npos)
         return Json(Json::value_t::discarded);
-    return Json::parse(utf8, nullptr, false);
+    Json doc;
+    BoundedReader reader(doc);
+    if (!Json::sax_parse(utf8, &reader))
+        return Json(Json::value_t::discarded);
+    return doc;
+}
+
+namespace {
+Json parseText(const QString &text) {
+    const std::string utf8 = text.toStdString();
+    return parseJson(utf8);
 }
 // QString::fromUtf8 drops a byte order mark at the start of what it decodes; in a document's
 // text U+FEFF is a character like any other and comes back as it was written.
@@ -59,7 +128,7 @@ QString textFromUtf8(const std::string &utf8) {
 } // namespace
 
 std::optional<Delta> parse(const QString &text) {
-    Json doc = parseJson(text);
+    Json doc = parseText(text);
     if (doc.is_discarded() || !doc.is_array())
         return std::nullopt;
     Delta delta;
@@ -143,7 +212,7 @@ bool textHasContent(const QString &text) {
     const QString t = trimmed(text);
     if (!(t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))))
         return true;
-    const Json doc = parseJson(text);
+    const Json doc = parseText(text);
     if (doc.is_discarded() || !doc.is_array())
         return true;
     for (const auto &element : doc)

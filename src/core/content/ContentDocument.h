@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 // The body of an entry: a rich-text document held as compact JSON text, an array of insert
 // operations [{"insert": text-or-embed, "attributes": {...}}, ...] that always ends with "\n".
@@ -31,13 +32,25 @@ using Delta = QList<DeltaOp>;
 
 inline const QString kEmptyDocument = QStringLiteral("[{\"insert\":\"\\n\"}]");
 
+// How many arrays and objects a document may open inside one another. A document written here
+// is four deep (the document, an operation, its attributes or embed, a value), and values that
+// other editors put into attributes and embeds add a few levels more; sixty-four leaves them
+// ample room. Anything deeper is damage, not a document: refusing it at reading keeps every
+// later walk over a document (writing, copying and comparing JSON values all recurse) a few
+// kilobytes of stack deep, where a body of nested brackets would otherwise exhaust it.
+inline constexpr int kMaxDepth = 64;
+
+// A JSON text read with the depth limit: discarded when it is not JSON, holds a NUL byte, or
+// nests deeper than kMaxDepth. Every reader of documents and their values goes through it.
+Json parseJson(std::string_view utf8);
+
 // Compact JSON: "insert" before "attributes", characters outside ASCII as they are, quotation
 // mark, backslash and control characters escaped as JSON requires.
 QString serialize(const Delta &delta);
 
 // The operations of a JSON document text; absent when the text is not a JSON array of
 // objects with an "insert" string or single-key embed object (the key,
-// the embed's kind, not empty).
+// the embed's kind, not empty), or nests deeper than kMaxDepth.
 std::optional<Delta> parse(const QString &text);
 
 // Unicode White_Space and the byte-order mark.

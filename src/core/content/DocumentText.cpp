@@ -69,8 +69,9 @@ int hexDigits(const char *p) {
 void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped);
 
 // A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
-// a JSON parser accepts (so "is this a document" is answered as the editor and the has-content
-// rule answer it) but copies nothing while it checks.
+// the document reader accepts, JSON nested at most Content::kMaxDepth deep (so "is this a
+// document" is answered as the editor and the has-content rule answer it), but copies nothing
+// while it checks.
 class Scanner {
 public:
     struct Piece {
@@ -91,7 +92,7 @@ public:
             _isArray = true;
             if (!readDocumentArray())
                 return false;
-        } else if (!skipValue()) {
+        } else if (!skipValue(0)) {
             return false;
         }
         skipSpace();
@@ -122,7 +123,7 @@ private:
                     return false;
             } else {
                 _strict = false;
-                if (!skipValue())
+                if (!skipValue(1))
                     return false;
             }
             skipSpace();
@@ -176,17 +177,17 @@ private:
                 } else if (_p < _end && *_p == '{') {
                     // An embed: an object of one key, its kind, which has a name.
                     EmbedKeys keys;
-                    if (!skipValue(&keys))
+                    if (!skipValue(2, &keys))
                         return false;
                     insertIsEmbed = keys.count == 1 && !keys.first.isEmpty();
-                } else if (!skipValue()) {
+                } else if (!skipValue(2)) {
                     return false;
                 }
             } else if (!key.escaped && name == "attributes") {
                 attributesOk = _p < _end && (*_p == '{' || *_p == 'n');
-                if (!skipValue())
+                if (!skipValue(2))
                     return false;
-            } else if (!skipValue()) {
+            } else if (!skipValue(2)) {
                 return false;
             }
             skipSpace();
@@ -216,18 +217,20 @@ private:
         QByteArray first;
     };
 
-    // Any JSON value at _p, nested however deep: the open arrays and objects are kept on a
-    // stack of their own, not the call stack, so no depth is refused here that the parser of
-    // the has-content rule takes, and no body can exhaust the stack. With `keys`, the value is
-    // an object and its own keys are counted.
-    bool skipValue(EmbedKeys *keys = nullptr) {
+    // Any JSON value at _p, inside `enclosing` arrays and objects. A value that nests deeper
+    // than a document may is refused, as the parser of the has-content rule refuses it; the
+    // open arrays and objects are kept on a stack of their own, not the call stack. With
+    // `keys`, the value is an object and its own keys are counted.
+    bool skipValue(int enclosing, EmbedKeys *keys = nullptr) {
         // The closing bracket of each enclosing array or object; attributes rarely nest.
-        QVarLengthArray<char, 64> open;
+        QVarLengthArray<char, Content::kMaxDepth> open;
         while (true) {
             skipSpace();
             if (_p >= _end)
                 return false;
             if (*_p == '[' || *_p == '{') {
+                if (enclosing + open.size() >= Content::kMaxDepth)
+                    return false;
                 const char close = *_p == '[' ? ']' : '}';
                 ++_p;
                 skipSpace();

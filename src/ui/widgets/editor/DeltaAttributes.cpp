@@ -1,5 +1,7 @@
 #include "widgets/editor/DeltaAttributes.h"
 
+#include "content/ContentDocument.h"
+
 namespace DeltaAttr {
 
 namespace {
@@ -46,7 +48,7 @@ Attributes fromFormat(const QTextFormat &format, bool line) {
             out.known[size_t(k)] = format.stringProperty(property(Key(k)));
     const QString unknown = format.stringProperty(kUnknownProperty);
     if (!unknown.isEmpty()) {
-        Json parsed = Json::parse(unknown.toStdString(), nullptr, false);
+        Json parsed = Content::parseJson(unknown.toStdString());
         if (parsed.is_object())
             out.unknown = std::move(parsed);
     }

@@ -142,6 +142,7 @@ void DeltaWriter::invalidate(int from, int, int charsAdded) {
 
 QString DeltaWriter::write() {
     Assembler out(_lastSize + 64);
+    const bool closingEmbed = _document->property(kClosingEmbedProperty).toBool();
     for (QTextBlock b = _document->firstBlock(); b.isValid(); b = b.next()) {
         auto *cached = static_cast<BlockPieces *>(b.userData());
         if (!cached) {
@@ -149,8 +150,16 @@ QString DeltaWriter::write() {
             appendPieces(cached->pieces, b, b.position(), b.position() + b.length());
             b.setUserData(cached);
         }
-        for (const Piece &p : cached->pieces)
-            out.add(p);
+        const QList<Piece> &pieces = cached->pieces;
+        qsizetype count = pieces.size();
+        // A last line that ends in an embed is written without its break when the document
+        // was read that way.
+        if (closingEmbed && !b.next().isValid() && count >= 2 &&
+            !pieces[count - 2].kind.isEmpty() && pieces[count - 1].kind.isEmpty() &&
+            pieces[count - 1].attributes.isEmpty())
+            --count;
+        for (qsizetype i = 0; i < count; ++i)
+            out.add(pieces[i]);
     }
     QString text = out.finish();
     _lastSize = text.size();

@@ -14,6 +14,12 @@ class DeltaWriter : public QObject {
     Q_OBJECT
 
 public:
+    // A document property, set by the reader when the text it read ended in an embed with no
+    // line break after it (the form other Delta editors give a closing block embed). While the
+    // last line still ends in that bare embed, the document is written the same way, so that
+    // opening such an entry never changes it.
+    static constexpr const char *kClosingEmbedProperty = "pennoryClosingEmbed";
+
     // Watches the document for changes; lives as long as the document.
     explicit DeltaWriter(QTextDocument *document);
 

@@ -1,6 +1,7 @@
 #include "widgets/editor/DocumentReader.h"
 
 #include "widgets/editor/DeltaAttributes.h"
+#include "widgets/editor/DeltaWriter.h"
 #include "widgets/editor/DocumentStyle.h"
 #include "widgets/editor/EmbedFormat.h"
 
@@ -185,6 +186,8 @@ void load(QTextDocument *document, const Content::Delta &delta) {
     }
     DocumentStyle::relist(document, 0, document->blockCount() - 1);
     c.endEditBlock();
+    document->setProperty(DeltaWriter::kClosingEmbedProperty,
+                          !delta.isEmpty() && delta.last().isEmbed());
 }
 
 void loadPlainText(QTextDocument *document, const QString &text) {

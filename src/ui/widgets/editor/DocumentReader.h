@@ -10,7 +10,8 @@ class QTextDocument;
 // the visible format is derived from it; embeds become one U+FFFC each (EmbedFormat).
 namespace DocumentReader {
 
-// Replaces the document's content. Leaves the undo history alone; callers that load a new
+// Replaces the document's content and notes whether it closes with an embed and no break
+// (DeltaWriter::kClosingEmbedProperty). Leaves the undo history alone; callers that load a new
 // entry reset it themselves.
 void load(QTextDocument *document, const Content::Delta &delta);
 

@@ -302,8 +302,9 @@ void EditorWidget::forceSaveContent() {
     if (!_state.currentEntry() || isStale())
         return;
     _saveTimer->stop();
-    // Every edit was handed over as it happened; an untouched document is not, for its written
-    // form may differ from the stored one (an empty day) and would count as a change to store.
+    // Every edit was handed over as it happened. An untouched document is not: its written
+    // form may differ from the stored one (an empty day, plain text, a damaged document), and
+    // handing it over would replace the stored text without any edit.
     const QString json = _edit->contentJson();
     if (json == _lastContentJson)
         return;

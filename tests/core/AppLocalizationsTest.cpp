@@ -149,6 +149,7 @@ const std::vector<Message> kMessages = {
     MESSAGE(noEntriesFound),
     MESSAGE(startWritingFirstEntry),
     MESSAGE(noContent),
+    MESSAGE(searching),
 };
 
 // Texts with a value, called with 47 so that a lost placeholder shows.
@@ -170,6 +171,14 @@ const std::vector<std::pair<const char *, std::function<QString(const AppLocaliz
          [](const AppLocalizations &l) { return l.errorClearingData(QStringLiteral("47")); }},
         {"errorChangingPassword",
          [](const AppLocalizations &l) { return l.errorChangingPassword(QStringLiteral("47")); }},
+        // The count, and the kept file in each of the three forms.
+        {"diaryDamaged", [](const AppLocalizations &l) { return l.diaryDamaged(47, "kept"); }},
+        {"diaryDamaged (one)",
+         [](const AppLocalizations &l) { return l.diaryDamaged(1, QStringLiteral("47")); }},
+        {"diaryDamaged (none)",
+         [](const AppLocalizations &l) { return l.diaryDamaged(0, QStringLiteral("47")); }},
+        {"diaryDamaged (uncounted)",
+         [](const AppLocalizations &l) { return l.diaryDamaged(-1, QStringLiteral("47")); }},
 };
 
 const QStringList kLanguages = {QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"),

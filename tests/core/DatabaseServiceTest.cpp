@@ -8,6 +8,7 @@
 #include "utils/DataEncryption.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -214,4 +215,38 @@ TEST_F(DatabaseServiceTest, clearAllDataRemovesRowsSecretsAndKey) {
     auto stmt = raw.prepare("SELECT COUNT(*) FROM diary_entries");
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.value(0).toInt(), 0);
+}
+
+// The copies kept of damaged files hold the wrapped key and password record (preferences) or
+// the entries (diary): clearing all data takes them too, and nothing else beside them.
+TEST_F(DatabaseServiceTest, clearAllDataRemovesTheCopiesKeptOfDamagedFiles) {
+    const QString prefs = TestEnv::preferencesPath();
+    const QString configDir = QFileInfo(prefs).absolutePath();
+    QDir().mkpath(configDir);
+    const auto put = [](const QString &path, const QByteArray &bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    put(prefs + ".damaged-20200101-000000", R"({"app_master_key_encrypted":"wrapped")");
+    put(prefs, "{ not json");
+    PreferencesStore::resetInstance();
+    const QString keptNow = PreferencesStore::instance().damagedFileKeptAs();
+    ASSERT_FALSE(keptNow.isEmpty());
+    put(configDir + "/preferences.json.bak", "{}");
+
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    DatabaseService::insertEntry(entry(at(2024, 3, 5), "a", "x"));
+    const QString path = DatabaseService::_getDatabasePath();
+    put(path + ".damaged-20200101-000000", "entries");
+    put(path + ".rebuilding", "half a file");
+
+    DatabaseService::clearAllData();
+    EXPECT_EQ(QDir(configDir).entryList({"preferences.json.damaged-*"}, QDir::Files),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(keptNow));
+    EXPECT_TRUE(PreferencesStore::instance().damagedFileKeptAs().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(configDir + "/preferences.json.bak"));
+    EXPECT_EQ(QDir(dataDir).entryList({"diary.db.*"}, QDir::Files), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(path));
 }

@@ -5,6 +5,7 @@
 #include "widgets/editor/FormatCommands.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -263,3 +264,28 @@ TEST_F(EditorWidgetTest, ctrlClickOpensWebLinksOnly) {
 } // namespace
 
 #include "EditorWidgetTest.moc"
+
+// A pasted title longer than a line edit's default limit (32767) is kept whole, through a save
+// and a reopening of the day from the file.
+TEST_F(EditorWidgetTest, pastedTitleOfFortyThousandCharacters_survivesSaveAndReopen) {
+    QString longTitle;
+    for (int i = 0; longTitle.size() < 40000; ++i)
+        longTitle += QStringLiteral("word%1 ").arg(i);
+    longTitle.truncate(40000);
+    open();
+    title()->setFocus();
+    QGuiApplication::clipboard()->setText(longTitle);
+    title()->paste();
+    EXPECT_EQ(title()->text().size(), 40000);
+    ASSERT_EQ(state->currentEntry()->title(), longTitle);
+    ASSERT_EQ(state->saveCurrentEntry(), AppState::SaveResult::Stored);
+
+    editor.reset();
+    state->loadEntryForDate(QDate(2025, 1, 7).startOfDay());
+    state->loadEntryForDate(QDate(2025, 1, 6).startOfDay());
+    open();
+    EXPECT_EQ(title()->text(), longTitle);
+    const QList<DiaryEntry> stored = DatabaseService::getAllEntries();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].title(), longTitle);
+}

@@ -1,6 +1,7 @@
 #include "widgets/entrylist/ListViewWidget.h"
 
 #include "app/Theme.h"
+#include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
 #include "support/DiaryFixture.h"
 #include "support/WidgetTest.h"
@@ -13,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -374,3 +377,39 @@ TEST_F(EntryListTest, cardsTakeTheThemesCardColour) {
 }
 
 } // namespace
+
+// While a query's scan has not given its results, an empty list says the search runs, in the
+// display language; only the results decide that nothing was found.
+TEST_F(EntryListTest, emptyWhileSearching_saysSearchingUntilTheResultsCome) {
+    store(QDate(2025, 1, 3), "Groceries");
+    open();
+    auto *title = findNamed<QLabel>(list, "emptyTitle");
+    auto *note = findNamed<QWidget>(list, "emptyState");
+    QThreadPool *pool = QThreadPool::globalInstance();
+    for (const char *language : {"en", "ko", "ja", "zh"}) {
+        SCOPED_TRACE(language);
+        state->updateSettings(state->settings().copyWith({.languageCode = QString(language)}));
+        const AppLocalizations &l10n = AppLocalizations::forLanguage(language);
+
+        // Every worker is held, so the scan waits in the queue for as long as the test looks.
+        QSemaphore started, gate;
+        const int workers = pool->maxThreadCount();
+        for (int i = 0; i < workers; ++i)
+            pool->start([&started, &gate] {
+                started.release();
+                gate.acquire();
+            });
+        started.acquire(workers);
+        state->setSearchQuery(QStringLiteral("nowhere %1").arg(language));
+        settle();
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(title->text(), l10n.searching());
+
+        gate.release(workers);
+        awaitSearch();
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(title->text(), l10n.noEntriesFound());
+        state->clearSearch();
+        settle();
+    }
+}

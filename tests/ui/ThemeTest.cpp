@@ -1,8 +1,10 @@
+#include "app/Dialogs.h"
 #include "app/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
@@ -11,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -163,4 +166,48 @@ TEST_F(ThemeTest, reversingMidway_startsFromTheColoursShownAndEndsOnTheNewTarget
     ASSERT_TRUE(applied.wait(1000));
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
+}
+
+namespace {
+
+// WCAG relative luminance and contrast ratio.
+double luminance(const QColor &c) {
+    const auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+} // namespace
+
+// "Entry saved!" as each theme paints it: the theme's own pair of colours, text readable on
+// it, and a box that stands out from the page (a dark grey box vanished on the dark page).
+TEST(TransientMessageTest, takesItsColoursFromTheThemeOfTheWindow) {
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark);
+        const Theme::Colors &c = Theme::colors(dark);
+        QWidget window;
+        window.setPalette(Theme::palette(dark));
+        window.resize(600, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        Dialogs::showTransientMessage(&window, QStringLiteral("Entry saved!"));
+        auto *label = window.findChild<QLabel *>(QStringLiteral("transientMessage"));
+        ASSERT_NE(label, nullptr);
+        label->ensurePolished();
+
+        const QImage image = label->grab().toImage();
+        const QColor background = image.pixelColor(6, image.height() / 2);
+        const QColor text = label->palette().color(QPalette::WindowText);
+        EXPECT_EQ(background.rgb(), c.messageBackground.rgb());
+        EXPECT_EQ(text.rgb(), c.messageText.rgb());
+        EXPECT_GE(contrast(text, background), 7.0);
+        EXPECT_GE(contrast(background, c.pageBackground), 3.0);
+    }
 }

@@ -203,6 +203,8 @@ public:
     virtual QString noEntriesFound() const = 0;         // "No entries found"
     virtual QString startWritingFirstEntry() const = 0; // "Start writing your first diary entry!"
     virtual QString noContent() const = 0;              // "(no content)"
+    // In place of "No entries found" while a search has not given its first results.
+    virtual QString searching() const = 0; // "Searching…"
 
     // --- A store that cannot be used as it is --------------------------------------------------
     // Start-up cannot read the preferences file (it is left where it is, and the program ends).
@@ -212,6 +214,10 @@ public:
     // Setup refuses a folder whose diary is enciphered under another key; when a damaged
     // preferences file was kept, the message names it (its key may be in there).
     virtual QString folderHoldsOtherDiary(const QString &keptFile) const = 0;
+    // After an unlock that found the diary file damaged: how many entries could not be read
+    // (0 when every entry could, -1 when how many cannot be told) and where the damaged file
+    // was kept.
+    virtual QString diaryDamaged(int unreadable, const QString &keptFile) const = 0;
 
 protected:
     // The singular text for a count the language's plural rule calls singular, else the other.
@@ -364,7 +370,9 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString noEntriesFound() const override; \
     QString startWritingFirstEntry() const override; \
     QString noContent() const override; \
+    QString searching() const override; \
     QString preferencesUnreadable(const QString &file, const QString &reason) const override; \
     QString damagedPreferencesKept(const QString &keptFile) const override; \
-    QString folderHoldsOtherDiary(const QString &keptFile) const override;
+    QString folderHoldsOtherDiary(const QString &keptFile) const override; \
+    QString diaryDamaged(int unreadable, const QString &keptFile) const override;
 // clang-format on

@@ -172,6 +172,7 @@ QString AppLocalizationsEn::applyButton() const { return QStringLiteral("Apply")
 QString AppLocalizationsEn::noEntriesFound() const { return QStringLiteral("No entries found"); }
 QString AppLocalizationsEn::startWritingFirstEntry() const { return QStringLiteral("Start writing your first diary entry!"); }
 QString AppLocalizationsEn::noContent() const { return QStringLiteral("(no content)"); }
+QString AppLocalizationsEn::searching() const { return QStringLiteral("Searching…"); }
 
 // A store that cannot be used as it is
 
@@ -184,5 +185,13 @@ QString AppLocalizationsEn::damagedPreferencesKept(const QString &keptFile) cons
 QString AppLocalizationsEn::folderHoldsOtherDiary(const QString &keptFile) const {
     const QString text = QStringLiteral("This folder holds a diary locked with another key. Choose another folder.");
     return keptFile.isEmpty() ? text : text + QStringLiteral(" Its key may be in the kept settings file %1.").arg(keptFile);
+}
+QString AppLocalizationsEn::diaryDamaged(int unreadable, const QString &keptFile) const {
+    if (unreadable < 0)
+        return QStringLiteral("Some entries could not be read. A copy of the damaged file was kept as %1.").arg(keptFile);
+    if (unreadable == 0)
+        return QStringLiteral("The diary file was damaged, but every entry could be read. A copy of the damaged file was kept as %1.").arg(keptFile);
+    return plural(unreadable, QStringLiteral("%1 entry could not be read."), QStringLiteral("%1 entries could not be read.")).arg(unreadable) +
+           QStringLiteral(" A copy of the damaged file was kept as %1.").arg(keptFile);
 }
 // clang-format on

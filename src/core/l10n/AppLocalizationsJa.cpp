@@ -173,6 +173,7 @@ QString AppLocalizationsJa::applyButton() const { return QStringLiteral("適用"
 QString AppLocalizationsJa::noEntriesFound() const { return QStringLiteral("エントリーがありません"); }
 QString AppLocalizationsJa::startWritingFirstEntry() const { return QStringLiteral("最初の日記を書いてみましょう！"); }
 QString AppLocalizationsJa::noContent() const { return QStringLiteral("（内容なし）"); }
+QString AppLocalizationsJa::searching() const { return QStringLiteral("検索中…"); }
 
 // A store that cannot be used as it is
 
@@ -185,5 +186,13 @@ QString AppLocalizationsJa::damagedPreferencesKept(const QString &keptFile) cons
 QString AppLocalizationsJa::folderHoldsOtherDiary(const QString &keptFile) const {
     const QString text = QStringLiteral("このフォルダには別の鍵でロックされた日記があります。別のフォルダを選んでください。");
     return keptFile.isEmpty() ? text : text + QStringLiteral("その鍵は保存した設定ファイル %1 にあるかもしれません。").arg(keptFile);
+}
+QString AppLocalizationsJa::diaryDamaged(int unreadable, const QString &keptFile) const {
+    if (unreadable < 0)
+        return QStringLiteral("一部のエントリーを読み取れませんでした。破損したファイルのコピーを %1 として保存しました。").arg(keptFile);
+    if (unreadable == 0)
+        return QStringLiteral("日記ファイルが破損していましたが、すべてのエントリーを読み取れました。破損したファイルのコピーを %1 として保存しました。").arg(keptFile);
+    return QStringLiteral("%1 件のエントリーを読み取れませんでした。").arg(unreadable) +
+           QStringLiteral("破損したファイルのコピーを %1 として保存しました。").arg(keptFile);
 }
 // clang-format on

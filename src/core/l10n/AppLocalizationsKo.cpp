@@ -173,6 +173,7 @@ QString AppLocalizationsKo::applyButton() const { return QStringLiteral("적용"
 QString AppLocalizationsKo::noEntriesFound() const { return QStringLiteral("항목이 없습니다"); }
 QString AppLocalizationsKo::startWritingFirstEntry() const { return QStringLiteral("첫 번째 일기를 작성해 보세요!"); }
 QString AppLocalizationsKo::noContent() const { return QStringLiteral("(내용 없음)"); }
+QString AppLocalizationsKo::searching() const { return QStringLiteral("검색 중…"); }
 
 // A store that cannot be used as it is
 
@@ -185,5 +186,13 @@ QString AppLocalizationsKo::damagedPreferencesKept(const QString &keptFile) cons
 QString AppLocalizationsKo::folderHoldsOtherDiary(const QString &keptFile) const {
     const QString text = QStringLiteral("이 폴더에는 다른 키로 잠긴 일기가 있습니다. 다른 폴더를 선택하세요.");
     return keptFile.isEmpty() ? text : text + QStringLiteral(" 그 키는 보관한 설정 파일 %1에 있을 수 있습니다.").arg(keptFile);
+}
+QString AppLocalizationsKo::diaryDamaged(int unreadable, const QString &keptFile) const {
+    if (unreadable < 0)
+        return QStringLiteral("일부 항목을 읽을 수 없습니다. 손상된 파일의 사본을 %1(으)로 보관했습니다.").arg(keptFile);
+    if (unreadable == 0)
+        return QStringLiteral("일기 파일이 손상되었지만 모든 항목을 읽었습니다. 손상된 파일의 사본을 %1(으)로 보관했습니다.").arg(keptFile);
+    return QStringLiteral("항목 %1개를 읽을 수 없습니다.").arg(unreadable) +
+           QStringLiteral(" 손상된 파일의 사본을 %1(으)로 보관했습니다.").arg(keptFile);
 }
 // clang-format on

@@ -173,6 +173,7 @@ QString AppLocalizationsZh::applyButton() const { return QStringLiteral("应用"
 QString AppLocalizationsZh::noEntriesFound() const { return QStringLiteral("没有找到条目"); }
 QString AppLocalizationsZh::startWritingFirstEntry() const { return QStringLiteral("开始写你的第一篇日记吧！"); }
 QString AppLocalizationsZh::noContent() const { return QStringLiteral("（无内容）"); }
+QString AppLocalizationsZh::searching() const { return QStringLiteral("正在搜索…"); }
 
 // A store that cannot be used as it is
 
@@ -185,5 +186,13 @@ QString AppLocalizationsZh::damagedPreferencesKept(const QString &keptFile) cons
 QString AppLocalizationsZh::folderHoldsOtherDiary(const QString &keptFile) const {
     const QString text = QStringLiteral("此文件夹中有用其他密钥锁定的日记。请选择其他文件夹。");
     return keptFile.isEmpty() ? text : text + QStringLiteral("其密钥可能在保存的设置文件 %1 中。").arg(keptFile);
+}
+QString AppLocalizationsZh::diaryDamaged(int unreadable, const QString &keptFile) const {
+    if (unreadable < 0)
+        return QStringLiteral("部分条目无法读取。已将损坏文件的副本保存为 %1。").arg(keptFile);
+    if (unreadable == 0)
+        return QStringLiteral("日记文件已损坏，但所有条目均已读取。已将损坏文件的副本保存为 %1。").arg(keptFile);
+    return QStringLiteral("有 %1 个条目无法读取。").arg(unreadable) +
+           QStringLiteral("已将损坏文件的副本保存为 %1。").arg(keptFile);
 }
 // clang-format on

@@ -1,9 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
-#include <memory>
-
-class QLockFile;
 
 // Keeps two processes from writing the same diary file: a lock file beside it
 // ("diary.db" -> "diary.db.lock"), held from the moment the file is opened until it is closed.
@@ -12,6 +10,11 @@ class QLockFile;
 //
 // The lock belongs to the process: connections of the same process to the file (a worker's
 // reader) need no lock of their own.
+//
+// The file is owner-only and names its holder by process id and by hashes only: the machine
+// as a SHA-256 of this diary's path, the host name and the machine id, and the boot likewise.
+// That is enough to recognise the same machine and boot, and tells a reader of the folder
+// nothing about either.
 class DiaryLock {
 public:
     explicit DiaryLock(const QString &databasePath);
@@ -30,7 +33,10 @@ public:
 
     QString databasePath() const { return _databasePath; }
 
+    // What the lock file holds while this process holds the lock.
+    QByteArray holderRecord() const;
+
 private:
     QString _databasePath;
-    std::unique_ptr<QLockFile> _lock;
+    int _fd = -1;
 };

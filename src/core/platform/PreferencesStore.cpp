@@ -124,6 +124,22 @@ void PreferencesStore::load() {
     _values.clear();
 }
 
+void PreferencesStore::removeDamagedCopies() {
+    const QFileInfo info(_filePath);
+    QDir folder(info.absolutePath());
+    const QStringList copies =
+        folder.entryList({info.fileName() + QStringLiteral(".damaged-*")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    QString failed;
+    for (const QString &copy : copies) {
+        if (!folder.remove(copy) && failed.isEmpty())
+            failed = folder.absoluteFilePath(copy);
+    }
+    _damagedFileKeptAs.clear();
+    if (!failed.isEmpty())
+        throw StorageError(QStringLiteral("Cannot remove %1").arg(failed));
+}
+
 bool PreferencesStore::contains(const QString &key) const {
     return _values.count(key) > 0;
 }

@@ -72,6 +72,10 @@ public:
     QString filePath() const { return _filePath; }
     // Where a damaged file found at start was kept; empty when none was.
     QString damagedFileKeptAs() const { return _damagedFileKeptAs; }
+    // Removes every damaged file kept beside this one, at this start or an earlier one: they
+    // may hold a wrapped key and a password record. Throws StorageError naming the first copy
+    // that could not be removed (the others are removed all the same).
+    void removeDamagedCopies();
 
 private:
     void load();

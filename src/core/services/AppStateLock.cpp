@@ -4,7 +4,9 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
+#include "l10n/LocaleResolution.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
 #include "services/DiaryLoader.h"
@@ -66,7 +68,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                if (!unlocked)
                    return std::nullopt;
                Opened opened{std::move(*unlocked), {}};
-               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today);
+               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, 0,
+                                                DiaryLoader::OnDamage::Salvage);
                DateFormats::prepareLanguage(language);
                return opened;
            }))
@@ -107,8 +110,16 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                       return false;
                   DatabaseService::setPassword(password, opened->unlocked.masterKey);
                   PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
+                  const QString damagedCopy = opened->diary.damagedCopy;
+                  const int unreadable =
+                      opened->diary.lostUncounted ? -1 : opened->diary.unreadable;
                   setDiary(std::move(opened->diary));
                   finishUnlock();
+                  // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
+                  if (!damagedCopy.isEmpty())
+                      reportError(AppLocalizations::forLanguage(
+                                      LocaleResolution::resolveLanguage(_settings.languageCode))
+                                      .diaryDamaged(unreadable, damagedCopy));
                   return true;
               })
         .onFailed(this, [](const std::exception &e) -> bool {

@@ -4,6 +4,8 @@
 #include "Log.h"
 #include "models/Day.h"
 #include "platform/DiaryLock.h"
+#include "platform/PreferencesStore.h"
+#include "services/DiarySalvage.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "utils/DataEncryption.h"
@@ -415,6 +417,7 @@ void DatabaseService::clearAllData() {
     }
     // Reclaim the pages so deleted (enciphered) text does not linger in the file.
     db.exec(QStringLiteral("VACUUM"));
+    const QString path = db.path();
     SettingsService::clearAll();
     State &s = state();
     s.database.reset();
@@ -422,6 +425,10 @@ void DatabaseService::clearAllData() {
     s.masterKey.reset();
     s.hasPassword = false;
     ++s.passwordGeneration;
+    // Copies kept of damaged files go too: a preferences copy holds the wrapped key and the
+    // password record, a diary copy the entries.
+    PreferencesStore::instance().removeDamagedCopies();
+    DiarySalvage::removeKeptCopies(path);
 }
 
 bool DatabaseService::hasMasterKey() {

@@ -46,7 +46,8 @@ public:
     static void closeDatabase();
 
     // Deletes every row of both tables, removes the stored settings, password record, first-run
-    // flag and wrapped key, forgets the connection and wipes the master key.
+    // flag and wrapped key and the copies kept of damaged preferences and diary files, forgets
+    // the connection and wipes the master key.
     static void clearAllData();
 
     static bool hasMasterKey();

@@ -13,7 +13,8 @@
 // Reads a whole diary file at unlock, on worker threads with connections of their own, and
 // keeps only what the screens need of each entry (its summary). Every field is deciphered
 // straight from the row's bytes into one reused buffer; a body is never turned into a string
-// unless its day is the one that opens first. Touches no shared state.
+// unless its day is the one that opens first. Touches no shared state; writes only when asked
+// to salvage a damaged file.
 class DiaryLoader {
 public:
     // One row as far as opening a day needs it. created_at is kept as stored: the stored text
@@ -34,13 +35,31 @@ public:
         QHash<qint64, DiaryEntry> openDayEntries;
         // Readable rows still stored in plain text or the legacy form.
         QList<qint64> weakRows;
+        // Entries that are in the file but cannot be shown: not deciphered, a date that does
+        // not read, or lost to a damaged page (lostToDamage of them).
         int unreadable = 0;
+        int lostToDamage = 0;
+        // Rows past the end of what could be read were lost too, and how many cannot be told
+        // (the end of the ids and their sequence were both damaged).
+        bool lostUncounted = false;
+        // Where a damaged file was kept before it was rebuilt; empty when the file was sound.
+        QString damagedCopy;
+    };
+
+    // What a damaged file (pages SQLite calls corrupt) makes of the load.
+    enum class OnDamage {
+        // Fail as for a file that is not a diary; nothing is written.
+        Fail,
+        // Keep a byte copy of the file beside it, read what still reads (row by row past the
+        // damage), then rebuild the file from those rows and put it in place of the damaged
+        // one. Throws StorageError, having written nothing, when the copy cannot be made.
+        Salvage,
     };
 
     // threads 0 means as many as the machine has cores. Throws StorageError when the file
     // cannot be read as a diary.
     static Result load(const QString &path, const SecureBytes &key, const QDate &openDay,
-                       int threads = 0);
+                       int threads = 0, OnDamage onDamage = OnDamage::Fail);
 
     // The row that stands for a day: the newest by created_at (the highest id among equals).
     static const Row *newestOf(const QList<Row> &rows);

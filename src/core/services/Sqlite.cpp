@@ -35,15 +35,23 @@ SqliteDatabase::~SqliteDatabase() {
 }
 
 void SqliteDatabase::fail(const QString &what) const {
-    throw StorageError(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(_db))));
+    const QString text = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(_db)));
+    const int code = sqlite3_errcode(_db) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw DatabaseDamaged(text);
+    throw StorageError(text);
 }
 
 void SqliteDatabase::exec(const QString &sql) {
     char *error = nullptr;
-    if (sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+    const int rc = sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
         const QString why = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
-        throw StorageError(QStringLiteral("Database statement failed: %1").arg(why));
+        const QString text = QStringLiteral("Database statement failed: %1").arg(why);
+        if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
+            throw DatabaseDamaged(text);
+        throw StorageError(text);
     }
 }
 
@@ -94,6 +102,12 @@ SqliteStatement &SqliteStatement::bind(int index, const QVariant &value) {
         rc = sqlite3_bind_text(_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
+        _db->fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+    return *this;
+}
+
+SqliteStatement &SqliteStatement::bindColumn(int index, const SqliteStatement &from, int column) {
+    if (sqlite3_bind_value(_stmt, index, sqlite3_column_value(from._stmt, column)) != SQLITE_OK)
         _db->fail(QStringLiteral("Cannot bind parameter %1").arg(index));
     return *this;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -11,6 +13,14 @@ struct sqlite3_stmt;
 // Thin RAII handles over the SQLite C API. Every failure throws StorageError carrying SQLite's
 // own message. Values are always bound as parameters, never spliced into SQL text.
 class SqliteStatement;
+
+// The file's bytes are not a sound database (SQLite's "corrupt" or "not a database"): what a
+// damaged disk or a torn copy leaves, as opposed to a busy, missing or unwritable file. Parts
+// of such a file may still read.
+class DatabaseDamaged : public StorageError {
+public:
+    using StorageError::StorageError;
+};
 
 class SqliteDatabase {
 public:
@@ -49,6 +59,9 @@ public:
     // Parameters count from 1. A null QVariant binds NULL; integers bind as INTEGER; anything
     // else binds as its text.
     SqliteStatement &bind(int index, const QVariant &value);
+    // Binds another statement's current column exactly as SQLite holds it: same type, same
+    // bytes (text that is not valid UTF-8 included).
+    SqliteStatement &bindColumn(int index, const SqliteStatement &from, int column);
     // Advances to the next row; false when done.
     bool step();
     // Back to before the first step, keeping the bound values, so the statement can run again.

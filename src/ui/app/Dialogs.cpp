@@ -1,5 +1,6 @@
 #include "app/Dialogs.h"
 
+#include "app/Theme.h"
 #include "l10n/AppLocalizations.h"
 
 #include <QGraphicsOpacityEffect>
@@ -75,11 +76,12 @@ void showTransientMessage(QWidget *window, const QString &text, bool success) {
     label->setObjectName(QStringLiteral("transientMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
-    label->setStyleSheet(success
-                             ? QStringLiteral("background:#2E7D32;color:white;border-radius:6px;"
-                                              "padding:12px 18px;")
-                             : QStringLiteral("background:#323232;color:white;border-radius:6px;"
-                                              "padding:12px 18px;"));
+    const Theme::Colors &c = Theme::colors(Theme::isDark(window->palette()));
+    const QColor background = success ? QColor::fromRgb(Theme::kSuccess) : c.messageBackground;
+    const QColor foreground = success ? QColor::fromRgb(Theme::kOnPrimary) : c.messageText;
+    label->setStyleSheet(
+        QStringLiteral("background:%1;color:%2;border-radius:6px;padding:12px 18px;")
+            .arg(Theme::css(background), Theme::css(foreground)));
     const int width = qMin(window->width() - 48, 560);
     label->setFixedWidth(width);
     label->adjustSize();

@@ -47,6 +47,8 @@ Colors makeLight() {
     c.button = QColor(0xEE, 0xF2, 0xF8);
     c.toolTipBackground = QColor(0x61, 0x61, 0x61);
     c.toolTipText = QColor(0xFF, 0xFF, 0xFF);
+    c.messageBackground = QColor(0x32, 0x32, 0x32);
+    c.messageText = QColor(0xFF, 0xFF, 0xFF);
     return c;
 }
 
@@ -70,6 +72,9 @@ Colors makeDark() {
     c.button = QColor(0x2A, 0x2A, 0x2A);
     c.toolTipBackground = QColor(0xE0, 0xE0, 0xE0);
     c.toolTipText = QColor(0x21, 0x21, 0x21);
+    // A dark grey message would sink into the dark page: it stands out by being light.
+    c.messageBackground = QColor(0xE0, 0xE0, 0xE0);
+    c.messageText = QColor(0x21, 0x21, 0x21);
     return c;
 }
 
@@ -112,7 +117,13 @@ Colors mix(const Colors &from, const Colors &to, qreal t) {
     c.button = blend(from.button, to.button, t);
     c.toolTipBackground = blend(from.toolTipBackground, to.toolTipBackground, t);
     c.toolTipText = blend(from.toolTipText, to.toolTipText, t);
+    c.messageBackground = blend(from.messageBackground, to.messageBackground, t);
+    c.messageText = blend(from.messageText, to.messageText, t);
     return c;
+}
+
+bool isDark(const QPalette &palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
 }
 
 QPalette palette(const Colors &c) {
@@ -157,6 +168,10 @@ QPalette palette(bool dark) {
     return palette(colors(dark));
 }
 
+QString passwordMaskDeclaration() {
+    return QStringLiteral(" lineedit-password-character: %1;").arg(kPasswordMask);
+}
+
 QString styleSheet(const Colors &c) {
     // Text colours stay with the palette: a "color" here would also recolour the hint text
     // (the style sheet derives it from the text colour), and the disabled look would be lost.
@@ -167,6 +182,7 @@ QString styleSheet(const Colors &c) {
                           " border: 1px solid %2; border-radius: %4px;"
                           " padding: 9px 11px;"
                           " selection-background-color: %5; selection-color: %6;"
+                          "%8"
                           "}"
                           "QLineEdit:focus {"
                           " border: %7px solid %3; padding: 8px 10px;"
@@ -174,7 +190,8 @@ QString styleSheet(const Colors &c) {
         .arg(css(c.fieldFill), css(c.fieldBorder), css(c.focusedBorder))
         .arg(kFieldRadius)
         .arg(css(c.primary), css(c.onPrimary))
-        .arg(kFocusedBorderWidth);
+        .arg(kFocusedBorderWidth)
+        .arg(passwordMaskDeclaration());
 }
 
 QString styleSheet(bool dark) {

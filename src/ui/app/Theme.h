@@ -19,6 +19,10 @@ inline constexpr QRgb kOnPrimary = 0xFFFFFFFF;
 inline constexpr QRgb kError = 0xFFD32F2F;
 inline constexpr QRgb kSuccess = 0xFF2E7D32;
 inline constexpr int kFieldRadius = 8;
+// Hidden password characters show as • (U+2022) whatever the platform's default mask.
+inline constexpr int kPasswordMask = 0x2022;
+// The style sheet declaration that sets that mask (style sheets override any style's own).
+QString passwordMaskDeclaration();
 inline constexpr int kFocusedBorderWidth = 2;
 
 struct Colors {
@@ -40,9 +44,14 @@ struct Colors {
     QColor button;     // ordinary push and tool buttons
     QColor toolTipBackground;
     QColor toolTipText;
+    QColor messageBackground; // the transient message at the bottom of the window
+    QColor messageText;
 };
 
 const Colors &colors(bool dark);
+// Whether a palette is the dark theme's (or closer to it than to the light one's, while the
+// theme changes): what a widget that has no state at hand goes by.
+bool isDark(const QPalette &palette);
 
 QPalette palette(bool dark);
 

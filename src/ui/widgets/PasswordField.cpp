@@ -98,14 +98,17 @@ void PasswordField::updateIcons() {
 void PasswordField::updateErrorLook() {
     const QColor color = Theme::colors(_dark).errorText;
     _error->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    // The mask is set on the field itself too, so that it holds wherever the field is shown,
+    // with or without the application's style sheet.
+    const QString mask = QStringLiteral("QLineEdit {%1 }").arg(Theme::passwordMaskDeclaration());
     if (_error->text().isEmpty()) {
-        _edit->setStyleSheet(QString());
+        _edit->setStyleSheet(mask);
         return;
     }
     // Only the outline turns red; fill, radius and padding stay the application's.
     _edit->setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid %1; padding: 9px 11px; }"
-                       "QLineEdit:focus { border: %2px solid %1; padding: 8px 10px; }")
-            .arg(color.name())
-            .arg(Theme::kFocusedBorderWidth));
+        mask + QStringLiteral("QLineEdit { border: 1px solid %1; padding: 9px 11px; }"
+                              "QLineEdit:focus { border: %2px solid %1; padding: 8px 10px; }")
+                   .arg(color.name())
+                   .arg(Theme::kFocusedBorderWidth));
 }

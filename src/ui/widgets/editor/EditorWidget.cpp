@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 EditorWidget::EditorWidget(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _saveTimer(new QTimer(this)) {
@@ -90,6 +91,8 @@ void EditorWidget::setupTitle() {
     _titleLabel->setObjectName(QStringLiteral("titleLabel"));
     _title = new QLineEdit(this);
     _title->setObjectName(QStringLiteral("titleField"));
+    // QLineEdit cuts text at 32767 characters by default; a pasted title is kept whole.
+    _title->setMaxLength(std::numeric_limits<int>::max());
     _titleLabel->setBuddy(_title);
     connect(_title, &QLineEdit::textEdited, this, &EditorWidget::onTitleEdited);
     // Enter in the title moves on to the text, as Tab does.

@@ -99,7 +99,20 @@ void ListViewWidget::refresh() {
 
     if (_model->setSource(EntryListModel::listToShow(_state)))
         _view->scrollToTop();
-    _stack->setCurrentWidget(_model->rowCount() == 0 ? _emptyState : _view);
+    const bool empty = _model->rowCount() == 0;
+    if (empty)
+        showEmptyNote();
+    _stack->setCurrentWidget(empty ? _emptyState : _view);
+}
+
+void ListViewWidget::showEmptyNote() {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    // Until a query's scan has given its results, an empty list says nothing about the diary.
+    const bool waiting = _state.isSearching() && _state.isSearchRunning();
+    _emptyTitle->setText(waiting ? l10n.searching() : l10n.noEntriesFound());
+    _emptyHint->setText(waiting ? QString() : l10n.startWritingFirstEntry());
+    _emptyIcon->setVisible(!waiting);
+    _emptyHint->setVisible(!waiting);
 }
 
 void ListViewWidget::applyTheme(bool dark) {
@@ -123,8 +136,7 @@ void ListViewWidget::retranslate(const QString &language) {
     _view->cardDelegate()->setLanguage(language, l10n.noContent());
     _model->setLanguage(language);
     _view->viewport()->update();
-    _emptyTitle->setText(l10n.noEntriesFound());
-    _emptyHint->setText(l10n.startWritingFirstEntry());
+    showEmptyNote();
 }
 
 // --- What the user does -----------------------------------------------------------------------

@@ -17,7 +17,8 @@ class QStackedLayout;
 
 // The list of the search view: one card per entry, newest day first, showing the state's
 // search results while a search is active and every entry otherwise; or, with nothing to
-// show, a centred note that there are no entries. It only reads the state.
+// show, a centred note that there are no entries (or, while a search runs, that it does). It
+// only reads the state.
 class ListViewWidget : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ private:
     void refresh();
     void applyTheme(bool dark);
     void retranslate(const QString &language);
+    // "No entries found", or "Searching…" while a search has given nothing yet.
+    void showEmptyNote();
     void choose(const QModelIndex &index);
 
     AppState &_state;

@@ -6,8 +6,8 @@
 #include "widgets/editor/RemotePicturesBar.h"
 
 #include <QClipboard>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -67,11 +67,13 @@ TEST_F(EditorPicturesTest, controlVPastesAClipboardPictureIntoTheEntry) {
 }
 
 // A picture copied from a web page comes as HTML with its <img> and as image data: it must go
-// in once. The paste fetches it and keeps it in the entry, as part of the paste's undo step.
+// in once. The paste fetches it and keeps it in the entry, as part of the paste's undo step;
+// with remote pictures allowed, the one fetch serves the picture on screen as well.
 TEST_F(EditorPicturesTest, aWebPictureWithItsHtmlGoesInOnceAndIsKeptInTheEntry) {
     TestServer server;
     const QByteArray png = pngBytes(filledImage(30, 10, Qt::magenta));
     server.on("/cat.png", [&](QTcpSocket *s) { TestServer::reply(s, "200 OK", png); });
+    state->updateSettings(state->settings().copyWith({.loadRemotePictures = true}));
     open();
     text().setFocus();
     auto *data = new QMimeData;

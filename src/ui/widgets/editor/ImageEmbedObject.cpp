@@ -115,11 +115,21 @@ void ImageEmbedObject::setFetchingAtPaste(const ImageLoader::Key &key, bool fetc
         emit remoteChanged();
         return;
     }
-    if (!_fetchingAtPaste.remove(key))
-        return;
+    if (_fetchingAtPaste.remove(key))
+        resumeWaiting([&key](const ImageEmbedView &view) { return view.sourceKey() == key; });
+}
+
+void ImageEmbedObject::setPasteInProgress(bool inProgress) {
+    _pasteInProgress = inProgress;
+    if (!inProgress)
+        resumeWaiting([](const ImageEmbedView &) { return true; });
+}
+
+void ImageEmbedObject::resumeWaiting(const std::function<bool(const ImageEmbedView &)> &which) {
     const auto views = _views.values();
     for (const std::shared_ptr<ImageEmbedView> &view : views) {
-        if (view->sourceKey() == key && view->state() == ImageEmbedView::State::Loading) {
+        if (view->isRemote() && view->state() == ImageEmbedView::State::Loading &&
+            !_fetchingAtPaste.contains(view->sourceKey()) && which(*view)) {
             begin(view);
             relayout(*view);
         }
@@ -160,8 +170,8 @@ std::shared_ptr<ImageEmbedView> ImageEmbedObject::viewFor(const QTextFormat &for
 
 void ImageEmbedObject::begin(const std::shared_ptr<ImageEmbedView> &view) {
     if (view->isRemote()) {
-        if (_fetchingAtPaste.contains(view->sourceKey()))
-            return; // the paste's own fetch brings it
+        if (_pasteInProgress || _fetchingAtPaste.contains(view->sourceKey()))
+            return; // the paste's own fetch may bring it
         // Even a picture in the cache stays back: what shows must not depend on what another
         // entry was allowed to fetch.
         if (!_remoteAllowed) {

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTextCursor>
 #include <QTextObjectInterface>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -59,6 +60,10 @@ public:
     // The hosts of the remote pictures in the document that are held back, each once.
     QStringList heldBackHosts();
 
+    // A paste is going in: its remote pictures wait in the loading box, fetching nothing,
+    // until the paste has said which links it fetches itself. Ending it lets the others load,
+    // or be held back, as any other.
+    void setPasteInProgress(bool inProgress);
     // A pasted link is being fetched to be embedded: its views show the loading box meanwhile
     // and fetch nothing themselves. Ending it lets them load, or be held back, as any other.
     void setFetchingAtPaste(const ImageLoader::Key &key, bool fetching);
@@ -109,6 +114,8 @@ private:
     void admit(ImageEmbedView &view, const QImage &image);
     // Views of a state load again (after consent, or once memory was freed).
     void restartViews(ImageEmbedView::State state);
+    // Remote views left waiting in the loading box start, unless a paste still fetches them.
+    void resumeWaiting(const std::function<bool(const ImageEmbedView &)> &which);
     void loaded(const std::weak_ptr<ImageEmbedView> &view, const ImageLoader::Result &result);
     void relayout(const ImageEmbedView &view);
     void repaint(const ImageEmbedView &view);
@@ -130,6 +137,7 @@ private:
     ImageLoader::BudgetPtr _budget;
     bool _remoteAllowed = false;
     QSet<ImageLoader::Key> _fetchingAtPaste;
+    bool _pasteInProgress = false;
     QTimer *_spinner;
     QTimer *_sweeper;
     int _spinStep = 0;

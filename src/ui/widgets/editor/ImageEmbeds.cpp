@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QToolTip>
@@ -37,6 +38,8 @@ ImageEmbeds::ImageEmbeds(QTextEdit *editor, AppState &state)
     connect(&state, &AppState::changed, this, &ImageEmbeds::followState);
     if (auto *rich = qobject_cast<RichTextEdit *>(editor)) {
         connect(rich, &RichTextEdit::contentAboutToLoad, this, &ImageEmbeds::newContent);
+        connect(rich, &RichTextEdit::htmlPasteStarting, _object,
+                [this] { _object->setPasteInProgress(true); });
         connect(rich, &RichTextEdit::htmlPasted, this, &ImageEmbeds::fetchPasted);
     }
     followState();
@@ -110,6 +113,8 @@ void ImageEmbeds::fetchPasted(int from, int to) {
         at.setPosition(position);
         links[parsed.source].append({at, value, parsed.width, parsed.height});
     });
+    // Whatever the paste does not fetch itself loads, or is held back, as usual.
+    const auto resume = qScopeGuard([this] { _object->setPasteInProgress(false); });
     if (links.isEmpty())
         return;
     // The undo history as the paste left it: fetched pictures join the paste's undo step while

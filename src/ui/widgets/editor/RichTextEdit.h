@@ -33,7 +33,9 @@ signals:
     void contentEdited();
     // loadContent() is about to replace the document with another entry's.
     void contentAboutToLoad();
-    // Pasted HTML went in between these two positions (its pictures may be links).
+    // Pasted HTML is about to go in, and then went in between these two positions (its
+    // pictures may be links).
+    void htmlPasteStarting();
     void htmlPasted(int from, int to);
     void findRequested();
     void linkRequested();

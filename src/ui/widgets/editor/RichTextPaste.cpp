@@ -53,6 +53,8 @@ void RichTextEdit::insertFromMimeData(const QMimeData *source) {
         return;
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
+    if (fromHtml)
+        emit htmlPasteStarting();
     DocumentReader::insert(c, *delta);
     setTextCursor(c);
     ensureCursorVisible();

@@ -79,6 +79,8 @@ const std::vector<Message> kMessages = {
     MESSAGE(changePasswordTitle),
     MESSAGE(changePasswordSubtitle),
     MESSAGE(settingsAppLockSubtitle),
+    MESSAGE(remotePicturesTitle),
+    MESSAGE(remotePicturesSubtitle),
     MESSAGE(dataSection),
     MESSAGE(defaultLocation),
     MESSAGE(clearAllData),

@@ -11,7 +11,8 @@ TEST(AppSettings, defaultsToJson_allKeysInOrder) {
         AppSettings::defaultSettings().toJsonText(),
         R"({"dataDirectory":"","isDarkTheme":false,"lockTimeoutMinutes":15,)"
         R"("isAppLockEnabled":true,"lastSelectedDate":null,"version":"1.0.0",)"
-        R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null})");
+        R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null,)"
+        R"("loadRemotePictures":false})");
 }
 
 TEST(AppSettings, windowSizeWrittenWithDecimalPoint) {
@@ -62,9 +63,33 @@ TEST(AppSettings, fromJson_typeFailures) {
           R"({"dataDirectory":"","createdBy":false})",
           R"({"dataDirectory":"","languageCode":["en"]})",
           R"({"dataDirectory":"","windowWidth":"800"})",
-          R"({"dataDirectory":"","windowHeight":true})", R"([])"}) {
+          R"({"dataDirectory":"","windowHeight":true})",
+          R"({"dataDirectory":"","loadRemotePictures":"true"})", R"([])"}) {
         EXPECT_THROW(AppSettings::fromJson(json::parse(text)), FormatError) << text;
     }
+}
+
+// Remote pictures load only when the person turned them on; settings written before the key
+// existed, or with a damaged value, keep them off and keep everything else.
+TEST(AppSettings, loadRemotePictures_offUnlessStoredAsTrue) {
+    const std::pair<const char *, bool> rows[] = {
+        {R"({"dataDirectory":"/d"})", false},
+        {R"({"dataDirectory":"/d","loadRemotePictures":null})", false},
+        {R"({"dataDirectory":"/d","loadRemotePictures":false})", false},
+        {R"({"dataDirectory":"/d","loadRemotePictures":true})", true},
+        {R"({"dataDirectory":"/d","loadRemotePictures":1,"isDarkTheme":true})", false},
+    };
+    for (const auto &[text, expected] : rows) {
+        const AppSettings s = AppSettings::fromJsonKeepingWhatReads(json::parse(text));
+        EXPECT_EQ(s.loadRemotePictures, expected) << text;
+        EXPECT_EQ(s.dataDirectory, "/d") << text;
+    }
+    EXPECT_TRUE(AppSettings::fromJsonKeepingWhatReads(json::parse(rows[4].first)).isDarkTheme);
+
+    const AppSettings on = AppSettings().copyWith({.loadRemotePictures = true});
+    EXPECT_TRUE(AppSettings::fromJson(on.toJson()).loadRemotePictures);
+    EXPECT_TRUE(on.copyWith({.isDarkTheme = true}).loadRemotePictures);
+    EXPECT_FALSE(on.copyWith({.loadRemotePictures = false}).loadRemotePictures);
 }
 
 TEST(AppSettings, copyWith_languageCodeTellsNotGivenFromAbsent) {

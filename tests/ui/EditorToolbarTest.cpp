@@ -131,11 +131,13 @@ TEST_F(EditorToolbarTest, undoAndRedoCoverFormattingAndEmbeds) {
     c.movePosition(QTextCursor::End);
     text().setTextCursor(c);
     auto *mime = new QMimeData;
-    mime->setHtml(QStringLiteral("<img src=\"https://example.org/p.png\">"));
+    // A link on this machine where nothing answers: its fetch at the paste fails, and the
+    // embed keeps the link.
+    mime->setHtml(QStringLiteral("<img src=\"http://127.0.0.1:9/p.png\">"));
     QGuiApplication::clipboard()->setMimeData(mime);
     text().paste();
     const Json full = written();
-    ASSERT_EQ(full[1]["insert"], Json::parse(R"({"image":"https://example.org/p.png"})"));
+    ASSERT_EQ(full[1]["insert"], Json::parse(R"({"image":"http://127.0.0.1:9/p.png"})"));
     click("undoButton");
     EXPECT_EQ(written(),
               Json::parse(R"([{"insert":"word","attributes":{"bold":true}},{"insert":"\n"}])"));

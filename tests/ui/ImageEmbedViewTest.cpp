@@ -1,10 +1,13 @@
 #include "l10n/AppLocalizations.h"
 #include "support/ImageEditor.h"
 #include "support/TestEnv.h"
+#include "support/TestServer.h"
 #include "widgets/editor/ImageTexts.h"
+#include "widgets/editor/RemotePicturesBar.h"
 
 #include <QDir>
 #include <QHelpEvent>
+#include <QPushButton>
 #include <QToolTip>
 
 namespace {
@@ -165,4 +168,88 @@ TEST(ImageEmbedView, embedsOfOneSourceShareTheDecodedPicture) {
     EXPECT_EQ(editor.object()->viewAt(second)->state(), ImageEmbedView::State::Ready);
     EXPECT_EQ(laidOut(editor, second), QSize(32, 16));
     EXPECT_EQ(laidOut(editor, first), QSize(64, 32));
+}
+
+// A picture on the web is not fetched until the person allows it: its place shows a box of
+// the size the entry asked for, naming the host, and the bar above the text offers to load it.
+TEST(ImageEmbedView, aRemotePictureWaitsForConsentBeforeAnyRequest) {
+    TestServer server;
+    const QByteArray png = pngBytes(filledImage(90, 30));
+    server.on("/p.png", [&](QTcpSocket *s) { TestServer::reply(s, "200 OK", png); });
+    ImageEditor editor;
+    const int sized = editor.appendImage(server.url("/p.png") + "|w=120|h=80");
+    editor.appendText("\n");
+    const int plain = editor.appendImage(server.url("/p.png"));
+    editor.settle();
+
+    for (const int position : {sized, plain})
+        EXPECT_EQ(editor.object()->viewAt(position)->state(), ImageEmbedView::State::Remote);
+    EXPECT_EQ(laidOut(editor, sized), QSize(120, 80));
+    EXPECT_EQ(laidOut(editor, plain), QSize(300, 200));
+    EXPECT_EQ(editor.object()->heldBackHosts(), QStringList{"127.0.0.1"});
+    auto *bar = editor.embeds->remoteBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->isVisible(); }));
+    EXPECT_EQ(bar->button()->text(), "Load pictures from 127.0.0.1");
+    EXPECT_TRUE(bar->button()->focusPolicy() & Qt::TabFocus) << "reachable by the keyboard";
+    // The placeholder says where the picture is, and draws no picture.
+    const QImage shot = editor.edit.viewport()->grab().toImage();
+    const QRect box = editor.object()->rectAt(plain).toRect();
+    EXPECT_NE(shot.pixelColor(box.center()), QColor(Qt::red));
+    EXPECT_EQ(server.requests.size(), 0);
+
+    // Space on the focused button is the consent; one request serves both embeds.
+    bar->button()->setFocus();
+    QTest::keyClick(bar->button(), Qt::Key_Space);
+    editor.settle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return editor.object()->viewAt(plain)->state() == ImageEmbedView::State::Ready; }));
+    EXPECT_EQ(editor.object()->viewAt(sized)->state(), ImageEmbedView::State::Ready);
+    EXPECT_EQ(laidOut(editor, plain), QSize(90, 30));
+    EXPECT_EQ(laidOut(editor, sized), QSize(120, 40));
+    EXPECT_EQ(server.count("/p.png"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !bar->isVisible(); }));
+}
+
+// Twenty pictures small on disk but 12.5 MB each when decoded fill the 256 MB an entry may hold;
+// the twenty-first shows a placeholder saying so, and shows itself once another one leaves.
+TEST(ImageEmbedView, picturesBeyondTheEntrysMemoryShowAPlaceholder) {
+    const QSize size(2560, 1280); // 2560 × 1280 × 4 bytes: 20 fit into 256 MB, 21 do not
+    ASSERT_LE(20 * ImageLoader::Budget::costOf(size), ImageLoader::Budget::kEntryLimit);
+    ASSERT_GT(21 * ImageLoader::Budget::costOf(size), ImageLoader::Budget::kEntryLimit);
+    const QString first = TestEnv::root() + "/big-0.png";
+    ASSERT_TRUE(filledImage(size.width(), size.height(), Qt::darkGreen).save(first));
+    ImageEditor editor;
+    std::vector<int> positions;
+    for (int i = 0; i < 21; ++i) {
+        const QString path = TestEnv::root() + QStringLiteral("/big-%1.png").arg(i);
+        ASSERT_TRUE(i == 0 || QFile::copy(first, path));
+        positions.push_back(editor.appendImage(path + "|w=200|h=100"));
+        editor.appendText("\n");
+    }
+    editor.settle();
+    auto count = [&](ImageEmbedView::State state) {
+        return std::count_if(positions.begin(), positions.end(), [&](int position) {
+            return editor.object()->viewAt(position)->state() == state;
+        });
+    };
+    EXPECT_EQ(count(ImageEmbedView::State::Ready), 20);
+    ASSERT_EQ(count(ImageEmbedView::State::OverLimit), 1);
+    EXPECT_LE(editor.object()->budget()->used(), ImageLoader::Budget::kEntryLimit);
+    const int heldBack = *std::find_if(positions.begin(), positions.end(), [&](int position) {
+        return editor.object()->viewAt(position)->state() == ImageEmbedView::State::OverLimit;
+    });
+    EXPECT_EQ(laidOut(editor, heldBack), QSize(200, 100));
+
+    // Another picture leaves the entry: its memory goes to the one held back.
+    const int removed = positions[heldBack == positions[0] ? 1 : 0];
+    QTextCursor cursor(editor.document());
+    cursor.setPosition(removed);
+    cursor.deleteChar();
+    const int moved = heldBack > removed ? heldBack - 1 : heldBack;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            editor.edit.viewport()->repaint();
+            return editor.object()->viewAt(moved)->state() == ImageEmbedView::State::Ready;
+        },
+        15000));
 }

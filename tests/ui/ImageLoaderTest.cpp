@@ -1,74 +1,60 @@
 #include "platform/ImageLoader.h"
 #include "support/ImageEditor.h"
 #include "support/TestEnv.h"
+#include "support/TestServer.h"
 
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <functional>
-#include <map>
 
 using Failure = ImageLoader::Failure;
 
 namespace {
 
 // Loads one source and waits for the answer.
-ImageLoader::Result loadNow(ImageLoader &loader, const QString &source) {
+ImageLoader::Result loadNow(ImageLoader &loader, const QString &source,
+                            ImageLoader::BudgetPtr budget = {}) {
     std::optional<ImageLoader::Result> result;
     QObject context;
-    loader.load(source, &context, [&](const ImageLoader::Result &r) { result = r; });
+    loader.load(
+        source, &context, [&](const ImageLoader::Result &r) { result = r; }, budget);
     EXPECT_FALSE(result.has_value()) << "answers never arrive inside load()";
     EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
     return result.value_or(ImageLoader::Result{});
 }
 
-// A small HTTP/1.1 server on the loopback interface that answers each path its own way.
-class TestServer : public QObject {
-public:
-    using Handler = std::function<void(QTcpSocket *)>;
+ImageLoader::Fetched fetchNow(ImageLoader &loader, const QString &link) {
+    std::optional<ImageLoader::Fetched> result;
+    QObject context;
+    loader.fetch(link, &context, [&](const ImageLoader::Fetched &f) { result = f; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 20000));
+    return result.value_or(ImageLoader::Fetched{});
+}
 
-    TestServer() {
-        EXPECT_TRUE(_server.listen(QHostAddress::LocalHost));
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = _server.nextPendingConnection())
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-        });
-    }
-    QString url(const QString &path) const {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(_server.serverPort()).arg(path);
-    }
-    void on(const QString &path, Handler handler) { _routes[path] = std::move(handler); }
-    QList<QByteArray> requests; // the header block of each request
-
-    static void reply(QTcpSocket *socket, const QByteArray &status, const QByteArray &body,
-                      const QByteArray &extraHeaders = {}) {
-        socket->write("HTTP/1.1 " + status +
-                      "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                      "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body);
-        socket->disconnectFromHost();
-    }
-
-private:
-    void read(QTcpSocket *socket) {
-        QByteArray &buffer = _buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const QByteArray head = buffer.left(end);
-        requests.append(head);
-        const QString path = QString::fromLatin1(head.split(' ').value(1)).section('?', 0, 0);
-        const auto route = _routes.find(path);
-        if (route == _routes.end())
-            reply(socket, "404 Not Found", "no");
-        else
-            route->second(socket);
-    }
-
-    QTcpServer _server;
-    std::map<QString, Handler> _routes;
-    std::map<QTcpSocket *, QByteArray> _buffers;
-};
+// The header of a 24-bit BMP of the given size, without a single pixel after it: a reader
+// learns the size from it, and a decode of it fails.
+QByteArray bmpHeaderOnly(int width, int height) {
+    QByteArray bytes;
+    auto put = [&](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    const quint32 pixels = quint32(width) * 3 * quint32(height);
+    bytes.append("BM");
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(pixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    return bytes;
+}
 
 } // namespace
 
@@ -169,6 +155,13 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
         TestServer::reply(s, "302 Found", "",
                           "Location: " + server.url("/again.png").toLatin1() + "\r\n");
     });
+    // Another name of this very machine is another host all the same.
+    server.on("/to-other-host", [&](QTcpSocket *s) {
+        const QByteArray elsewhere =
+            "http://localhost:" + QByteArray::number(server.port()) + "/elsewhere.png";
+        TestServer::reply(s, "302 Found", "", "Location: " + elsewhere + "\r\n");
+    });
+    server.on("/elsewhere.png", [&](QTcpSocket *s) { TestServer::reply(s, "200 OK", png); });
 
     ImageLoader loader;
     loader.setTimeout(1500);
@@ -188,6 +181,7 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
         {"/streamed-big", Failure::TooLarge, host},
         {"/hang", Failure::TimedOut, host},
         {"/to-file", Failure::RedirectRejected, host},
+        {"/to-other-host", Failure::RedirectRejected, host},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -198,9 +192,83 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
             EXPECT_EQ(result.image.size(), QSize(50, 40));
         }
     }
-    // The cookie the first answer set was never sent back.
-    for (const QByteArray &request : server.requests)
-        EXPECT_FALSE(request.toLower().contains("cookie")) << request.constData();
+    EXPECT_EQ(server.count("/elsewhere.png"), 0) << "the redirect to another host was followed";
+    for (const QByteArray &request : server.requests) {
+        const QByteArray head = request.toLower();
+        // The cookie the first answer set was never sent back.
+        EXPECT_FALSE(head.contains("cookie")) << request.constData();
+        // Nor the person's languages: a picture has no use for them.
+        EXPECT_TRUE(head.contains("\r\naccept-language: *\r\n") ||
+                    head.endsWith("\r\naccept-language: *"))
+            << request.constData();
+    }
+}
+
+// A picture pasted from a web page is fetched once and kept in the entry: its own bytes as a
+// data URI typed by what the bytes are. Whatever is not a picture, or not there, is refused,
+// under the same rules as a load.
+TEST(ImageLoader, fetchKeepsThePicturesOwnBytesAsADataUri) {
+    TestServer server;
+    const QByteArray png = pngBytes(filledImage(30, 20, Qt::blue));
+    server.on("/p.png", [&](QTcpSocket *s) {
+        // What the server calls it does not matter.
+        TestServer::reply(s, "200 OK", png, "Content-Type: text/html\r\n");
+    });
+    server.on("/words", [](QTcpSocket *s) { TestServer::reply(s, "200 OK", "<html>no</html>"); });
+    server.on("/away", [&](QTcpSocket *s) {
+        TestServer::reply(s, "302 Found", "",
+                          "Location: http://localhost:" + QByteArray::number(server.port()) +
+                              "/p.png\r\n");
+    });
+
+    ImageLoader loader;
+    const ImageLoader::Fetched ok = fetchNow(loader, server.url("/p.png"));
+    EXPECT_EQ(ok.failure, Failure::None);
+    EXPECT_EQ(ok.dataUri, "data:image/png;base64," + QString::fromLatin1(png.toBase64()));
+    EXPECT_EQ(loadNow(loader, ok.dataUri).image.size(), QSize(30, 20));
+
+    const std::pair<const char *, Failure> refused[] = {
+        {"/words", Failure::NotAnImage},
+        {"/missing.png", Failure::HttpStatus},
+        {"/away", Failure::RedirectRejected},
+    };
+    for (const auto &[path, failure] : refused) {
+        const ImageLoader::Fetched f = fetchNow(loader, server.url(path));
+        EXPECT_EQ(f.failure, failure) << path;
+        EXPECT_TRUE(f.dataUri.isEmpty()) << path;
+    }
+    EXPECT_EQ(server.count("/p.png"), 1) << "only the first fetch reached the picture";
+    EXPECT_TRUE(loader.cached(server.url("/p.png")).isNull()) << "a fetch fills no cache";
+    EXPECT_EQ(fetchNow(loader, "ftp://127.0.0.1/p.png").failure, Failure::NetworkError);
+}
+
+// One entry's pictures share a budget of decoded memory, width × height × 4 bytes each, and a
+// source is counted once however often it appears. A picture is measured before it is
+// decoded: a header that promises more than fits is refused without its pixels being read.
+TEST(ImageLoader, aBudgetRefusesPicturesThatDoNotFitBeforeDecodingThem) {
+    const QString a = dataUri(filledImage(100, 50));
+    const QString b = dataUri(filledImage(100, 50, Qt::green));
+    const QString c = dataUri(filledImage(100, 50, Qt::blue));
+    auto budget = std::make_shared<ImageLoader::Budget>(2 * 100 * 50 * 4);
+    ImageLoader loader;
+    EXPECT_TRUE(loadNow(loader, a, budget).ok());
+    EXPECT_TRUE(loadNow(loader, b, budget).ok());
+    EXPECT_EQ(loadNow(loader, c, budget).failure, Failure::OverBudget);
+    EXPECT_EQ(budget->used(), 2 * 100 * 50 * 4);
+    budget->release(ImageLoader::keyOf(b));
+    EXPECT_TRUE(loadNow(loader, c, budget).ok());
+
+    // A header alone of a picture past the budget: without the budget the decode is tried
+    // and fails; with it the decode never starts.
+    const QString huge = TestEnv::root() + "/huge.bmp";
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmpHeaderOnly(9000, 9000));
+    file.close();
+    EXPECT_EQ(loadNow(loader, huge).failure, Failure::NotAnImage);
+    auto entry = std::make_shared<ImageLoader::Budget>();
+    EXPECT_EQ(loadNow(loader, huge, entry).failure, Failure::OverBudget);
+    EXPECT_EQ(entry->used(), 0);
 }
 
 TEST(ImageLoader, linksOtherThanHttpAreNotFetched) {

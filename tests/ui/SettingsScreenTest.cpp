@@ -264,6 +264,16 @@ TEST_F(SettingsScreenTest, switches_storeTheirSettingAndTheTimeoutRowFollowsTheL
     find<SwitchRow>("darkThemeSwitchRow")->toggle()->click();
     EXPECT_TRUE(state->settings().isDarkTheme);
     EXPECT_TRUE(SettingsService::getSettings().isDarkTheme);
+
+    // Remote pictures stay off until the person turns them on.
+    auto *remote = find<SwitchRow>("remotePicturesSwitchRow");
+    EXPECT_FALSE(remote->isChecked());
+    remote->toggle()->click();
+    EXPECT_TRUE(state->settings().loadRemotePictures);
+    EXPECT_TRUE(SettingsService::getSettings().loadRemotePictures);
+    state->updateSettings(state->settings().copyWith({.loadRemotePictures = false}));
+    QTest::qWait(0);
+    EXPECT_FALSE(remote->isChecked()) << "the switch follows the stored setting";
 }
 
 // --- Language ----------------------------------------------------------------------------------
@@ -588,8 +598,8 @@ TEST_F(SettingsScreenTest, keyboard_tabVisitsEveryControlInReadingOrderAndEscape
     };
     EXPECT_EQ(walk(),
               (QStringList{"backButton", "supportBanner", "changePasswordTile", "appLockSwitch",
-                           "lockTimeoutSlider", "dataDirectoryTile", "clearDataTile", "languageBox",
-                           "darkThemeSwitch", "aboutTile"}));
+                           "lockTimeoutSlider", "remotePicturesSwitch", "dataDirectoryTile",
+                           "clearDataTile", "languageBox", "darkThemeSwitch", "aboutTile"}));
     state->updateSettings(state->settings().copyWith({.isAppLockEnabled = false}));
     QTest::qWait(0);
     EXPECT_FALSE(walk().contains("lockTimeoutSlider"));

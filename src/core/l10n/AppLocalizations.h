@@ -107,6 +107,9 @@ public:
     virtual QString changePasswordTitle() const = 0;     // "Change Password" (row and dialog title)
     virtual QString changePasswordSubtitle() const = 0;  // "Update your app password"
     virtual QString settingsAppLockSubtitle() const = 0; // "Lock app after inactivity"
+    virtual QString remotePicturesTitle() const = 0;     // "Load Remote Pictures"
+    // "Fetch the web pictures an entry links to whenever it opens"
+    virtual QString remotePicturesSubtitle() const = 0;
     virtual QString dataSection() const = 0;             // "Data"
     virtual QString defaultLocation() const = 0;         // "Default location"
     virtual QString clearAllData() const = 0; // "Clear All Data" (row, dialog title, button)
@@ -298,6 +301,8 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString changePasswordTitle() const override; \
     QString changePasswordSubtitle() const override; \
     QString settingsAppLockSubtitle() const override; \
+    QString remotePicturesTitle() const override; \
+    QString remotePicturesSubtitle() const override; \
     QString dataSection() const override; \
     QString defaultLocation() const override; \
     QString clearAllData() const override; \

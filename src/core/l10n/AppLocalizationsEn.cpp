@@ -81,6 +81,8 @@ QString AppLocalizationsEn::supportLinkFailed() const { return QStringLiteral("C
 QString AppLocalizationsEn::changePasswordTitle() const { return QStringLiteral("Change Password"); }
 QString AppLocalizationsEn::changePasswordSubtitle() const { return QStringLiteral("Update your app password"); }
 QString AppLocalizationsEn::settingsAppLockSubtitle() const { return QStringLiteral("Lock app after inactivity"); }
+QString AppLocalizationsEn::remotePicturesTitle() const { return QStringLiteral("Load Remote Pictures"); }
+QString AppLocalizationsEn::remotePicturesSubtitle() const { return QStringLiteral("Fetch the web pictures an entry links to whenever it opens"); }
 QString AppLocalizationsEn::dataSection() const { return QStringLiteral("Data"); }
 QString AppLocalizationsEn::defaultLocation() const { return QStringLiteral("Default location"); }
 QString AppLocalizationsEn::clearAllData() const { return QStringLiteral("Clear All Data"); }

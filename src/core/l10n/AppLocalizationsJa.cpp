@@ -82,6 +82,8 @@ QString AppLocalizationsJa::supportLinkFailed() const { return QStringLiteral("�
 QString AppLocalizationsJa::changePasswordTitle() const { return QStringLiteral("パスワード変更"); }
 QString AppLocalizationsJa::changePasswordSubtitle() const { return QStringLiteral("アプリのパスワードを更新"); }
 QString AppLocalizationsJa::settingsAppLockSubtitle() const { return QStringLiteral("無操作時にロック"); }
+QString AppLocalizationsJa::remotePicturesTitle() const { return QStringLiteral("リモート画像を読み込む"); }
+QString AppLocalizationsJa::remotePicturesSubtitle() const { return QStringLiteral("エントリーを開くたびにリンク先のウェブ画像を取得します"); }
 QString AppLocalizationsJa::dataSection() const { return QStringLiteral("データ"); }
 QString AppLocalizationsJa::defaultLocation() const { return QStringLiteral("既定の場所"); }
 QString AppLocalizationsJa::clearAllData() const { return QStringLiteral("すべてのデータを削除"); }

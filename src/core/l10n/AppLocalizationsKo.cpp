@@ -82,6 +82,8 @@ QString AppLocalizationsKo::supportLinkFailed() const { return QStringLiteral("�
 QString AppLocalizationsKo::changePasswordTitle() const { return QStringLiteral("비밀번호 변경"); }
 QString AppLocalizationsKo::changePasswordSubtitle() const { return QStringLiteral("앱 비밀번호를 업데이트하세요"); }
 QString AppLocalizationsKo::settingsAppLockSubtitle() const { return QStringLiteral("비활성 상태 후 앱 잠그기"); }
+QString AppLocalizationsKo::remotePicturesTitle() const { return QStringLiteral("원격 이미지 불러오기"); }
+QString AppLocalizationsKo::remotePicturesSubtitle() const { return QStringLiteral("항목을 열 때마다 연결된 웹 이미지를 가져옵니다"); }
 QString AppLocalizationsKo::dataSection() const { return QStringLiteral("데이터"); }
 QString AppLocalizationsKo::defaultLocation() const { return QStringLiteral("기본 위치"); }
 QString AppLocalizationsKo::clearAllData() const { return QStringLiteral("모든 데이터 삭제"); }

@@ -82,6 +82,8 @@ QString AppLocalizationsZh::supportLinkFailed() const { return QStringLiteral("�
 QString AppLocalizationsZh::changePasswordTitle() const { return QStringLiteral("修改密码"); }
 QString AppLocalizationsZh::changePasswordSubtitle() const { return QStringLiteral("更新应用密码"); }
 QString AppLocalizationsZh::settingsAppLockSubtitle() const { return QStringLiteral("空闲后锁定应用"); }
+QString AppLocalizationsZh::remotePicturesTitle() const { return QStringLiteral("加载远程图片"); }
+QString AppLocalizationsZh::remotePicturesSubtitle() const { return QStringLiteral("每次打开条目时获取其链接的网络图片"); }
 QString AppLocalizationsZh::dataSection() const { return QStringLiteral("数据"); }
 QString AppLocalizationsZh::defaultLocation() const { return QStringLiteral("默认位置"); }
 QString AppLocalizationsZh::clearAllData() const { return QStringLiteral("清除所有数据"); }

@@ -94,6 +94,8 @@ AppSettings AppSettings::copyWith(const Changes &c) const {
         s.windowWidth = c.windowWidth;
     if (c.windowHeight)
         s.windowHeight = c.windowHeight;
+    if (c.loadRemotePictures)
+        s.loadRemotePictures = *c.loadRemotePictures;
     return s;
 }
 
@@ -109,6 +111,7 @@ json AppSettings::toJson() const {
     o["languageCode"] = optionalString(languageCode);
     o["windowWidth"] = optionalNumber(windowWidth);
     o["windowHeight"] = optionalNumber(windowHeight);
+    o["loadRemotePictures"] = loadRemotePictures;
     return o;
 }
 
@@ -134,6 +137,8 @@ AppSettings AppSettings::fromJson(const json &o) {
     s.languageCode = readString(o, "languageCode");
     s.windowWidth = readNumber(o, "windowWidth");
     s.windowHeight = readNumber(o, "windowHeight");
+    // Settings stored before the switch existed read as off.
+    s.loadRemotePictures = readBool(o, "loadRemotePictures", false);
     return s;
 }
 
@@ -178,5 +183,8 @@ AppSettings AppSettings::fromJsonKeepingWhatReads(const json &o) {
     keep("windowWidth", [&](const json &one) { s.windowWidth = readNumber(one, "windowWidth"); });
     keep("windowHeight",
          [&](const json &one) { s.windowHeight = readNumber(one, "windowHeight"); });
+    keep("loadRemotePictures", [&](const json &one) {
+        s.loadRemotePictures = readBool(one, "loadRemotePictures", false);
+    });
     return s;
 }

@@ -23,6 +23,9 @@ public:
     std::optional<QString> languageCode;
     std::optional<double> windowWidth;
     std::optional<double> windowHeight;
+    // Pictures that entries link to on the web are fetched when an entry opens. Off unless the
+    // person turns it on: every fetch tells the site the address, the time and the IP.
+    bool loadRemotePictures = false;
 
     static AppSettings defaultSettings() { return AppSettings(); }
 
@@ -38,10 +41,11 @@ public:
         std::optional<std::optional<QString>> languageCode;
         std::optional<double> windowWidth;
         std::optional<double> windowHeight;
+        std::optional<bool> loadRemotePictures;
     };
     AppSettings copyWith(const Changes &changes) const;
 
-    // All ten keys, always, in declaration order; absent values as null.
+    // Every key, always, in declaration order; absent values as null.
     nlohmann::ordered_json toJson() const;
     // Throws FormatError for a missing or non-string dataDirectory and for any key whose value
     // has the wrong JSON type; never repairs a single field.

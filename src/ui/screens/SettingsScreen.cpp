@@ -188,6 +188,7 @@ void SettingsScreen::setupSecurity(QVBoxLayout *column) {
     });
     card->addWidget(_appLock);
     setupLockTimeout(card);
+    setupRemotePictures(card);
 }
 
 void SettingsScreen::setupLockTimeout(QVBoxLayout *card) {
@@ -228,6 +229,18 @@ void SettingsScreen::setupLockTimeout(QVBoxLayout *card) {
     rows->addLayout(indent);
     connect(_timeoutSlider, &TimeoutSlider::valueChanged, this, &SettingsScreen::setLockTimeout);
     card->addWidget(_timeoutRow);
+}
+
+// Whether the pictures entries link to on the web are fetched: a matter of privacy, as every
+// fetch tells a site that the entry was opened, and when.
+void SettingsScreen::setupRemotePictures(QVBoxLayout *card) {
+    addDivider(card);
+    _remotePictures = new SwitchRow(QStringLiteral("remotePicturesSwitch"));
+    _remotePictures->setContentsMargins(16, 4, 16, 4);
+    connect(_remotePictures, &SwitchRow::toggled, this, [this](bool on) {
+        storeSettings(_state.settings().copyWith({.loadRemotePictures = on}));
+    });
+    card->addWidget(_remotePictures);
 }
 
 void SettingsScreen::setupData(QVBoxLayout *column) {

@@ -62,6 +62,7 @@ private:
     void setupBanner(QVBoxLayout *column);
     void setupSecurity(QVBoxLayout *column);
     void setupLockTimeout(QVBoxLayout *card);
+    void setupRemotePictures(QVBoxLayout *card);
     void setupData(QVBoxLayout *column);
     void setupAppearance(QVBoxLayout *column);
     void setupAbout(QVBoxLayout *column);
@@ -119,6 +120,7 @@ private:
     QLabel *_timeoutTitle = nullptr;
     QLabel *_timeoutText = nullptr;
     TimeoutSlider *_timeoutSlider = nullptr;
+    SwitchRow *_remotePictures = nullptr;
     QLabel *_dataHeader = nullptr;
     SettingsTile *_dataDirectory = nullptr;
     Spinner *_folderSpinner = nullptr;

@@ -101,6 +101,10 @@ void SettingsScreen::syncControls() {
     if (!_timeoutSlider->isSliderDown())
         _timeoutSlider->showValue(settings.lockTimeoutMinutes);
     {
+        const QSignalBlocker block(_remotePictures);
+        _remotePictures->setChecked(settings.loadRemotePictures);
+    }
+    {
         const QSignalBlocker block(_darkTheme);
         _darkTheme->setChecked(settings.isDarkTheme);
     }
@@ -130,6 +134,8 @@ void SettingsScreen::retranslate() {
     _timeoutText->setText(l10n.lockTimeoutText(_timeoutSlider->value()));
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_timeoutSlider->value()));
     _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
+    _remotePictures->setTitle(l10n.remotePicturesTitle());
+    _remotePictures->setSubtitle(l10n.remotePicturesSubtitle());
 
     _dataHeader->setText(l10n.dataSection());
     _dataDirectory->setTitle(l10n.dataDirectoryLabel());
@@ -195,6 +201,7 @@ void SettingsScreen::applyTheme(bool dark) {
                                _about, _releaseDate, _createdBy})
         tile->setDark(dark);
     _appLock->setDark(dark);
+    _remotePictures->setDark(dark);
     _darkTheme->setDark(dark);
     _folderSpinner->setColor(c.primary);
     _licenseSpinner->setColor(c.primary);

@@ -120,6 +120,8 @@ void EditorWidget::setupEditor() {
 
     // Pictures: drawn, resized and inserted by their own side of the editor.
     _images = new ImageEmbeds(_edit, _state);
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    column->insertWidget(column->indexOf(_edit), _images->remoteBar());
     connect(this, &EditorWidget::insertImageRequested, _images, [this] {
         QWidget *anchor = _toolbar->findChild<QWidget *>(QStringLiteral("insertImageButton"));
         _images->chooseAndInsert(anchor ? anchor : _toolbar);

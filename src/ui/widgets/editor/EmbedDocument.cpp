@@ -57,7 +57,8 @@ void insert(QTextCursor &cursor, const QString &kind, const QString &valueJson) 
     cursor.endEditBlock();
 }
 
-bool replaceValue(QTextDocument *document, int position, const QString &valueJson) {
+bool replaceValue(QTextDocument *document, int position, const QString &valueJson,
+                  bool joinPrevious) {
     std::optional<QTextCharFormat> format = embedAt(document, position);
     if (!format)
         return false;
@@ -65,7 +66,10 @@ bool replaceValue(QTextDocument *document, int position, const QString &valueJso
     QTextCursor cursor(document);
     cursor.setPosition(position);
     cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
+    if (joinPrevious)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
     cursor.setCharFormat(*format);
     cursor.endEditBlock();
     return true;

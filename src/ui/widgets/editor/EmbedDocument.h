@@ -31,8 +31,10 @@ template <typename F> void forEachEmbed(const QTextDocument *document, F f);
 void insert(QTextCursor &cursor, const QString &kind, const QString &valueJson);
 
 // Replaces the value of the embed at a position as one undoable edit, keeping its other
-// format properties. False (and nothing changed) when no embed is there.
-bool replaceValue(QTextDocument *document, int position, const QString &valueJson);
+// format properties; with joinPrevious, as part of the last undoable edit instead. False (and
+// nothing changed) when no embed is there.
+bool replaceValue(QTextDocument *document, int position, const QString &valueJson,
+                  bool joinPrevious = false);
 
 } // namespace EmbedDocument
 

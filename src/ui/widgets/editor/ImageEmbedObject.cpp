@@ -32,7 +32,8 @@ QSizeF kindBoxSize(const QTextFormat &format) {
 
 ImageEmbedObject::ImageEmbedObject(ImageLoader *loader, QObject *parent)
     : QObject(parent), _loader(loader), _colors(ImageEmbedPainting::colors(false)),
-      _spinner(new QTimer(this)), _sweeper(new QTimer(this)) {
+      _budget(std::make_shared<ImageLoader::Budget>()), _spinner(new QTimer(this)),
+      _sweeper(new QTimer(this)) {
     _spinner->setInterval(kSpinnerIntervalMs);
     connect(_spinner, &QTimer::timeout, this, &ImageEmbedObject::spin);
     _sweeper->setSingleShot(true);
@@ -50,9 +51,8 @@ void ImageEmbedObject::attach(QTextDocument *document) {
         disconnect(_document, nullptr, _sweeper, nullptr);
         _document->documentLayout()->unregisterHandler(EmbedFormat::kObjectType, this);
     }
-    _views.clear();
-    _shown.clear();
     _document = document;
+    startNewContent();
     if (!document)
         return;
     auto registerOn = [this, document] {
@@ -61,6 +61,90 @@ void ImageEmbedObject::attach(QTextDocument *document) {
     registerOn();
     connect(document, &QTextDocument::documentLayoutChanged, this, registerOn);
     connect(document, &QTextDocument::contentsChange, _sweeper, qOverload<>(&QTimer::start));
+}
+
+void ImageEmbedObject::startNewContent() {
+    _views.clear();
+    _shown.clear();
+    // Pictures still decoding for the old content count against the old budget, not this one.
+    _budget = std::make_shared<ImageLoader::Budget>();
+    emit remoteChanged();
+}
+
+void ImageEmbedObject::setCaptions(const QString &remote, const QString &overLimit) {
+    _remoteCaption = remote;
+    _overLimitCaption = overLimit;
+    if (_document)
+        emit _document->documentLayout()->update();
+}
+
+void ImageEmbedObject::setRemoteAllowed(bool allowed) {
+    if (allowed == _remoteAllowed)
+        return;
+    _remoteAllowed = allowed;
+    if (allowed)
+        restartViews(ImageEmbedView::State::Remote);
+    emit remoteChanged();
+}
+
+QStringList ImageEmbedObject::heldBackHosts() {
+    QStringList hosts;
+    if (!_document)
+        return hosts;
+    for (const std::shared_ptr<ImageEmbedView> &view : std::as_const(_views)) {
+        // A view outlives its embed until the next sweep; only those still there count.
+        if (view->state() == ImageEmbedView::State::Remote && !hosts.contains(view->host()) &&
+            !EmbedDocument::positionsSharing(_document, view->valueJson()).isEmpty())
+            hosts.append(view->host());
+    }
+    hosts.sort();
+    return hosts;
+}
+
+void ImageEmbedObject::setFetchingAtPaste(const ImageLoader::Key &key, bool fetching) {
+    if (fetching) {
+        _fetchingAtPaste.insert(key);
+        // The paste's own layout may have held them back already; they wait for the fetch.
+        const auto views = _views.values();
+        for (const std::shared_ptr<ImageEmbedView> &view : views) {
+            if (view->sourceKey() == key && view->state() == ImageEmbedView::State::Remote) {
+                view->restart();
+                relayout(*view);
+            }
+        }
+        emit remoteChanged();
+        return;
+    }
+    if (_fetchingAtPaste.remove(key))
+        resumeWaiting([&key](const ImageEmbedView &view) { return view.sourceKey() == key; });
+}
+
+void ImageEmbedObject::setPasteInProgress(bool inProgress) {
+    _pasteInProgress = inProgress;
+    if (!inProgress)
+        resumeWaiting([](const ImageEmbedView &) { return true; });
+}
+
+void ImageEmbedObject::resumeWaiting(const std::function<bool(const ImageEmbedView &)> &which) {
+    const auto views = _views.values();
+    for (const std::shared_ptr<ImageEmbedView> &view : views) {
+        if (view->isRemote() && view->state() == ImageEmbedView::State::Loading &&
+            !_fetchingAtPaste.contains(view->sourceKey()) && which(*view)) {
+            begin(view);
+            relayout(*view);
+        }
+    }
+}
+
+void ImageEmbedObject::restartViews(ImageEmbedView::State state) {
+    const auto views = _views.values();
+    for (const std::shared_ptr<ImageEmbedView> &view : views) {
+        if (view->state() != state)
+            continue;
+        view->restart();
+        begin(view);
+        relayout(*view);
+    }
 }
 
 void ImageEmbedObject::setDark(bool dark) {
@@ -78,14 +162,43 @@ std::shared_ptr<ImageEmbedView> ImageEmbedObject::viewFor(const QTextFormat &for
     if (_handOver && _handOver->state() == ImageEmbedView::State::Ready &&
         _handOver->sourceKey() == view->sourceKey()) {
         view->resolve(_handOver->image());
-    } else if (const QImage cached = _loader->cached(view->sourceKey()); !cached.isNull()) {
-        view->resolve(cached); // known already: no loading box for a picture shown before
     } else {
-        _loader->load(view->sourceKey(), view->source(), view->sourceOwner(), this,
-                      [this, weak = std::weak_ptr<ImageEmbedView>(view)](
-                          const ImageLoader::Result &result) { loaded(weak, result); });
+        begin(view);
     }
     return view;
+}
+
+void ImageEmbedObject::begin(const std::shared_ptr<ImageEmbedView> &view) {
+    if (view->isRemote()) {
+        if (_pasteInProgress || _fetchingAtPaste.contains(view->sourceKey()))
+            return; // the paste's own fetch may bring it
+        // Even a picture in the cache stays back: what shows must not depend on what another
+        // entry was allowed to fetch.
+        if (!_remoteAllowed) {
+            view->holdBack(ImageEmbedView::State::Remote);
+            emit remoteChanged();
+            return;
+        }
+    }
+    if (const QImage cached = _loader->cached(view->sourceKey()); !cached.isNull()) {
+        admit(*view, cached); // known already: no loading box for a picture shown before
+        return;
+    }
+    _loader->load(
+        view->sourceKey(), view->source(), view->sourceOwner(), this,
+        [this, weak = std::weak_ptr<ImageEmbedView>(view)](const ImageLoader::Result &result) {
+            loaded(weak, result);
+        },
+        _budget);
+}
+
+void ImageEmbedObject::admit(ImageEmbedView &view, const QImage &image) {
+    // Counted here as well: a picture from the cache, or from a load that another entry
+    // started, was not counted against this entry's budget by its decoder.
+    if (_budget->reserve(view.sourceKey(), ImageLoader::Budget::costOf(image.size())))
+        view.resolve(image);
+    else
+        view.holdBack(ImageEmbedView::State::OverLimit);
 }
 
 void ImageEmbedObject::loaded(const std::weak_ptr<ImageEmbedView> &weak,
@@ -94,7 +207,9 @@ void ImageEmbedObject::loaded(const std::weak_ptr<ImageEmbedView> &weak,
     if (!view || view->state() != ImageEmbedView::State::Loading)
         return;
     if (result.ok())
-        view->resolve(result.image);
+        admit(*view, result.image);
+    else if (result.failure == ImageLoader::Failure::OverBudget)
+        view->holdBack(ImageEmbedView::State::OverLimit);
     else
         view->fail(result.failure, result.detail);
     relayout(*view);
@@ -150,6 +265,12 @@ void ImageEmbedObject::drawObject(QPainter *painter, const QRectF &rect, QTextDo
         break;
     case ImageEmbedView::State::Failed:
         ImageEmbedPainting::failedBox(painter, rect, _colors);
+        break;
+    case ImageEmbedView::State::Remote:
+        ImageEmbedPainting::captionBox(painter, rect, _colors, _remoteCaption.arg(view->host()));
+        break;
+    case ImageEmbedView::State::OverLimit:
+        ImageEmbedPainting::captionBox(painter, rect, _colors, _overLimitCaption);
         break;
     case ImageEmbedView::State::Ready:
         drawPicture(painter, rect, *view, view);
@@ -273,9 +394,21 @@ void ImageEmbedObject::sweep() {
     EmbedDocument::forEachEmbed(_document, [&](int, const QTextCharFormat &format) {
         present.insert(EmbedFormat::valueJson(format).constData());
     });
+    const qsizetype before = _views.size();
     _views.removeIf([&](const auto &it) { return !present.contains(it.key()); });
     _shown.removeIf([&](const Shown &s) {
         const auto format = EmbedDocument::embedAt(_document, s.at.position());
         return !format || EmbedFormat::valueJson(*format).constData() != s.valueJson.constData();
     });
+    if (_views.size() == before)
+        return;
+    emit remoteChanged();
+    // The memory of pictures no longer in the entry is free again, for those held back.
+    QSet<ImageLoader::Key> kept;
+    for (const std::shared_ptr<ImageEmbedView> &view : std::as_const(_views))
+        kept.insert(view->sourceKey());
+    const qint64 used = _budget->used();
+    _budget->releaseUnless([&](const ImageLoader::Key &key) { return kept.contains(key); });
+    if (_budget->used() < used)
+        restartViews(ImageEmbedView::State::OverLimit);
 }

@@ -2,6 +2,7 @@
 
 #include "app/Theme.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +31,23 @@ QRectF centredSquare(const QRectF &rect, qreal side) {
     return QRectF(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
 }
 
+// A picture: frame, sun, hill, drawn in a 24-unit square.
+void pictureMark(QPainter *painter, const QRectF &m, const Colors &colors) {
+    const qreal u = m.width() / 24;
+    auto at = [&](qreal x, qreal y) { return m.topLeft() + QPointF(x * u, y * u); };
+    painter->setPen(linePen(colors.mark, qMax(1.0, 1.8 * u)));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(at(3, 4), at(21, 20)), 2 * u, 2 * u);
+    painter->drawEllipse(at(8.5, 9), 1.6 * u, 1.6 * u);
+    QPainterPath hill;
+    hill.moveTo(at(3.5, 17));
+    hill.lineTo(at(9, 12.5));
+    hill.lineTo(at(12.5, 15.5));
+    hill.lineTo(at(16, 12));
+    hill.lineTo(at(20.5, 16.5));
+    painter->drawPath(hill);
+}
+
 } // namespace
 
 Colors colors(bool dark) {
@@ -53,21 +71,11 @@ void failedBox(QPainter *painter, const QRectF &rect, const Colors &colors) {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     box(painter, rect, colors);
-    // A picture (frame, sun, hill) torn by a jagged line: the picture that did not come.
+    // The picture torn by a jagged line: the picture that did not come.
     const QRectF m = centredSquare(rect, 48);
     const qreal u = m.width() / 24;
     auto at = [&](qreal x, qreal y) { return m.topLeft() + QPointF(x * u, y * u); };
-    painter->setPen(linePen(colors.mark, qMax(1.0, 1.8 * u)));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(QRectF(at(3, 4), at(21, 20)), 2 * u, 2 * u);
-    painter->drawEllipse(at(8.5, 9), 1.6 * u, 1.6 * u);
-    QPainterPath hill;
-    hill.moveTo(at(3.5, 17));
-    hill.lineTo(at(9, 12.5));
-    hill.lineTo(at(12.5, 15.5));
-    hill.lineTo(at(16, 12));
-    hill.lineTo(at(20.5, 16.5));
-    painter->drawPath(hill);
+    pictureMark(painter, m, colors);
     QPainterPath tear;
     tear.moveTo(at(14, 2));
     tear.lineTo(at(11, 8));
@@ -78,6 +86,29 @@ void failedBox(QPainter *painter, const QRectF &rect, const Colors &colors) {
     painter->drawPath(tear);
     painter->setPen(linePen(colors.mark, qMax(1.0, 1.2 * u)));
     painter->drawPath(tear);
+    painter->restore();
+}
+
+void captionBox(QPainter *painter, const QRectF &rect, const Colors &colors,
+                const QString &caption) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    box(painter, rect, colors);
+    const QRectF inner = rect.adjusted(12, 8, -12, -8);
+    const QFontMetricsF metrics(painter->font());
+    // The mark above the text while both fit; in a small box the text alone.
+    const qreal side = qMin<qreal>(40, inner.height() - 2 * metrics.height() - 8);
+    QRectF textRect = inner;
+    if (side >= 16) {
+        const qreal top = inner.center().y() - (side + 6 + 2 * metrics.height()) / 2;
+        pictureMark(painter, QRectF(inner.center().x() - side / 2, top, side, side), colors);
+        textRect.setTop(top + side + 6);
+    }
+    painter->setPen(colors.mark);
+    painter->drawText(textRect,
+                      Qt::AlignHCenter | (side >= 16 ? Qt::AlignTop : Qt::AlignVCenter) |
+                          Qt::TextWordWrap,
+                      caption);
     painter->restore();
 }
 

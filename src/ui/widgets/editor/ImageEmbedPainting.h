@@ -22,6 +22,9 @@ Colors colors(bool dark);
 // step counts the spinner's frames; the arc turns a little with each.
 void loadingBox(QPainter *painter, const QRectF &rect, const Colors &colors, int step);
 void failedBox(QPainter *painter, const QRectF &rect, const Colors &colors);
+// A picture held back: the picture mark, whole, over a line that says why.
+void captionBox(QPainter *painter, const QRectF &rect, const Colors &colors,
+                const QString &caption);
 void kindBox(QPainter *painter, const QRectF &rect, const Colors &colors, const QString &kind);
 
 // A white aspect-ratio mark on a dark translucent square near the picture's bottom right

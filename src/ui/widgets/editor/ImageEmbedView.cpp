@@ -2,6 +2,8 @@
 
 #include "content/ImageReference.h"
 
+#include <QUrl>
+
 namespace {
 
 // Up to this many pixels a smooth scale takes a few milliseconds and is done at once.
@@ -21,6 +23,14 @@ ImageEmbedView::ImageEmbedView(const QString &valueJson)
     _givenHeight = drawable(_reference.height);
     _displayWidth = _givenWidth;
     _displayHeight = _givenHeight;
+}
+
+bool ImageEmbedView::isRemote() const {
+    return ImageReference::kindOf(source()) == ImageReference::SourceKind::Network;
+}
+
+QString ImageEmbedView::host() const {
+    return isRemote() ? QUrl(source().toString()).host() : QString();
 }
 
 void ImageEmbedView::resolve(const QImage &image) {
@@ -49,6 +59,24 @@ void ImageEmbedView::fail(ImageLoader::Failure failure, const QString &detail) {
     _displayWidth = _givenWidth.value_or(kBoxWidth);
     _displayHeight = _givenHeight.value_or(kBoxHeight);
     _aspectRatio = *_displayWidth / *_displayHeight;
+}
+
+void ImageEmbedView::holdBack(State why) {
+    Q_ASSERT(why == State::Remote || why == State::OverLimit);
+    _state = why;
+    _image = QImage();
+    _pixmap = QPixmap();
+    pendingSmoothSize = QSize();
+    _displayWidth = _givenWidth.value_or(kBoxWidth);
+    _displayHeight = _givenHeight.value_or(kBoxHeight);
+    _aspectRatio = *_displayWidth / *_displayHeight;
+}
+
+void ImageEmbedView::restart() {
+    _state = State::Loading;
+    _displayWidth = _givenWidth;
+    _displayHeight = _givenHeight;
+    _aspectRatio = 1.0;
 }
 
 QSizeF ImageEmbedView::layoutSize() const {

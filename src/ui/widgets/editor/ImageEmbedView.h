@@ -13,7 +13,13 @@
 // of the stored value (a new size) makes a new view.
 class ImageEmbedView {
 public:
-    enum class State { Loading, Ready, Failed };
+    enum class State {
+        Loading,
+        Ready,
+        Failed,
+        Remote,    // an http(s) picture the person has not allowed to be fetched
+        OverLimit, // the entry's pictures already hold all the memory they may
+    };
 
     // The box shown while a picture loads, and for a failed one without a stored size.
     static constexpr double kBoxWidth = 300;
@@ -29,6 +35,9 @@ public:
     const ImageLoader::Key &sourceKey() const { return _sourceKey; }
     std::optional<double> givenWidth() const { return _givenWidth; }
     std::optional<double> givenHeight() const { return _givenHeight; }
+    bool isRemote() const;
+    // The host of a remote picture's link, as the person would read it; empty for others.
+    QString host() const;
 
     State state() const { return _state; }
     const QImage &image() const { return _image; }
@@ -45,6 +54,11 @@ public:
     void resolve(const QImage &image);
     // The picture cannot be shown: a box of the stored size, else 300 × 200.
     void fail(ImageLoader::Failure failure, const QString &detail);
+    // Not loaded, for one of the two reasons a picture is held back: a placeholder box of the
+    // stored size, else 300 × 200, until load() is asked again.
+    void holdBack(State why);
+    // Back to loading, for a picture that was held back.
+    void restart();
 
     // The size laid out in the text: the loading box while loading, else the display size.
     QSizeF layoutSize() const;

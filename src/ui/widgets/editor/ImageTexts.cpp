@@ -47,6 +47,20 @@ constexpr std::array kRows = {
         "이미지가 20MB를 초과합니다.", "图片超过 20 MB。"},
     Row{Id::TimedOut, "The download took too long", "ダウンロードがタイムアウトしました",
         "다운로드 시간이 초과되었습니다", "下载超时"},
+    Row{Id::RemoteNotice,
+        "Pictures from the web are not loaded, so no site learns that this entry was opened.",
+        "ウェブ上の画像は読み込まれていません。エントリーを開いたことがサイトに伝わることはありません。",
+        "웹 이미지를 불러오지 않았으므로 이 항목을 연 사실이 사이트에 전달되지 않습니다.",
+        "未加载网络图片，因此没有网站会得知此条目被打开。"},
+    Row{Id::LoadFromHost, "Load pictures from %1", "%1 の画像を読み込む",
+        "%1의 이미지 불러오기", "加载来自 %1 的图片"},
+    Row{Id::ShowRemote, "Show remote pictures", "リモート画像を表示", "원격 이미지 표시",
+        "显示远程图片"},
+    Row{Id::RemoteCaption, "Picture from %1", "%1 の画像", "%1의 이미지", "来自 %1 的图片"},
+    Row{Id::OverLimit, "Not shown: this entry's pictures would use more than 256 MB of memory.",
+        "表示していません：このエントリーの画像が 256 MB のメモリを超えるためです。",
+        "표시하지 않음: 이 항목의 이미지가 256MB 메모리를 초과합니다.",
+        "未显示：此条目的图片将占用超过 256 MB 内存。"},
 };
 // clang-format on
 
@@ -73,6 +87,10 @@ QString text(const AppLocalizations &l10n, Id id) {
         return QString::fromUtf8(row.en);
     }
     return {};
+}
+
+QString text(const AppLocalizations &l10n, Id id, const QString &value) {
+    return text(l10n, id).arg(value);
 }
 
 QString failure(const AppLocalizations &l10n, ImageLoader::Failure failure, const QString &detail) {
@@ -103,6 +121,9 @@ QString failure(const AppLocalizations &l10n, ImageLoader::Failure failure, cons
         break;
     case F::TimedOut:
         reason = joined(l10n, Id::TimedOut, detail);
+        break;
+    case F::OverBudget:
+        reason = text(l10n, Id::OverLimit);
         break;
     }
     return text(l10n, Id::FailedPrefix) + QLatin1Char('\n') + reason;

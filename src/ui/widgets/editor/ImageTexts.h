@@ -29,10 +29,19 @@ enum class Id {
     DownloadFailed, // + ": " + scheme://host (and status code)
     TooLarge,
     TimedOut, // + ": " + scheme://host
+    // Remote pictures, held back until the person allows them.
+    RemoteNotice,   // the bar above the text
+    LoadFromHost,   // its button when one host is named: %1 is the host
+    ShowRemote,     // its button for several hosts
+    RemoteCaption,  // the placeholder: %1 is the host
+    OverLimit,      // the placeholder of a picture beyond the memory budget
 };
 
 // The text in the language of the localisations (English for any other).
 QString text(const AppLocalizations &l10n, Id id);
+
+// The text with %1 replaced by a value.
+QString text(const AppLocalizations &l10n, Id id, const QString &value);
 
 // The tooltip of a picture that could not be loaded: a first line, then the reason.
 QString failure(const AppLocalizations &l10n, ImageLoader::Failure failure, const QString &detail);

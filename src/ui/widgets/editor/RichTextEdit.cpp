@@ -35,6 +35,7 @@ RichTextEdit::RichTextEdit(QWidget *parent) : QTextEdit(parent) {
 }
 
 void RichTextEdit::loadContent(const QString &contentText) {
+    emit contentAboutToLoad();
     _loading = true;
     QTextDocument *doc = document();
     doc->setUndoRedoEnabled(false);

@@ -31,6 +31,12 @@ public:
 signals:
     // The document changed (text, formats or embeds); not sent while loading.
     void contentEdited();
+    // loadContent() is about to replace the document with another entry's.
+    void contentAboutToLoad();
+    // Pasted HTML is about to go in, and then went in between these two positions (its
+    // pictures may be links).
+    void htmlPasteStarting();
+    void htmlPasted(int from, int to);
     void findRequested();
     void linkRequested();
 

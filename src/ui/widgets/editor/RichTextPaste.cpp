@@ -37,11 +37,14 @@ bool RichTextEdit::canInsertFromMimeData(const QMimeData *source) const {
 
 void RichTextEdit::insertFromMimeData(const QMimeData *source) {
     std::optional<Content::Delta> delta;
+    bool fromHtml = false;
     if (source->hasFormat(QString::fromLatin1(kDeltaMimeType)))
         delta =
             Content::parse(QString::fromUtf8(source->data(QString::fromLatin1(kDeltaMimeType))));
-    if (!delta && source->hasHtml())
+    if (!delta && source->hasHtml()) {
         delta = PasteConverter::fromHtml(source->html());
+        fromHtml = true;
+    }
     if (!delta && source->hasFormat(kMarkdownMime))
         delta = PasteConverter::fromMarkdown(QString::fromUtf8(source->data(kMarkdownMime)));
     if (!delta && source->hasText())
@@ -49,7 +52,12 @@ void RichTextEdit::insertFromMimeData(const QMimeData *source) {
     if (!delta || delta->isEmpty())
         return;
     QTextCursor c = textCursor();
+    const int from = c.selectionStart();
+    if (fromHtml)
+        emit htmlPasteStarting();
     DocumentReader::insert(c, *delta);
     setTextCursor(c);
     ensureCursorVisible();
+    if (fromHtml)
+        emit htmlPasted(from, c.position());
 }

@@ -7,6 +7,7 @@
 #include "services/Sqlite.h"
 #include "utils/Base64.h"
 #include "utils/DataEncryption.h"
+#include "utils/RowTag.h"
 #include "utils/TextCipher.h"
 
 #include <QThread>
@@ -126,20 +127,24 @@ struct Part {
     QList<std::pair<QDate, DiaryLoader::Row>> rows;
     QHash<qint64, DiaryEntry> openDayEntries;
     QList<qint64> weakRows;
+    QList<qint64> untaggedRows;
     int unreadable = 0;
 };
 
-Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay, qint64 first,
-               qint64 last) {
+Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay,
+               DiaryLoader::Tags tags, bool hasTagColumn, qint64 first, qint64 last) {
     Part part;
     SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
     // No ORDER BY: the list is sorted once in memory, and a sort here would make SQLite spill
-    // every body into temporary files first.
-    auto stmt =
-        db.prepare(QStringLiteral("SELECT id, date, title, content, created_at, "
-                                  "updated_at FROM diary_entries WHERE id BETWEEN ? AND ?"));
+    // every body into temporary files first. A file from before tags (read without being
+    // upgraded, as a folder's diary is before it is taken) has no tag column.
+    auto stmt = db.prepare(QStringLiteral("SELECT id, date, title, content, created_at, "
+                                          "updated_at, %1 FROM diary_entries WHERE id BETWEEN ? "
+                                          "AND ?")
+                               .arg(hasTagColumn ? QStringLiteral("mac") : QStringLiteral("NULL")));
     stmt.bind(1, first).bind(2, last);
     FieldReader titleReader(key), contentReader(key);
+    RowTag tagger(RowTag::deriveKey(key));
     while (stmt.step()) {
         const qint64 id = stmt.int64(0);
         QDate day;
@@ -150,6 +155,18 @@ Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay
             continue;
         }
         DiaryLoader::Row row{id, stmt.bytes(4).toByteArray(), false};
+        const bool tagged = !stmt.isNull(6);
+        if (tagged ? !tagger.matches({id, stmt.bytes(1), stmt.bytes(4), stmt.bytes(2),
+                                      stmt.bytes(3)},
+                                     stmt.bytes(6))
+                   : tags == DiaryLoader::Tags::Required) {
+            PLOG() << "Entry " << id
+                   << (tagged ? " failed its integrity check" : " has no integrity tag")
+                   << "; it is taken as damaged";
+            ++part.unreadable;
+            part.rows.append({day, row});
+            continue;
+        }
         QByteArrayView title, content;
         bool titleWeak = false, contentWeak = false;
         if (titleReader.read(stmt.bytes(2), title, titleWeak) == FieldReader::Outcome::Unreadable ||
@@ -164,6 +181,8 @@ Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay
         part.rows.append({day, row});
         if (titleWeak || contentWeak)
             part.weakRows.append(id);
+        if (!tagged)
+            part.untaggedRows.append(id);
 
         QString titleText = QString::fromUtf8(title);
         if (day == openDay) {
@@ -202,10 +221,14 @@ const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
 }
 
 DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
-                                      const QDate &openDay, int threads) {
+                                      const QDate &openDay, Tags tags, int threads) {
     qint64 first = 0, last = -1;
+    bool hasTagColumn = false;
     {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
+        auto column = db.prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM pragma_table_info('diary_entries') WHERE name = 'mac'"));
+        hasTagColumn = column.step() && column.int64(0) > 0;
         // Each on its own, so that each is one step down the primary key: asked together,
         // SQLite reads every row of the table to answer them.
         auto range = db.prepare(QStringLiteral("SELECT (SELECT min(id) FROM diary_entries), "
@@ -230,10 +253,11 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
     for (int i = 0; i < parts && begin <= last; ++i, begin += span)
         ranges.append({begin, qMin(last, begin + span - 1)});
     for (qsizetype i = 1; i < ranges.size(); ++i)
-        others.append(
-            QtConcurrent::run(loadRange, path, key, openDay, ranges[i].first, ranges[i].second));
+        others.append(QtConcurrent::run(loadRange, path, key, openDay, tags, hasTagColumn,
+                                        ranges[i].first, ranges[i].second));
     QList<Part> parts_;
-    parts_.append(loadRange(path, key, openDay, ranges[0].first, ranges[0].second));
+    parts_.append(
+        loadRange(path, key, openDay, tags, hasTagColumn, ranges[0].first, ranges[0].second));
     for (QFuture<Part> &f : others)
         parts_.append(f.result()); // rethrows a failure of that range
 
@@ -243,6 +267,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
             result.rowsByDay[day].append(std::move(row));
         result.openDayEntries.insert(part.openDayEntries);
         result.weakRows.append(part.weakRows);
+        result.untaggedRows.append(part.untaggedRows);
         result.unreadable += part.unreadable;
     }
     std::stable_sort(result.entries.begin(), result.entries.end(), EntrySummary::newerFirst);

@@ -34,13 +34,21 @@ public:
         QHash<qint64, DiaryEntry> openDayEntries;
         // Readable rows still stored in plain text or the legacy form.
         QList<qint64> weakRows;
+        // Readable rows without an integrity tag, from before tags (only with Tags::Optional).
+        QList<qint64> untaggedRows;
+        // Rows that cannot be read, damaged ones included: a row whose tag does not match, or
+        // one without a tag where tags are required.
         int unreadable = 0;
     };
+
+    // Whether a row without a tag is an older row of the person's (before every row was
+    // tagged) or damaged (after: SettingsService::rowsTagged()).
+    enum class Tags { Optional, Required };
 
     // threads 0 means as many as the machine has cores. Throws StorageError when the file
     // cannot be read as a diary.
     static Result load(const QString &path, const SecureBytes &key, const QDate &openDay,
-                       int threads = 0);
+                       Tags tags, int threads = 0);
 
     // The row that stands for a day: the newest by created_at (the highest id among equals).
     static const Row *newestOf(const QList<Row> &rows);

@@ -105,6 +105,7 @@ const std::vector<Message> kMessages = {
     MESSAGE(currentPasswordHint),
     MESSAGE(currentPasswordIncorrect),
     MESSAGE(emptyCurrentPassword),
+    MESSAGE(rekeyOption),
     MESSAGE(folderNotADiary),
     MESSAGE(aboutSection),
     MESSAGE(releaseDateTitle),
@@ -169,6 +170,8 @@ const std::vector<std::pair<const char *, std::function<QString(const AppLocaliz
          [](const AppLocalizations &l) { return l.errorClearingData(QStringLiteral("47")); }},
         {"errorChangingPassword",
          [](const AppLocalizations &l) { return l.errorChangingPassword(QStringLiteral("47")); }},
+        {"rekeyProgress done", [](const AppLocalizations &l) { return l.rekeyProgress(47, 1); }},
+        {"rekeyProgress total", [](const AppLocalizations &l) { return l.rekeyProgress(1, 47); }},
 };
 
 const QStringList kLanguages = {QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"),

@@ -93,7 +93,11 @@ inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
         const QString content = DataEncryption::encryptData(documentFor(i, scale, image), key);
         auto insert = db.prepare("INSERT INTO diary_entries (date, title, content, created_at, "
                                  "updated_at) VALUES (?, ?, ?, ?, ?)");
-        insert.bind(1, Day::toIso(day)).bind(2, title).bind(3, content).bind(4, stamp).bind(5, stamp);
+        insert.bind(1, Day::toIso(day))
+            .bind(2, title)
+            .bind(3, content)
+            .bind(4, stamp)
+            .bind(5, stamp);
         insert.step();
         // Tagged as the program tags them, so that reading pays for checking the tags.
         const qint64 id = db.lastInsertRowId();

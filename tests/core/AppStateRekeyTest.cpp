@@ -31,8 +31,8 @@ QList<StoredRow> storedRows(const QString &path) {
     auto stmt = db.prepare("SELECT title, content, mac FROM diary_entries ORDER BY id");
     QList<StoredRow> rows;
     while (stmt.step())
-        rows.append({stmt.value(0).toString(), stmt.value(1).toString(),
-                     stmt.bytes(2).toByteArray()});
+        rows.append(
+            {stmt.value(0).toString(), stmt.value(1).toString(), stmt.bytes(2).toByteArray()});
     return rows;
 }
 
@@ -76,8 +76,10 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
     const QList<StoredRow> before = storedRows(path);
 
     QList<std::pair<int, int>> progress;
-    ASSERT_EQ(failureOf(s->setPasswordWithNewKey(
-                  "newpass1", [&](int done, int total) { progress.append({done, total}); })),
+    ASSERT_EQ(failureOf(s->setPasswordWithNewKey("newpass1",
+                                                 [&](int done, int total) {
+                                                     progress.append({done, total});
+                                                 })),
               QString());
     QCoreApplication::processEvents(); // the last progress report is queued
     EXPECT_EQ(progress.size(), 4);

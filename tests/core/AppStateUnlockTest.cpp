@@ -265,9 +265,9 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
         PasswordVault::create("oldpass", std::nullopt, PasswordVault::defaultParams());
     PasswordVault::commit(created.passwordRecord, created.wrappedKey, true);
     const SecureBytes &key = created.masterKey;
-    const qint64 first = insertRaw("2024-05-01T00:00:00.000",
-                                   DataEncryption::encryptData("first", key),
-                                   DataEncryption::encryptData(kDoc, key));
+    const qint64 first =
+        insertRaw("2024-05-01T00:00:00.000", DataEncryption::encryptData("first", key),
+                  DataEncryption::encryptData(kDoc, key));
     const qint64 second =
         insertRaw("2024-05-02T00:00:00.000", DataEncryption::encryptData("second", key), "");
     DatabaseService::closeDatabase();

@@ -89,10 +89,11 @@ TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
     EXPECT_TRUE(
         stmt.value(1).toString().contains("FOREIGN KEY (entry_id) REFERENCES diary_entries (id)"));
     ASSERT_TRUE(stmt.step());
-    EXPECT_EQ(stmt.value(1).toString(),
-              "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-              "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
-              "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      , mac BLOB)");
+    EXPECT_EQ(
+        stmt.value(1).toString(),
+        "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
+        "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      , mac BLOB)");
 }
 
 // A file written before tags keeps its rows and its columns, and gains only the nullable tag
@@ -117,12 +118,13 @@ TEST_F(DatabaseServiceTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRo
     EXPECT_EQ(all.first().title(), "kept");
     auto &db = DatabaseService::database();
     EXPECT_EQ(db.userVersion(), 2);
-    auto columns = db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
+    auto columns =
+        db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
     QStringList names;
     while (columns.step())
         names << columns.value(0).toString();
-    EXPECT_EQ(names, (QStringList{"id", "date", "title", "content", "created_at", "updated_at",
-                                  "mac"}));
+    EXPECT_EQ(names,
+              (QStringList{"id", "date", "title", "content", "created_at", "updated_at", "mac"}));
     EXPECT_FALSE(rawRow(all.first().id().value())["mac"].isValid());
 }
 

@@ -55,7 +55,8 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     const SecureBytes key = *DatabaseService::currentMasterKey();
     const QString path = DatabaseService::preparedDatabasePath();
 
-    const DiaryLoader::Result one = DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
+    const DiaryLoader::Result one =
+        DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
     EXPECT_EQ(one.entries.size(), 40);
     EXPECT_EQ(one.unreadable, 1);
     EXPECT_TRUE(one.weakRows.isEmpty());
@@ -65,7 +66,8 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     ASSERT_NE(newest, nullptr);
     EXPECT_FALSE(newest->readable) << "the newest row of that day is the unreadable one";
     for (const int threads : {2, 3, 7, 64}) {
-        const DiaryLoader::Result many = DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, threads);
+        const DiaryLoader::Result many =
+            DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, threads);
         EXPECT_EQ(titlesOf(many.entries), titlesOf(one.entries)) << threads;
         EXPECT_EQ(many.unreadable, 1);
     }
@@ -180,8 +182,8 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
         ASSERT_TRUE(read.step());
         title = read.value(0).toString();
         title[30] = title[30] == u'A' ? u'B' : u'A'; // a ciphertext character: still Base64
-        auto flip = DatabaseService::database().prepare(
-            "UPDATE diary_entries SET title = ? WHERE id = ?");
+        auto flip =
+            DatabaseService::database().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
         flip.bind(1, title).bind(2, id);
         flip.step();
     }
@@ -203,7 +205,8 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
     ASSERT_EQ(again.saveCurrentEntry(), AppState::SaveResult::Stored);
     EXPECT_NE(again.currentEntry()->id(), id);
     EXPECT_EQ(rowCount(), 3);
-    auto after = DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+    auto after =
+        DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
     after.bind(1, id);
     ASSERT_TRUE(after.step());
     EXPECT_EQ(after.value(0).toString(), title);

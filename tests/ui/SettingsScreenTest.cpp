@@ -19,16 +19,16 @@
 #include "widgets/SwitchRow.h"
 
 #include <QAbstractButton>
-#include <QCheckBox>
-#include <QProgressBar>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>

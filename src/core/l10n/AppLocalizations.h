@@ -136,7 +136,8 @@ public:
     virtual QString emptyCurrentPassword() const = 0;     // "Please enter your current password"
     // The change-password dialog's choice to replace the master key too, and its progress.
     virtual QString rekeyOption() const = 0; // "Also re-encipher every entry under a new key"
-    virtual QString rekeyProgress(int done, int total) const = 0; // "Re-enciphering entries: 3 of 40"
+    virtual QString rekeyProgress(int done,
+                                  int total) const = 0; // "Re-enciphering entries: 3 of 40"
     // A chosen data folder whose diary.db cannot be read as a diary.
     virtual QString folderNotADiary() const = 0; // "This folder's diary.db is not a Pennory diary."
 

@@ -61,10 +61,9 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     const KdfParams params = PasswordVault::defaultParams();
     const QDate today = Clock::todayMidnight().date();
     const QString language = _settings.languageCode.value_or(QString());
-    const DiaryLoader::Tags tags = SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
-                                                                 : DiaryLoader::Tags::Optional;
-    return QtConcurrent::run([secrets, password, params, path, today, language,
-                              tags]() -> MaybeOpened {
+    const DiaryLoader::Tags tags =
+        SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
+    return QtConcurrent::run([=]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;

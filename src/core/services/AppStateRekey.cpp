@@ -111,8 +111,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                   try {
                       db->exec(QStringLiteral("VACUUM"));
                   } catch (const StorageError &e) {
-                      PLOG() << "Could not reclaim the free pages after re-keying: "
-                             << e.message();
+                      PLOG() << "Could not reclaim the free pages after re-keying: " << e.message();
                   }
               })
         .then(this, [this] { notify(); });

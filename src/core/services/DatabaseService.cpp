@@ -401,8 +401,8 @@ QList<DiaryEntry> DatabaseService::getAllEntries() {
         else
             ++damaged;
     }
-    PLOG() << "getAllEntries query returned " << rows.size() + damaged << " results, "
-           << damaged << " of them damaged";
+    PLOG() << "getAllEntries query returned " << rows.size() + damaged << " results, " << damaged
+           << " of them damaged";
 
     QList<DiaryEntry> entries;
     entries.reserve(rows.size());
@@ -481,8 +481,7 @@ bool rewriteRow(SqliteDatabase &db, SqliteStatement &read, qint64 id, const Secu
             return false;
         }
     }
-    const QByteArray tag =
-        toTags.compute({id, date, created, title.toUtf8(), content.toUtf8()});
+    const QByteArray tag = toTags.compute({id, date, created, title.toUtf8(), content.toUtf8()});
     auto write = db.prepare(
         QStringLiteral("UPDATE diary_entries SET title = ?, content = ?, mac = ? WHERE id = ?"));
     write.bind(1, title).bind(2, content).bind(3, tag).bind(4, id);
@@ -500,8 +499,8 @@ QList<qint64> allRowIds(SqliteDatabase &db) {
 
 } // namespace
 
-void DatabaseService::sealRows(SqliteDatabase &db, const SecureBytes &key,
-                               const QList<qint64> &ids, bool tagsRequired) {
+void DatabaseService::sealRows(SqliteDatabase &db, const SecureBytes &key, const QList<qint64> &ids,
+                               bool tagsRequired) {
     if (ids.isEmpty())
         return;
     RowTag tags(RowTag::deriveKey(key));
@@ -534,8 +533,7 @@ int DatabaseService::rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey,
         auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
         int left = 0;
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            if (!rewriteRow(db, read, ids[i], oldKey, oldTags, newKey, newTags, tagsRequired,
-                            true))
+            if (!rewriteRow(db, read, ids[i], oldKey, oldTags, newKey, newTags, tagsRequired, true))
                 ++left;
             if (progress)
                 progress(int(i + 1), int(ids.size()));

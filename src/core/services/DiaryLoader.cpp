@@ -156,10 +156,10 @@ Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay
         }
         DiaryLoader::Row row{id, stmt.bytes(4).toByteArray(), false};
         const bool tagged = !stmt.isNull(6);
-        if (tagged ? !tagger.matches({id, stmt.bytes(1), stmt.bytes(4), stmt.bytes(2),
-                                      stmt.bytes(3)},
-                                     stmt.bytes(6))
-                   : tags == DiaryLoader::Tags::Required) {
+        if (tagged
+                ? !tagger.matches({id, stmt.bytes(1), stmt.bytes(4), stmt.bytes(2), stmt.bytes(3)},
+                                  stmt.bytes(6))
+                : tags == DiaryLoader::Tags::Required) {
             PLOG() << "Entry " << id
                    << (tagged ? " failed its integrity check" : " has no integrity tag")
                    << "; it is taken as damaged";

@@ -47,8 +47,8 @@ public:
 
     // threads 0 means as many as the machine has cores. Throws StorageError when the file
     // cannot be read as a diary.
-    static Result load(const QString &path, const SecureBytes &key, const QDate &openDay,
-                       Tags tags, int threads = 0);
+    static Result load(const QString &path, const SecureBytes &key, const QDate &openDay, Tags tags,
+                       int threads = 0);
 
     // The row that stands for a day: the newest by created_at (the highest id among equals).
     static const Row *newestOf(const QList<Row> &rows);

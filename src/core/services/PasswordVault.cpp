@@ -86,10 +86,9 @@ PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams
     }
     if (rewrap || check == PasswordCheck::MatchLegacy ||
         MasterKeyManager::needsRehash(*secrets.passwordRecord)) {
-        result.migrated =
-            Secrets{MasterKeyManager::hashPassword(password),
-                    MasterKeyManager::wrapMasterKey(result.masterKey, password, params),
-                    std::nullopt};
+        result.migrated = Secrets{
+            MasterKeyManager::hashPassword(password),
+            MasterKeyManager::wrapMasterKey(result.masterKey, password, params), std::nullopt};
     }
     return result;
 }

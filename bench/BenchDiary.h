@@ -11,6 +11,7 @@
 #include "services/Sqlite.h"
 #include "utils/DataEncryption.h"
 #include "utils/MasterKeyManager.h"
+#include "utils/RowTag.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,18 +84,28 @@ inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
     SqliteDatabase &db = DatabaseService::database();
     const QString image = imageUri(scale.imageBytes);
     db.exec("BEGIN");
+    RowTag tags(RowTag::deriveKey(key));
     const QDate first(2000, 1, 1);
     for (int i = 0; i < scale.entries; ++i) {
         const QDateTime day(first.addDays(i), QTime(0, 0));
         const QString stamp = Day::toIso(day.addSecs(3600));
+        const QString title = DataEncryption::encryptData(QStringLiteral("Day %1").arg(i), key);
+        const QString content = DataEncryption::encryptData(documentFor(i, scale, image), key);
         auto insert = db.prepare("INSERT INTO diary_entries (date, title, content, created_at, "
                                  "updated_at) VALUES (?, ?, ?, ?, ?)");
         insert.bind(1, Day::toIso(day))
-            .bind(2, DataEncryption::encryptData(QStringLiteral("Day %1").arg(i), key))
-            .bind(3, DataEncryption::encryptData(documentFor(i, scale, image), key))
+            .bind(2, title)
+            .bind(3, content)
             .bind(4, stamp)
             .bind(5, stamp);
         insert.step();
+        // Tagged as the program tags them, so that reading pays for checking the tags.
+        const qint64 id = db.lastInsertRowId();
+        auto tag = db.prepare("UPDATE diary_entries SET mac = ? WHERE id = ?");
+        tag.bind(1, tags.compute({id, Day::toIso(day).toUtf8(), stamp.toUtf8(), title.toUtf8(),
+                                  content.toUtf8()}))
+            .bind(2, id);
+        tag.step();
     }
     db.exec("COMMIT");
 }

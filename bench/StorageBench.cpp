@@ -106,8 +106,8 @@ void BM_LoadDiary(benchmark::State &state) {
     Fixture &f = fixture();
     const int threads = threadsOf(state);
     for (auto _ : state) {
-        auto loaded = std::make_unique<DiaryLoader::Result>(
-            DiaryLoader::load(f.path, f.key, QDate(2001, 1, 1), threads));
+        auto loaded = std::make_unique<DiaryLoader::Result>(DiaryLoader::load(
+            f.path, f.key, QDate(2001, 1, 1), DiaryLoader::Tags::Required, threads));
         if (loaded->entries.size() != bench::Scale{}.entries)
             state.SkipWithError("not every entry was read");
         benchmark::DoNotOptimize(loaded->entries.constData());
@@ -131,7 +131,7 @@ void BM_FreeDiary(benchmark::State &state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto loaded = std::make_unique<DiaryLoader::Result>(
-            DiaryLoader::load(f.path, f.key, QDate(2001, 1, 1)));
+            DiaryLoader::load(f.path, f.key, QDate(2001, 1, 1), DiaryLoader::Tags::Required));
         state.ResumeTiming();
         loaded.reset();
     }

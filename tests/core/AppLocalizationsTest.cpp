@@ -108,6 +108,7 @@ const std::vector<Message> kMessages = {
     MESSAGE(currentPasswordHint),
     MESSAGE(currentPasswordIncorrect),
     MESSAGE(emptyCurrentPassword),
+    MESSAGE(rekeyOption),
     MESSAGE(folderNotADiary),
     MESSAGE(aboutSection),
     MESSAGE(releaseDateTitle),
@@ -181,6 +182,8 @@ const std::vector<std::pair<const char *, std::function<QString(const AppLocaliz
          [](const AppLocalizations &l) { return l.diaryDamaged(0, QStringLiteral("47")); }},
         {"diaryDamaged (uncounted)",
          [](const AppLocalizations &l) { return l.diaryDamaged(-1, QStringLiteral("47")); }},
+        {"rekeyProgress done", [](const AppLocalizations &l) { return l.rekeyProgress(47, 1); }},
+        {"rekeyProgress total", [](const AppLocalizations &l) { return l.rekeyProgress(1, 47); }},
 };
 
 const QStringList kLanguages = {QStringLiteral("en"), QStringLiteral("ja"), QStringLiteral("ko"),

@@ -404,6 +404,8 @@ TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
     insert.bind(1, DataEncryption::encryptData("old sunday", key))
         .bind(2, DataEncryption::encryptData(kDoc, key));
     insert.step();
+    // Older versions wrote no tags either: the row is in a diary not yet tagged.
+    PreferencesStore::instance().remove(SettingsService::kRowsTaggedKey);
 
     AppState again;
     again.loadSettingsEarly();

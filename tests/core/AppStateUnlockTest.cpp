@@ -255,3 +255,59 @@ TEST_F(AppStateUnlockTest, setupRefusesAFolderWhoseDiaryHasAnotherKey) {
     EXPECT_THROW(await(s.setPassword("another1")), StorageError);
     EXPECT_FALSE(PasswordVault::hasStoredSecrets());
 }
+
+// A diary from before tags is tagged at its first unlock and opens as before. From then on a
+// row planted in the file (in plain text, or a tagged row copied to another day) is damaged:
+// it used to be re-enciphered at the next unlock and become one of the person's own.
+TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDamaged) {
+    SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = dataDir}));
+    const auto created =
+        PasswordVault::create("oldpass", std::nullopt, PasswordVault::defaultParams());
+    PasswordVault::commit(created.passwordRecord, created.wrappedKey, true);
+    const SecureBytes &key = created.masterKey;
+    const qint64 first =
+        insertRaw("2024-05-01T00:00:00.000", DataEncryption::encryptData("first", key),
+                  DataEncryption::encryptData(kDoc, key));
+    const qint64 second =
+        insertRaw("2024-05-02T00:00:00.000", DataEncryption::encryptData("second", key), "");
+    DatabaseService::closeDatabase();
+    ASSERT_FALSE(SettingsService::rowsTagged());
+
+    AppState s;
+    s.loadSettingsEarly();
+    ASSERT_EQ(unlock(s, "oldpass").result, true);
+    EXPECT_EQ(s.entries().size(), 2);
+    EXPECT_TRUE(SettingsService::rowsTagged());
+    for (const qint64 id : {first, second})
+        EXPECT_FALSE(storedField(id, "mac").isEmpty()) << id;
+
+    const qint64 planted = insertRaw("2024-05-03T00:00:00.000", "planted", kDoc);
+    auto copy = DatabaseService::database().prepare(
+        "INSERT INTO diary_entries (date, title, content, created_at, updated_at, mac) SELECT "
+        "'2024-05-04T00:00:00.000', title, content, created_at, updated_at, mac FROM "
+        "diary_entries WHERE id = ?");
+    copy.bind(1, first);
+    copy.step();
+    const qint64 copied = DatabaseService::database().lastInsertRowId();
+    DatabaseService::closeDatabase();
+
+    AppState again;
+    again.loadSettingsEarly();
+    ASSERT_EQ(unlock(again, "oldpass").result, true);
+    QStringList titles;
+    for (const EntrySummary &e : again.entries())
+        titles << e.title();
+    EXPECT_EQ(titles, (QStringList{"second", "first"}));
+    EXPECT_EQ(storedField(planted, "title"), "planted") << "never re-enciphered";
+    EXPECT_TRUE(storedField(planted, "mac").isEmpty()) << "never tagged";
+    for (const QDateTime &d : {day(2024, 5, 3), day(2024, 5, 4)}) {
+        again.loadEntryForDate(d);
+        EXPECT_FALSE(again.currentEntry()->id()) << "the day opens empty";
+        EXPECT_TRUE(again.currentEntry()->title().isEmpty());
+    }
+    EXPECT_EQ(DiaryLoader::load(dataDir + "/diary.db", *DatabaseService::currentMasterKey(),
+                                QDate(2024, 5, 1), DiaryLoader::Tags::Required)
+                  .unreadable,
+              2);
+    EXPECT_EQ(storedField(copied, "date"), "2024-05-04T00:00:00.000") << "left as it was";
+}

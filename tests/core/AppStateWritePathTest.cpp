@@ -132,7 +132,7 @@ TEST_F(AppStateWritePath, aFolderSwitchBetweenCopiesReplacesTheOpenEntry) {
     // The copy moves on without the first.
     {
         auto copy = DiaryLoader::load(other + "/diary.db", *DatabaseService::currentMasterKey(),
-                                      QDate(2025, 1, 6));
+                                      QDate(2025, 1, 6), DiaryLoader::Tags::Required);
         ASSERT_EQ(copy.entries.size(), 1);
     }
     s->updateCurrentEntryContent(doc("first copy, edited"));
@@ -150,7 +150,7 @@ TEST_F(AppStateWritePath, aFolderSwitchBetweenCopiesReplacesTheOpenEntry) {
     // The edit went to the first diary, not into the copy's row of the same id.
     EXPECT_EQ(storedContent(day(2025, 1, 6)), doc("first copy"));
     auto first = DiaryLoader::load(diaryFile(), *DatabaseService::currentMasterKey(),
-                                   QDate(2025, 1, 6));
+                                   QDate(2025, 1, 6), DiaryLoader::Tags::Required);
     ASSERT_EQ(first.openDayEntries.size(), 1);
     EXPECT_EQ(first.openDayEntries.begin()->contentText(), doc("typed during the switch"));
 }

@@ -51,10 +51,19 @@ protected:
     }
     QVariantMap rawRow(qint64 id) {
         auto stmt = DatabaseService::database().prepare(
-            "SELECT title, content, date FROM diary_entries WHERE id = ?");
+            "SELECT title, content, date, mac FROM diary_entries WHERE id = ?");
         stmt.bind(1, id);
         EXPECT_TRUE(stmt.step());
-        return {{"title", stmt.value(0)}, {"content", stmt.value(1)}, {"date", stmt.value(2)}};
+        return {{"title", stmt.value(0)},
+                {"content", stmt.value(1)},
+                {"date", stmt.value(2)},
+                {"mac", stmt.isNull(3) ? QVariant() : QVariant(stmt.bytes(3).toByteArray())}};
+    }
+    void setRaw(qint64 id, const QString &column, const QString &value) {
+        auto stmt = DatabaseService::database().prepare(
+            QStringLiteral("UPDATE diary_entries SET %1 = ? WHERE id = ?").arg(column));
+        stmt.bind(1, value).bind(2, id);
+        stmt.step();
     }
     QString dataDir;
 };
@@ -73,7 +82,7 @@ TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     auto &db = DatabaseService::database();
-    EXPECT_EQ(db.userVersion(), 1);
+    EXPECT_EQ(db.userVersion(), 2);
     auto stmt = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN "
                            "('diary_entries', 'attachments') ORDER BY name");
     ASSERT_TRUE(stmt.step());
@@ -81,10 +90,87 @@ TEST_F(DatabaseServiceTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
     EXPECT_TRUE(
         stmt.value(1).toString().contains("FOREIGN KEY (entry_id) REFERENCES diary_entries (id)"));
     ASSERT_TRUE(stmt.step());
-    EXPECT_EQ(stmt.value(1).toString(),
-              "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-              "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
-              "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      )");
+    EXPECT_EQ(
+        stmt.value(1).toString(),
+        "CREATE TABLE diary_entries (\n        id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+        "        date TEXT NOT NULL,\n        title TEXT,\n        content TEXT,\n"
+        "        created_at TEXT NOT NULL,\n        updated_at TEXT NOT NULL\n      , mac BLOB)");
+}
+
+// A file written before tags keeps its rows and its columns, and gains only the nullable tag
+// column, which a program of the first version reads and writes around.
+TEST_F(DatabaseServiceTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
+    ASSERT_TRUE(QDir().mkpath(dataDir));
+    {
+        SqliteDatabase old(dataDir + "/diary.db");
+        old.exec("CREATE TABLE diary_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, date TEXT NOT "
+                 "NULL, title TEXT, content TEXT, created_at TEXT NOT NULL, updated_at TEXT NOT "
+                 "NULL)");
+        old.exec("CREATE TABLE attachments (id INTEGER PRIMARY KEY AUTOINCREMENT, entry_id "
+                 "INTEGER NOT NULL, file_path TEXT NOT NULL, file_type TEXT NOT NULL, file_size "
+                 "INTEGER NOT NULL, created_at TEXT NOT NULL)");
+        old.exec("INSERT INTO diary_entries (date, title, content, created_at, updated_at) VALUES "
+                 "('2024-03-05T00:00:00.000', 'kept', '', '2024-03-05T00:00:00.000', "
+                 "'2024-03-05T00:00:00.000')");
+        old.setUserVersion(1);
+    }
+    const auto all = DatabaseService::getAllEntries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().title(), "kept");
+    auto &db = DatabaseService::database();
+    EXPECT_EQ(db.userVersion(), 2);
+    auto columns =
+        db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
+    QStringList names;
+    while (columns.step())
+        names << columns.value(0).toString();
+    EXPECT_EQ(names,
+              (QStringList{"id", "date", "title", "content", "created_at", "updated_at", "mac"}));
+    EXPECT_FALSE(rawRow(all.first().id().value())["mac"].isValid());
+}
+
+// AES-CTR lets a bit flipped in the ciphertext flip the same bit of the text, and nothing in
+// the cipher notices: before tags the changed text was shown as the person's own, and the
+// next save wrote over the row.
+TEST_F(DatabaseServiceTest, aFlippedCiphertextBitMakesTheRowDamagedAndNothingWritesOverIt) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    const qint64 id = DatabaseService::insertEntry(
+        entry(at(2024, 3, 5), "accounts", R"([{"insert":"pay Bob 10\n"}])"));
+    ASSERT_EQ(rawRow(id)["mac"].toByteArray().size(), 32);
+    const QString content = rawRow(id)["content"].toString();
+    QByteArray cipher = QByteArray::fromBase64(content.mid(25).toLatin1());
+    cipher[0] = char(cipher[0] ^ 0x01);
+    const QString flipped = content.left(25) + QString::fromLatin1(cipher.toBase64());
+    ASSERT_NE(DataEncryption::decryptData(flipped, keyOf('k')), R"([{"insert":"pay Bob 10\n"}])")
+        << "the cipher alone deciphers the changed text without a word";
+    setRaw(id, "content", flipped);
+
+    EXPECT_FALSE(DatabaseService::getEntryById(id));
+    EXPECT_FALSE(DatabaseService::getEntryByDate(at(2024, 3, 5)));
+    EXPECT_TRUE(DatabaseService::getAllEntries().isEmpty());
+    const DiaryEntry edit = entry(at(2024, 3, 5), "accounts", "typed later").copyWith({.id = id});
+    EXPECT_EQ(DatabaseService::updateEntry(edit), 0) << "the caller stores the edit as a new row";
+    EXPECT_EQ(rawRow(id)["content"], flipped);
+}
+
+// Before every row is tagged, rows of older versions read as they did; after, a row without a
+// tag is not the person's, whatever its form, while the program's own rows read as before.
+TEST_F(DatabaseServiceTest, onceEveryRowIsTaggedAnUntaggedRowIsDamaged) {
+    DatabaseService::setPassword("secret1", keyOf('k'));
+    insertRaw("2024-03-05T00:00:00.000", "planted plain", "");
+    insertRaw("2024-03-06T00:00:00.000", DataEncryption::encryptData("planted", keyOf('k')), "");
+    const qint64 own = DatabaseService::insertEntry(entry(at(2024, 3, 7), "own", "x"));
+    EXPECT_EQ(DatabaseService::getAllEntries().size(), 3);
+
+    SettingsService::setRowsTagged();
+    DiaryEntry stored = DatabaseService::getEntryById(own).value();
+    EXPECT_EQ(DatabaseService::updateEntry(stored.copyWith({.title = QString("own, edited")})), 1);
+    const auto all = DatabaseService::getAllEntries();
+    ASSERT_EQ(all.size(), 1);
+    EXPECT_EQ(all.first().title(), "own, edited");
+    EXPECT_FALSE(DatabaseService::getEntryByDate(at(2024, 3, 5)));
+    EXPECT_FALSE(DatabaseService::getEntryByDate(at(2024, 3, 6)));
+    EXPECT_EQ(DatabaseService::getEntryByDate(at(2024, 3, 7))->title(), "own, edited");
 }
 
 TEST_F(DatabaseServiceTest, emptyDataDirectoryUsesDocumentsDiaryFolder) {

@@ -58,7 +58,8 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     const SecureBytes key = *DatabaseService::currentMasterKey();
     const QString path = DatabaseService::preparedDatabasePath();
 
-    const DiaryLoader::Result one = DiaryLoader::load(path, key, QDate(2024, 1, 5), 1);
+    const DiaryLoader::Result one =
+        DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
     EXPECT_EQ(one.entries.size(), 40);
     EXPECT_EQ(one.unreadable, 1);
     EXPECT_TRUE(one.weakRows.isEmpty());
@@ -68,7 +69,8 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     ASSERT_NE(newest, nullptr);
     EXPECT_FALSE(newest->readable) << "the newest row of that day is the unreadable one";
     for (const int threads : {2, 3, 7, 64}) {
-        const DiaryLoader::Result many = DiaryLoader::load(path, key, QDate(2024, 1, 5), threads);
+        const DiaryLoader::Result many =
+            DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, threads);
         EXPECT_EQ(titlesOf(many.entries), titlesOf(one.entries)) << threads;
         EXPECT_EQ(many.unreadable, 1);
     }
@@ -159,7 +161,7 @@ TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritt
             << e.day().day();
     const DiaryLoader::Result loaded = DiaryLoader::load(
         DatabaseService::preparedDatabasePath(), *DatabaseService::currentMasterKey(),
-        QDate(2025, 1, 6));
+        QDate(2025, 1, 6), DiaryLoader::Tags::Required);
     EXPECT_EQ(loaded.unreadable, 0) << "the rows decipher; only their bodies are damaged";
     for (const QList<DiaryLoader::Row> &rows : loaded.rowsByDay)
         EXPECT_TRUE(DiaryLoader::newestOf(rows)->readable);
@@ -202,4 +204,53 @@ TEST_F(DiaryLoaderTest, aNewerQueryReplacesARunningOneAndOlderResultsAreNeverSho
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
     EXPECT_TRUE(s->searchResults().isEmpty()) << "a cleared search shows nothing it found late";
     EXPECT_FALSE(s->isSearching());
+}
+
+// A bit flipped in a stored row: the unlock leaves the row out and counts it, the day opens
+// empty, and what is typed there becomes a row of its own; the damaged row stays as it was.
+TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
+    auto s = setUpDiary();
+    write(*s, day(2025, 1, 5), "yesterday");
+    s->saveCurrentEntry();
+    write(*s, day(2025, 1, 6), "today");
+    s->saveCurrentEntry();
+    s->loadEntryForDate(day(2025, 1, 5));
+    const qint64 id = s->currentEntry()->id().value();
+    s.reset();
+    QString title;
+    {
+        auto read =
+            DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+        read.bind(1, id);
+        ASSERT_TRUE(read.step());
+        title = read.value(0).toString();
+        title[30] = title[30] == u'A' ? u'B' : u'A'; // a ciphertext character: still Base64
+        auto flip =
+            DatabaseService::database().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
+        flip.bind(1, title).bind(2, id);
+        flip.step();
+    }
+    DatabaseService::resetForTesting();
+
+    AppState again;
+    again.loadSettingsEarly();
+    ASSERT_TRUE(await(again.verifyPassword("secret1")));
+    ASSERT_EQ(again.entries().size(), 1);
+    EXPECT_EQ(again.entries().first().title(), "today");
+    EXPECT_EQ(DiaryLoader::load(DatabaseService::preparedDatabasePath(),
+                                *DatabaseService::currentMasterKey(), QDate(2025, 1, 5),
+                                DiaryLoader::Tags::Required)
+                  .unreadable,
+              1);
+    again.loadEntryForDate(day(2025, 1, 5));
+    EXPECT_FALSE(again.currentEntry()->id());
+    again.updateCurrentEntryTitle("written again");
+    ASSERT_EQ(again.saveCurrentEntry(), AppState::SaveResult::Stored);
+    EXPECT_NE(again.currentEntry()->id(), id);
+    EXPECT_EQ(rowCount(), 3);
+    auto after =
+        DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+    after.bind(1, id);
+    ASSERT_TRUE(after.step());
+    EXPECT_EQ(after.value(0).toString(), title);
 }

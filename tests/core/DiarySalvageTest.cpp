@@ -130,7 +130,7 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
         const QByteArray damagedDigest = fileDigest(path);
 
         // A reader that is not asked to salvage fails as before, and writes nothing.
-        EXPECT_THROW(DiaryLoader::load(path, key, QDate(2020, 1, 1), 1), DatabaseDamaged);
+        EXPECT_THROW(DiaryLoader::load(path, key, QDate(2020, 1, 1), DiaryLoader::Tags::Required, 1), DatabaseDamaged);
         EXPECT_TRUE(keptCopies(dataDir).isEmpty());
 
         QStringList errors;

@@ -156,6 +156,9 @@ TEST_F(EditorWidgetTest, deleteButtonFollowsTheHasContentRule) {
     open();
     EXPECT_FALSE(deleteButton()->isVisible()) << "never stored";
     store(QString(), kImageOnly);
+    // Opened again, the editor shows what was stored.
+    state->loadEntryForDate(state->currentEntry()->date().addDays(1));
+    state->loadEntryForDate(state->currentEntry()->date().addDays(-1));
     settle(150);
     EXPECT_TRUE(deleteButton()->isVisible()) << "a picture without text is content";
     EXPECT_NE(state->saveCurrentEntry(), AppState::SaveResult::Deleted)

@@ -115,6 +115,9 @@ TEST_F(MainScreenTest, lockingStoresTheOpenEntryFirst) {
     state->updateCurrentEntryTitle("typed before locking");
     QTest::keyClick(screen.get(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(state->isLocked());
+    // The lock let go of the key: the next unlock reads what was stored.
+    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    ASSERT_TRUE(await(state->verifyPassword("secret1")));
     EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "typed before locking");
 }
 

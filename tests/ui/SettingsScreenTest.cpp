@@ -21,12 +21,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -173,11 +175,47 @@ TEST_F(SettingsScreenTest, changePassword_checksInOrderAndStoresOnlyAfterTheCurr
     EXPECT_TRUE(passwordIs("newpass1"));
     EXPECT_FALSE(passwordIs(kPassword));
 
-    // The new password opens the diary after a lock, with the same key.
+    // The new password opens the diary after a lock.
     state->lockApp();
     DatabaseService::resetForTesting();
     EXPECT_TRUE(await(state->verifyPassword("newpass1")));
     EXPECT_FALSE(await(state->verifyPassword(kPassword)));
+}
+
+// A new master key is offered and on by default; unticked, the key stays and is only wrapped
+// anew. The offer speaks the display language.
+TEST_F(SettingsScreenTest, changePassword_replacesTheKeyUnlessTheOfferIsUnticked) {
+    write(*state, day(2025, 1, 6), "kept through both changes");
+    state->saveCurrentEntry();
+    open();
+    tile("changePasswordTile")->click();
+    auto *rekey = findNamed<QCheckBox>(dialog(), "rekeyCheckBox");
+    EXPECT_TRUE(rekey->isChecked());
+    EXPECT_EQ(rekey->text(), "Also re-encipher every entry under a new key");
+    const SecureBytes first = *DatabaseService::currentMasterKey();
+    changePassword(kPassword, "newpass1", "newpass1");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_FALSE(findNamed<QProgressBar>(dialog(), "rekeyProgressBar")->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(dialog(), "rekeyProgressLabel")->text(),
+              "Re-enciphering entries: 1 of 1")
+        << "the last progress the dialog showed";
+    const SecureBytes second = *DatabaseService::currentMasterKey();
+    EXPECT_FALSE(second == first);
+
+    tile("changePasswordTile")->click();
+    rekey->click();
+    changePassword("newpass1", "newpass2", "newpass2");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_TRUE(*DatabaseService::currentMasterKey() == second);
+    EXPECT_TRUE(passwordIs("newpass2"));
+    state->lockApp();
+    DatabaseService::resetForTesting();
+    ASSERT_TRUE(await(state->verifyPassword("newpass2")));
+    EXPECT_EQ(state->currentEntry()->title(), "kept through both changes");
+
+    state->updateSettings(state->settings().copyWith({.languageCode = QString("ja")}));
+    tile("changePasswordTile")->click();
+    EXPECT_EQ(rekey->text(), "すべての日記を新しい鍵で暗号化し直す");
 }
 
 TEST_F(SettingsScreenTest, changePassword_aFailingWriteChangesNothing) {

@@ -441,7 +441,7 @@ TEST_F(ShellTest, errorsFromTheState_areShownOverTheWindow) {
     ASSERT_TRUE(waitForRoute(Route::Setup));
     state().reportError("Setup failed: disk full");
     emit state().saveFailed("database is locked");
-    EXPECT_EQ(errors, (QStringList{"Setup failed: disk full", "database is locked"}));
+    EXPECT_EQ(errors, (QStringList{"Setup failed: disk full", "Could not save the entry: database is locked"}));
 }
 
 namespace {

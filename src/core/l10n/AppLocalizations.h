@@ -139,6 +139,10 @@ public:
     virtual QString currentPasswordHint() const = 0;      // "Enter current password"
     virtual QString currentPasswordIncorrect() const = 0; // "Current password is incorrect"
     virtual QString emptyCurrentPassword() const = 0;     // "Please enter your current password"
+    // The change-password dialog's choice to replace the master key too, and its progress.
+    virtual QString rekeyOption() const = 0; // "Also re-encipher every entry under a new key"
+    virtual QString rekeyProgress(int done,
+                                  int total) const = 0; // "Re-enciphering entries: 3 of 40"
     // A chosen data folder whose diary.db cannot be read as a diary.
     virtual QString folderNotADiary() const = 0; // "This folder's diary.db is not a Pennory diary."
 
@@ -330,6 +334,8 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString currentPasswordHint() const override; \
     QString currentPasswordIncorrect() const override; \
     QString emptyCurrentPassword() const override; \
+    QString rekeyOption() const override; \
+    QString rekeyProgress(int done, int total) const override; \
     QString folderNotADiary() const override; \
     QString aboutSection() const override; \
     QString releaseDateTitle() const override; \

@@ -110,6 +110,8 @@ QString AppLocalizationsEn::currentPasswordLabel() const { return QStringLiteral
 QString AppLocalizationsEn::currentPasswordHint() const { return QStringLiteral("Enter current password"); }
 QString AppLocalizationsEn::currentPasswordIncorrect() const { return QStringLiteral("Current password is incorrect"); }
 QString AppLocalizationsEn::emptyCurrentPassword() const { return QStringLiteral("Please enter your current password"); }
+QString AppLocalizationsEn::rekeyOption() const { return QStringLiteral("Also re-encipher every entry under a new key"); }
+QString AppLocalizationsEn::rekeyProgress(int done, int total) const { return QStringLiteral("Re-enciphering entries: %1 of %2").arg(done).arg(total); }
 QString AppLocalizationsEn::folderNotADiary() const { return QStringLiteral("This folder's diary.db is not a Pennory diary. Choose another folder."); }
 
 // About dialog and licence text

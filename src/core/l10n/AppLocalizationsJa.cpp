@@ -111,6 +111,8 @@ QString AppLocalizationsJa::currentPasswordLabel() const { return QStringLiteral
 QString AppLocalizationsJa::currentPasswordHint() const { return QStringLiteral("現在のパスワードを入力"); }
 QString AppLocalizationsJa::currentPasswordIncorrect() const { return QStringLiteral("現在のパスワードが正しくありません"); }
 QString AppLocalizationsJa::emptyCurrentPassword() const { return QStringLiteral("現在のパスワードを入力してください"); }
+QString AppLocalizationsJa::rekeyOption() const { return QStringLiteral("すべての日記を新しい鍵で暗号化し直す"); }
+QString AppLocalizationsJa::rekeyProgress(int done, int total) const { return QStringLiteral("日記を暗号化し直しています: %1 / %2").arg(done).arg(total); }
 QString AppLocalizationsJa::folderNotADiary() const { return QStringLiteral("このフォルダの diary.db は Pennory の日記ではありません。別のフォルダを選んでください。"); }
 
 // About dialog and licence text

@@ -111,6 +111,8 @@ QString AppLocalizationsKo::currentPasswordLabel() const { return QStringLiteral
 QString AppLocalizationsKo::currentPasswordHint() const { return QStringLiteral("현재 비밀번호 입력"); }
 QString AppLocalizationsKo::currentPasswordIncorrect() const { return QStringLiteral("현재 비밀번호가 올바르지 않습니다"); }
 QString AppLocalizationsKo::emptyCurrentPassword() const { return QStringLiteral("현재 비밀번호를 입력하세요"); }
+QString AppLocalizationsKo::rekeyOption() const { return QStringLiteral("모든 일기를 새 키로 다시 암호화"); }
+QString AppLocalizationsKo::rekeyProgress(int done, int total) const { return QStringLiteral("일기 다시 암호화 중: %2개 중 %1개").arg(done).arg(total); }
 QString AppLocalizationsKo::folderNotADiary() const { return QStringLiteral("이 폴더의 diary.db는 Pennory 일기가 아닙니다. 다른 폴더를 선택하세요."); }
 
 // About dialog and licence text

@@ -111,6 +111,8 @@ QString AppLocalizationsZh::currentPasswordLabel() const { return QStringLiteral
 QString AppLocalizationsZh::currentPasswordHint() const { return QStringLiteral("输入当前密码"); }
 QString AppLocalizationsZh::currentPasswordIncorrect() const { return QStringLiteral("当前密码不正确"); }
 QString AppLocalizationsZh::emptyCurrentPassword() const { return QStringLiteral("请输入当前密码"); }
+QString AppLocalizationsZh::rekeyOption() const { return QStringLiteral("同时用新密钥重新加密所有日记"); }
+QString AppLocalizationsZh::rekeyProgress(int done, int total) const { return QStringLiteral("正在重新加密日记：%1 / %2").arg(done).arg(total); }
 QString AppLocalizationsZh::folderNotADiary() const { return QStringLiteral("此文件夹中的 diary.db 不是 Pennory 日记。请选择其他文件夹。"); }
 
 // About dialog and licence text

@@ -119,6 +119,26 @@ public:
     // enciphered entries. The shutdown waits for its key work and commits it.
     QFuture<void> setPassword(const QString &password);
 
+    // --- Re-keying (AppStateRekey.cpp) ---
+    // A change of password that also replaces the master key, so that the old password with an
+    // old copy of the preferences reads nothing written from now on. The open entry is saved
+    // first; then, on a worker, every entry is enciphered and tagged anew under a new key in
+    // one exclusive transaction; only then are the new password record and wrapped key stored
+    // and the transaction committed, and the free pages reclaimed. Any failure leaves the old
+    // key, the old password and every row as they were, and fails the future.
+    // progress(done, total) is called on this object's thread as rows are rewritten.
+    QFuture<void> setPasswordWithNewKey(const QString &password,
+                                        std::function<void(int done, int total)> progress = {});
+    // Part of unlocking, on its worker: after a re-key cut off between storing the new key and
+    // committing its rows, the rows are still under the previous key. When the unlocked key
+    // reads nothing and the previous one reads the diary, the previous key, its diary and the
+    // pair to store (the record with the previous wrapped key) take their places.
+    static void _resolveInterruptedRekey(const PasswordVault::Secrets &secrets,
+                                         const QString &password, const QString &path,
+                                         const QDate &openDay, DiaryLoader::Tags tags,
+                                         PasswordVault::Unlocked &unlocked,
+                                         DiaryLoader::Result &diary);
+
     // Settings screen.
     // Whether the typed text is the current password (Argon2id, on a worker). A damaged stored
     // record fails the future instead of answering false.

@@ -8,6 +8,7 @@
 #include "models/Day.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/SettingsService.h"
 
 void AppState::_loadEntries() {
     try {
@@ -16,8 +17,10 @@ void AppState::_loadEntries() {
             PLOG() << "Could not load entries: the diary is locked";
             return;
         }
-        setDiary(
-            DiaryLoader::load(DatabaseService::preparedDatabasePath(), *key, _selectedDate.date()));
+        setDiary(DiaryLoader::load(DatabaseService::preparedDatabasePath(), *key,
+                                   _selectedDate.date(),
+                                   SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
+                                                                 : DiaryLoader::Tags::Optional));
     } catch (const std::exception &e) {
         PLOG() << "Could not load entries: " << errorText(e);
         return;

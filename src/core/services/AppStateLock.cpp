@@ -57,19 +57,23 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     struct Opened {
         PasswordVault::Unlocked unlocked;
         DiaryLoader::Result diary;
+        bool sealed = false;
     };
     using MaybeOpened = std::optional<Opened>;
     const KdfParams params = PasswordVault::defaultParams();
     const QDate today = Clock::todayMidnight().date();
     const QString language = _settings.languageCode.value_or(QString());
-    return track(QtConcurrent::run([secrets, password, params, path, today,
-                                    language]() -> MaybeOpened {
+    const DiaryLoader::Tags tags =
+        SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
+    return track(QtConcurrent::run([=]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;
                Opened opened{std::move(*unlocked), {}};
-               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, 0,
+               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, tags, 0,
                                                 DiaryLoader::OnDamage::Salvage);
+               _resolveInterruptedRekey(secrets, password, path, today, tags, opened.unlocked,
+                                        opened.diary);
                DateFormats::prepareLanguage(language);
                return opened;
            }))
@@ -94,20 +98,48 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                   return opened;
               })
         .then(QtFuture::Launch::Async,
-              [path](MaybeOpened opened) {
+              [path, tags](MaybeOpened opened) {
                   // Rows from before this key form stay weak on disk until rewritten: plain,
                   // or under one fixed IV where two of them XOR-ed show text without the key.
-                  if (opened && !opened->diary.weakRows.isEmpty()) {
-                      SqliteDatabase db(path);
-                      DatabaseService::reencipherRows(db, opened->unlocked.masterKey,
-                                                      opened->diary.weakRows);
+                  // Rows from before tags are tagged here, once, while the diary is known to
+                  // hold only the person's own rows; from then on an untagged row is damaged.
+                  if (opened) {
+                      QList<qint64> rows = opened->diary.weakRows + opened->diary.untaggedRows;
+                      std::sort(rows.begin(), rows.end());
+                      rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+                      try {
+                          SqliteDatabase db(path);
+                          DatabaseService::sealRows(db, opened->unlocked.masterKey, rows,
+                                                    tags == DiaryLoader::Tags::Required);
+                          opened->sealed = true;
+                      } catch (const StorageError &e) {
+                          // Nothing was changed; the next unlock tries again.
+                          PLOG() << "Could not tag the stored entries: " << errorText(e);
+                      }
                   }
                   return opened;
               })
         .then(this,
-              [this, password](MaybeOpened opened) {
+              [this, password, tags, secrets](MaybeOpened opened) {
                   if (!opened)
                       return false;
+                  // A re-key that got to its end but not to dropping the key before it.
+                  if (secrets.previousWrappedKey && !opened->unlocked.migrated) {
+                      try {
+                          PasswordVault::forgetPreviousKey();
+                      } catch (const std::exception &e) {
+                          PLOG() << "Could not drop the previous key: " << errorText(e);
+                      }
+                  }
+                  if (opened->sealed && tags == DiaryLoader::Tags::Optional) {
+                      try {
+                          SettingsService::setRowsTagged();
+                      } catch (const std::exception &e) {
+                          // The rows carry their tags all the same; the mark waits for the
+                          // next unlock.
+                          PLOG() << "Could not note that every entry is tagged: " << errorText(e);
+                      }
+                  }
                   DatabaseService::setPassword(password, opened->unlocked.masterKey);
                   PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
                   const QString damagedCopy = opened->diary.damagedCopy;

@@ -42,7 +42,8 @@ struct FolderRead {
     DiaryLoader::Result diary;
 };
 
-FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &openDay) {
+FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &openDay,
+                      DiaryLoader::Tags tags) {
     FolderRead read;
     const QFileInfo info(file);
     // No diary yet (an empty file is what an interrupted first open leaves): a new one is
@@ -57,7 +58,7 @@ FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &
             throw StorageError(QStringLiteral("Cannot read %1: %2").arg(file, probe.errorString()));
     }
     try {
-        read.diary = DiaryLoader::load(file, key, openDay);
+        read.diary = DiaryLoader::load(file, key, openDay, tags);
     } catch (const StorageError &e) {
         PLOG() << "The chosen folder's diary.db cannot be read as a diary: " << e.message();
         read.verdict = AppState::FolderChange::NotADiary;
@@ -108,7 +109,9 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     const QDate openDay = _selectedDate.date();
     PLOG() << "Reading the diary of the chosen folder";
     setChangingFolder(true);
-    return track(QtConcurrent::run(readFolder, file, *key, openDay))
+    return track(QtConcurrent::run(readFolder, file, *key, openDay,
+                                   SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
+                                                                 : DiaryLoader::Tags::Optional))
         .then(this,
               [this, target](FolderRead read) {
                   setChangingFolder(false);

@@ -9,6 +9,7 @@
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "utils/DataEncryption.h"
+#include "utils/RowTag.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,7 +29,10 @@ const QString kCreateAttachments = QStringLiteral(
     "        file_type TEXT NOT NULL,\n        file_size INTEGER NOT NULL,\n"
     "        created_at TEXT NOT NULL,\n"
     "        FOREIGN KEY (entry_id) REFERENCES diary_entries (id)\n      )\n    ");
-constexpr int kSchemaVersion = 1;
+// 2: every row may carry an integrity tag. A nullable column added at the end, so a program
+// that knows only version 1 still reads and writes the file as before.
+const QString kAddTagColumn = QStringLiteral("ALTER TABLE diary_entries ADD COLUMN mac BLOB");
+constexpr int kSchemaVersion = 2;
 
 struct State {
     bool isInitialized = false;
@@ -40,6 +44,8 @@ struct State {
     quint64 passwordGeneration = 0;
     bool hasPassword = false;
     std::optional<SecureBytes> masterKey;
+    // Derived from the master key; present exactly when it is.
+    std::optional<SecureBytes> tagKey;
     // Held while a connection to the file is open: two processes never write one diary.
     std::unique_ptr<DiaryLock> lock;
 };
@@ -58,7 +64,10 @@ void _onCreate(SqliteDatabase &db) {
     db.exec(kCreateAttachments);
 }
 
-void _onUpgrade(SqliteDatabase &, int, int) {}
+void _onUpgrade(SqliteDatabase &db, int from, int) {
+    if (from < 2)
+        db.exec(kAddTagColumn);
+}
 
 std::unique_ptr<SqliteDatabase> _initDatabase() {
     const QString path = DatabaseService::_getDatabasePath();
@@ -78,10 +87,10 @@ std::unique_ptr<SqliteDatabase> _initDatabase() {
     if (version < kSchemaVersion) {
         db->exec(QStringLiteral("BEGIN IMMEDIATE"));
         try {
+            // A new file goes through the same steps as an old one, so both end up alike.
             if (version == 0)
                 _onCreate(*db);
-            else
-                _onUpgrade(*db, version, kSchemaVersion);
+            _onUpgrade(*db, qMax(version, 1), kSchemaVersion);
             db->setUserVersion(kSchemaVersion);
             db->exec(QStringLiteral("COMMIT"));
         } catch (...) {
@@ -136,8 +145,61 @@ QString textOf(const QVariant &v) {
     return v.isNull() ? QString() : v.toString();
 }
 
-const QString kSelectAll =
-    QStringLiteral("SELECT id, date, title, content, created_at, updated_at FROM diary_entries");
+const QString kSelectAll = QStringLiteral(
+    "SELECT id, date, title, content, created_at, updated_at, mac FROM diary_entries");
+enum Column { kId, kDate, kTitle, kContent, kCreatedAt, kUpdatedAt, kMac };
+
+RowTag::Fields tagFieldsOf(const SqliteStatement &stmt) {
+    return {stmt.int64(kId), stmt.bytes(kDate), stmt.bytes(kCreatedAt), stmt.bytes(kTitle),
+            stmt.bytes(kContent)};
+}
+
+// Whether the row under the statement (read with kSelectAll) is the person's own: its tag
+// matches, or it has none in a diary from before tags. A row that fails is damaged: it is
+// neither shown nor written over.
+bool rowIsTrusted(const SqliteStatement &stmt, RowTag *tagger, bool tagsRequired) {
+    const qint64 id = stmt.int64(kId);
+    if (stmt.isNull(kMac)) {
+        if (tagsRequired)
+            PLOG() << "Entry " << id << " has no integrity tag; it is taken as damaged";
+        return !tagsRequired;
+    }
+    if (tagger && tagger->matches(tagFieldsOf(stmt), stmt.bytes(kMac)))
+        return true;
+    PLOG() << "Entry " << id << " failed its integrity check; it is taken as damaged";
+    return false;
+}
+
+std::unique_ptr<RowTag> taggerOf(const std::optional<SecureBytes> &tagKey) {
+    return tagKey ? std::make_unique<RowTag>(*tagKey) : nullptr;
+}
+
+// A nestable transaction around one entry's statements: rolled back unless released.
+class Savepoint {
+public:
+    explicit Savepoint(SqliteDatabase &db) : _db(db) {
+        _db.exec(QStringLiteral("SAVEPOINT entry_write"));
+    }
+    ~Savepoint() {
+        if (!_released)
+            sqlite3_exec(_db.handle(), "ROLLBACK TO entry_write; RELEASE entry_write", nullptr,
+                         nullptr, nullptr);
+    }
+    void release() {
+        _db.exec(QStringLiteral("RELEASE entry_write"));
+        _released = true;
+    }
+
+private:
+    SqliteDatabase &_db;
+    bool _released = false;
+};
+
+void writeTag(SqliteDatabase &db, RowTag &tagger, const RowTag::Fields &row) {
+    auto stmt = db.prepare(QStringLiteral("UPDATE diary_entries SET mac = ? WHERE id = ?"));
+    stmt.bind(1, tagger.compute(row)).bind(2, row.id);
+    stmt.step();
+}
 
 } // namespace
 
@@ -200,8 +262,10 @@ void DatabaseService::setPassword(const QString &password, const SecureBytes &ma
     s.database.reset();
     if (masterKey.size() == 32) {
         s.masterKey = masterKey;
+        s.tagKey = RowTag::deriveKey(masterKey);
     } else {
         s.masterKey.reset();
+        s.tagKey.reset();
         PLOG() << "=== ERROR initializing master key: the key is not 32 bytes ===";
     }
 }
@@ -212,16 +276,25 @@ qint64 DatabaseService::insertEntry(const DiaryEntry &entry) {
     PLOG() << "Inserting entry for date: " << Day::toText(entry.date());
     PLOG() << "Master key available: " << boolText(hasMasterKey());
     const auto [title, content] = fieldsToStore(entry);
+    const QByteArray date = Day::toIso(entry.date()).toUtf8();
+    const QByteArray created = Day::toIso(entry.createdAt()).toUtf8();
+    // The tag covers the id, which exists only once the row does: both in one transaction,
+    // so no untagged row of ours is ever seen.
+    Savepoint transaction(db);
     auto stmt = db.prepare(QStringLiteral(
         "INSERT OR REPLACE INTO diary_entries (date, title, content, created_at, updated_at) "
         "VALUES (?, ?, ?, ?, ?)"));
-    stmt.bind(1, Day::toIso(entry.date()))
+    stmt.bind(1, QString::fromUtf8(date))
         .bind(2, title)
         .bind(3, content)
-        .bind(4, Day::toIso(entry.createdAt()))
+        .bind(4, QString::fromUtf8(created))
         .bind(5, Day::toIso(entry.updatedAt()));
     stmt.step();
-    return db.lastInsertRowId();
+    const qint64 id = db.lastInsertRowId();
+    if (const auto tagger = taggerOf(state().tagKey))
+        writeTag(db, *tagger, {id, date, created, title.toUtf8(), content.toUtf8()});
+    transaction.release();
+    return id;
 }
 
 int DatabaseService::updateEntry(const DiaryEntry &entry) {
@@ -231,14 +304,33 @@ int DatabaseService::updateEntry(const DiaryEntry &entry) {
     if (!entry.id())
         return 0;
     const auto [title, content] = fieldsToStore(entry);
+    const auto tagger = taggerOf(state().tagKey);
+    Savepoint transaction(db);
+    auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
+    read.bind(1, *entry.id());
+    if (!read.step())
+        return 0;
+    // A damaged row is kept as it is, for whoever looks into it: the edit becomes a row of
+    // its own.
+    if (!rowIsTrusted(read, tagger.get(), SettingsService::rowsTagged()))
+        return 0;
+    const QByteArray date = read.bytes(kDate).toByteArray();
+    const QByteArray created = read.bytes(kCreatedAt).toByteArray();
+    read.reset();
+    QVariant tag;
+    if (tagger)
+        tag = tagger->compute({*entry.id(), date, created, title.toUtf8(), content.toUtf8()});
     auto stmt = db.prepare(QStringLiteral(
-        "UPDATE diary_entries SET title = ?, content = ?, updated_at = ? WHERE id = ?"));
+        "UPDATE diary_entries SET title = ?, content = ?, updated_at = ?, mac = ? WHERE id = ?"));
     stmt.bind(1, title)
         .bind(2, content)
         .bind(3, Day::toIso(entry.updatedAt()))
-        .bind(4, *entry.id());
+        .bind(4, tag)
+        .bind(5, *entry.id());
     stmt.step();
-    return db.changes();
+    const int changed = db.changes();
+    transaction.release();
+    return changed;
 }
 
 void DatabaseService::deleteEntry(qint64 id) {
@@ -248,9 +340,13 @@ void DatabaseService::deleteEntry(qint64 id) {
 }
 
 namespace {
-// A row read by one of the queries above into a record: deciphered with the key, or, without
-// one, only when nothing of it looks enciphered. Absent when it cannot be read.
-std::optional<DiaryEntry> readRow(QVariantMap row) {
+// The row under a statement of kSelectAll into a record: deciphered with the key, or, without
+// one, only when nothing of it looks enciphered. Absent when it cannot be read or is damaged.
+std::optional<DiaryEntry> readRow(const SqliteStatement &stmt) {
+    const auto tagger = taggerOf(state().tagKey);
+    if (!rowIsTrusted(stmt, tagger.get(), SettingsService::rowsTagged()))
+        return std::nullopt;
+    QVariantMap row = rowToMap(stmt);
     const QString title = textOf(row.value(QStringLiteral("title")));
     const QString content = textOf(row.value(QStringLiteral("content")));
     if (const auto &key = state().masterKey) {
@@ -272,7 +368,7 @@ std::optional<DiaryEntry> DatabaseService::getEntryById(qint64 id) {
     stmt.bind(1, id);
     if (!stmt.step())
         return std::nullopt;
-    return readRow(rowToMap(stmt));
+    return readRow(stmt);
 }
 
 std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date) {
@@ -285,7 +381,7 @@ std::optional<DiaryEntry> DatabaseService::getEntryByDate(const QDateTime &date)
     stmt.bind(1, dayText + QLatin1Char('%'));
     if (!stmt.step())
         return std::nullopt;
-    return readRow(rowToMap(stmt));
+    return readRow(stmt);
 }
 
 QString DatabaseService::preparedDatabasePath() {
@@ -297,10 +393,18 @@ QList<DiaryEntry> DatabaseService::getAllEntries() {
     const std::optional<SecureBytes> &key = state().masterKey;
     PLOG() << "Master key status after ensure: " << boolText(key.has_value());
     auto stmt = db.prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
+    const auto tagger = taggerOf(state().tagKey);
+    const bool tagsRequired = SettingsService::rowsTagged();
     QList<QVariantMap> rows;
-    while (stmt.step())
-        rows.append(rowToMap(stmt));
-    PLOG() << "getAllEntries query returned " << rows.size() << " results";
+    int damaged = 0;
+    while (stmt.step()) {
+        if (rowIsTrusted(stmt, tagger.get(), tagsRequired))
+            rows.append(rowToMap(stmt));
+        else
+            ++damaged;
+    }
+    PLOG() << "getAllEntries query returned " << rows.size() + damaged << " results, " << damaged
+           << " of them damaged";
 
     QList<DiaryEntry> entries;
     entries.reserve(rows.size());
@@ -346,37 +450,103 @@ QList<DiaryEntry> DatabaseService::getAllEntries() {
     return entries;
 }
 
-void DatabaseService::reencipherRows(SqliteDatabase &db, const SecureBytes &key,
-                                     const QList<qint64> &ids) {
+namespace {
+
+// Reads one row by id and, when it is the person's own and opens with `from`, writes it back
+// enciphered under `to` (when `reencipher`, or when a field is in an older form) and tagged
+// with `toTags`. False when the row was left as it was.
+bool rewriteRow(SqliteDatabase &db, SqliteStatement &read, qint64 id, const SecureBytes &from,
+                RowTag &fromTags, const SecureBytes &to, RowTag &toTags, bool tagsRequired,
+                bool reencipher) {
+    read.reset();
+    read.bind(1, id);
+    if (!read.step() || !rowIsTrusted(read, &fromTags, tagsRequired))
+        return false;
+    QString title = textOf(read.value(kTitle));
+    QString content = textOf(read.value(kContent));
+    const QByteArray date = read.bytes(kDate).toByteArray();
+    const QByteArray created = read.bytes(kCreatedAt).toByteArray();
+    read.reset();
+    const auto weak = [](const QString &v) {
+        return !v.isEmpty() && !DataEncryption::isCurrentForm(v);
+    };
+    if (reencipher || weak(title) || weak(content)) {
+        try {
+            QString plainTitle = decryptField(title, from);
+            QString plainContent = decryptField(content, from);
+            title = DataEncryption::encryptData(plainTitle, to);
+            content = DataEncryption::encryptData(plainContent, to);
+            secureWipe(plainTitle);
+            secureWipe(plainContent);
+        } catch (const CryptoError &) {
+            PLOG() << "Entry " << id << " does not open with the key; it is left as it is";
+            return false;
+        }
+    }
+    const QByteArray tag = toTags.compute({id, date, created, title.toUtf8(), content.toUtf8()});
+    auto write = db.prepare(
+        QStringLiteral("UPDATE diary_entries SET title = ?, content = ?, mac = ? WHERE id = ?"));
+    write.bind(1, title).bind(2, content).bind(3, tag).bind(4, id);
+    write.step();
+    return true;
+}
+
+QList<qint64> allRowIds(SqliteDatabase &db) {
+    QList<qint64> ids;
+    auto stmt = db.prepare(QStringLiteral("SELECT id FROM diary_entries ORDER BY id"));
+    while (stmt.step())
+        ids.append(stmt.int64(0));
+    return ids;
+}
+
+} // namespace
+
+void DatabaseService::sealRows(SqliteDatabase &db, const SecureBytes &key, const QList<qint64> &ids,
+                               bool tagsRequired) {
     if (ids.isEmpty())
         return;
+    RowTag tags(RowTag::deriveKey(key));
+    int rewritten = 0;
     db.exec(QStringLiteral("BEGIN IMMEDIATE"));
     try {
-        auto read =
-            db.prepare(QStringLiteral("SELECT title, content FROM diary_entries WHERE id = ?"));
-        auto write = db.prepare(
-            QStringLiteral("UPDATE diary_entries SET title = ?, content = ? WHERE id = ?"));
-        for (const qint64 id : ids) {
-            read.reset();
-            read.bind(1, id);
-            if (!read.step())
-                continue;
-            const QString title = decryptField(textOf(read.value(0)), key);
-            const QString content = decryptField(textOf(read.value(1)), key);
-            write.reset();
-            write.bind(1, DataEncryption::encryptData(title, key))
-                .bind(2, DataEncryption::encryptData(content, key))
-                .bind(3, id);
-            write.step();
-        }
+        auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
+        for (const qint64 id : ids)
+            rewritten += rewriteRow(db, read, id, key, tags, key, tags, tagsRequired, false);
         db.exec(QStringLiteral("COMMIT"));
     } catch (...) {
         sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    // The old forms must not linger in free pages of the file.
+    // Older forms that were rewritten must not linger in free pages of the file.
     db.exec(QStringLiteral("VACUUM"));
-    PLOG() << "Re-enciphered " << ids.size() << " entries stored in older forms";
+    PLOG() << "Tagged " << rewritten << " entries stored before tags or in older forms";
+}
+
+int DatabaseService::rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey,
+                               const SecureBytes &newKey, bool tagsRequired,
+                               const std::function<void(int, int)> &progress) {
+    RowTag oldTags(RowTag::deriveKey(oldKey));
+    RowTag newTags(RowTag::deriveKey(newKey));
+    // Exclusive from the start: once every row is rewritten, nothing another connection holds
+    // can stand in the way of the commit.
+    db.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    try {
+        const QList<qint64> ids = allRowIds(db);
+        auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
+        int left = 0;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (!rewriteRow(db, read, ids[i], oldKey, oldTags, newKey, newTags, tagsRequired, true))
+                ++left;
+            if (progress)
+                progress(int(i + 1), int(ids.size()));
+        }
+        if (left)
+            PLOG() << left << " damaged or unreadable entries were left under the old key";
+        return left;
+    } catch (...) {
+        sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 bool DatabaseService::folderHoldsEncipheredDiary(const QString &folder) {
@@ -423,6 +593,7 @@ void DatabaseService::clearAllData() {
     s.database.reset();
     s.lock.reset();
     s.masterKey.reset();
+    s.tagKey.reset();
     s.hasPassword = false;
     ++s.passwordGeneration;
     // Copies kept of damaged files go too: a preferences copy holds the wrapped key and the
@@ -441,6 +612,7 @@ std::optional<SecureBytes> DatabaseService::currentMasterKey() {
 
 void DatabaseService::forgetMasterKey() {
     state().masterKey.reset();
+    state().tagKey.reset();
 }
 
 void DatabaseService::resetForTesting() {
@@ -448,6 +620,7 @@ void DatabaseService::resetForTesting() {
     s.database.reset();
     s.lock.reset();
     s.masterKey.reset();
+    s.tagKey.reset();
     s.currentPath.clear();
     s.hasPassword = false;
     ++s.passwordGeneration;

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SqliteDatabase;
@@ -29,14 +30,24 @@ public:
     static int updateEntry(const DiaryEntry &entry);
     static void deleteEntry(qint64 id);
     static std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
-    // Newest first by creation; rows that cannot be read are left out with a diagnostic line.
+    // Newest first by creation; rows that cannot be read are left out with a diagnostic line,
+    // and so are damaged rows: a row whose integrity tag does not match, or one without a tag
+    // once SettingsService::rowsTagged().
     static QList<DiaryEntry> getAllEntries();
     // One row by its id, deciphered; absent when there is none or it cannot be read.
     static std::optional<DiaryEntry> getEntryById(qint64 id);
-    // Enciphers those rows' title and content again in the current form, in one transaction,
-    // then reclaims the free pages so the old forms do not linger in the file.
-    static void reencipherRows(SqliteDatabase &db, const SecureBytes &key,
-                               const QList<qint64> &ids);
+    // Tags those rows, enciphering again in the current form any field stored in an older
+    // form, in one transaction; then reclaims the free pages so the old forms do not linger in
+    // the file. A row that is damaged (see getAllEntries) is left as it is.
+    static void sealRows(SqliteDatabase &db, const SecureBytes &key, const QList<qint64> &ids,
+                         bool tagsRequired);
+    // Enciphers and tags every row that opens with oldKey under newKey instead, inside an
+    // exclusive transaction that is left open: the caller commits it once the new key is
+    // stored, or rolls it back. progress(done, total) is called after each row, on the calling
+    // thread. Gives the number of rows left as they were (damaged or unreadable). On failure
+    // the transaction is rolled back and the error passed on.
+    static int rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey, const SecureBytes &newKey,
+                         bool tagsRequired, const std::function<void(int, int)> &progress);
     // Whether the folder's diary.db holds entries enciphered under some key. Reads only; a
     // missing file, or one that is not a diary, holds none.
     static bool folderHoldsEncipheredDiary(const QString &folder);

@@ -8,6 +8,7 @@
 #include "services/Sqlite.h"
 #include "utils/Base64.h"
 #include "utils/DataEncryption.h"
+#include "utils/RowTag.h"
 #include "utils/TextCipher.h"
 
 #include <QThread>
@@ -130,6 +131,7 @@ struct Part {
     QList<std::pair<QDate, DiaryLoader::Row>> rows;
     QHash<qint64, DiaryEntry> openDayEntries;
     QList<qint64> weakRows;
+    QList<qint64> untaggedRows;
     int unreadable = 0;
     // Every id the file gave a row for, readable or not: what a rebuild carries over.
     QList<qint64> ids;
@@ -157,13 +159,27 @@ std::unique_ptr<SqliteDatabase> openReader(const QString &path) {
     return db;
 }
 
-const QString kColumns =
-    QStringLiteral("SELECT id, date, title, content, created_at, updated_at FROM diary_entries");
+// A file from before tags (read without being upgraded, as a folder's diary is before it is
+// taken) has no tag column.
+QString columns(bool hasTagColumn) {
+    return QStringLiteral("SELECT id, date, title, content, created_at, updated_at, %1 FROM "
+                          "diary_entries")
+        .arg(hasTagColumn ? QStringLiteral("mac") : QStringLiteral("NULL"));
+}
+
+// How the rows are read: with which key, for which day in full, and what a missing tag means.
+struct ReadRules {
+    SecureBytes key;
+    QDate openDay;
+    DiaryLoader::Tags tags = DiaryLoader::Tags::Optional;
+    bool hasTagColumn = false;
+};
 
 class RowReader {
 public:
-    RowReader(const SecureBytes &key, const QDate &openDay)
-        : _openDay(openDay), _titleReader(key), _contentReader(key) {}
+    explicit RowReader(const ReadRules &rules)
+        : _openDay(rules.openDay), _tags(rules.tags), _titleReader(rules.key),
+          _contentReader(rules.key), _tagger(RowTag::deriveKey(rules.key)) {}
 
     void read(const SqliteStatement &stmt, Part &part) {
         const qint64 id = stmt.int64(0);
@@ -177,6 +193,18 @@ public:
             return;
         }
         DiaryLoader::Row row{id, stmt.bytes(4).toByteArray(), false};
+        const bool tagged = !stmt.isNull(6);
+        if (tagged ? !_tagger.matches(
+                         {id, stmt.bytes(1), stmt.bytes(4), stmt.bytes(2), stmt.bytes(3)},
+                         stmt.bytes(6))
+                   : _tags == DiaryLoader::Tags::Required) {
+            PLOG() << "Entry " << id
+                   << (tagged ? " failed its integrity check" : " has no integrity tag")
+                   << "; it is taken as damaged";
+            ++part.unreadable;
+            part.rows.append({day, row});
+            return;
+        }
         QByteArrayView title, content;
         bool titleWeak = false, contentWeak = false;
         if (_titleReader.read(stmt.bytes(2), title, titleWeak) ==
@@ -192,6 +220,8 @@ public:
         part.rows.append({day, row});
         if (titleWeak || contentWeak)
             part.weakRows.append(id);
+        if (!tagged)
+            part.untaggedRows.append(id);
 
         QString titleText = QString::fromUtf8(title);
         if (day == _openDay) {
@@ -218,19 +248,21 @@ public:
 
 private:
     QDate _openDay;
+    DiaryLoader::Tags _tags;
     FieldReader _titleReader, _contentReader;
+    RowTag _tagger;
 };
 
-Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay, qint64 first,
-               qint64 last, bool salvage) {
+Part loadRange(const QString &path, const ReadRules &rules, qint64 first, qint64 last,
+               bool salvage) {
     Part part;
     part.last = last;
     const auto db = openReader(path);
     // No ORDER BY: the list is sorted once in memory, and a sort here would make SQLite spill
     // every body into temporary files first.
-    auto stmt = db->prepare(kColumns + QStringLiteral(" WHERE id BETWEEN ? AND ?"));
+    auto stmt = db->prepare(columns(rules.hasTagColumn) + QStringLiteral(" WHERE id BETWEEN ? AND ?"));
     stmt.bind(1, first).bind(2, last);
-    RowReader reader(key, openDay);
+    RowReader reader(rules);
     try {
         while (stmt.step())
             reader.read(stmt, part);
@@ -247,10 +279,10 @@ Part loadRange(const QString &path, const SecureBytes &key, const QDate &openDay
 // The rest of a damaged range, one id at a time: a lookup reads only the pages on its own path
 // down the tree, so it reaches every row whose page is sound. An id whose path is damaged is a
 // row lost (or an id that was never used: the two cannot be told apart there).
-Part readRowByRow(const QString &path, const SecureBytes &key, const QDate &openDay, Part part) {
+Part readRowByRow(const QString &path, const ReadRules &rules, Part part) {
     const auto db = openReader(path);
-    auto stmt = db->prepare(kColumns + QStringLiteral(" WHERE id = ?"));
-    RowReader reader(key, openDay);
+    auto stmt = db->prepare(columns(rules.hasTagColumn) + QStringLiteral(" WHERE id = ?"));
+    RowReader reader(rules);
     qint64 sinceLastRow = 0;
     int failedSinceLastRow = 0;
     for (qint64 id = *part.resumeFrom; id <= part.last; ++id) {
@@ -314,13 +346,18 @@ const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
 }
 
 DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
-                                      const QDate &openDay, int threads, OnDamage onDamage) {
+                                      const QDate &openDay, Tags tags, int threads,
+                                      OnDamage onDamage) {
     const bool salvage = onDamage == OnDamage::Salvage;
     qint64 first = 0, last = -1;
     bool openEnded = false;
     bool damaged = false;
+    ReadRules rules{key, openDay, tags, false};
     {
         const auto db = openReader(path);
+        auto column = db->prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM pragma_table_info('diary_entries') WHERE name = 'mac'"));
+        rules.hasTagColumn = column.step() && column.int64(0) > 0;
         // Each on its own, so that each is one step down the primary key: asked together,
         // SQLite reads every row of the table to answer them.
         auto range = db->prepare(QStringLiteral("SELECT (SELECT min(id) FROM diary_entries), "
@@ -366,9 +403,9 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         for (int i = 0; i < parts && begin <= last; ++i, begin += span)
             ranges.append({begin, qMin(last, begin + span - 1)});
         for (qsizetype i = 1; i < ranges.size(); ++i)
-            others.append(QtConcurrent::run(loadRange, path, key, openDay, ranges[i].first,
+            others.append(QtConcurrent::run(loadRange, path, rules, ranges[i].first,
                                             ranges[i].second, salvage));
-        parts_.append(loadRange(path, key, openDay, ranges[0].first, ranges[0].second, salvage));
+        parts_.append(loadRange(path, rules, ranges[0].first, ranges[0].second, salvage));
         for (QFuture<Part> &f : others)
             parts_.append(f.result()); // rethrows a failure of that range
     }
@@ -382,8 +419,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         QList<QFuture<Part>> rest;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)
-                rest.append(QtConcurrent::run(readRowByRow, path, key, openDay,
-                                              std::move(parts_[i])));
+                rest.append(QtConcurrent::run(readRowByRow, path, rules, std::move(parts_[i])));
         qsizetype next = 0;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)
@@ -398,6 +434,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
             result.rowsByDay[day].append(std::move(row));
         result.openDayEntries.insert(part.openDayEntries);
         result.weakRows.append(part.weakRows);
+        result.untaggedRows.append(part.untaggedRows);
         result.unreadable += part.unreadable + part.lost;
         result.lostToDamage += part.lost;
         result.lostUncounted = result.lostUncounted || part.lostUncounted;

@@ -35,8 +35,11 @@ public:
         QHash<qint64, DiaryEntry> openDayEntries;
         // Readable rows still stored in plain text or the legacy form.
         QList<qint64> weakRows;
+        // Readable rows without an integrity tag, from before tags (only with Tags::Optional).
+        QList<qint64> untaggedRows;
         // Entries that are in the file but cannot be shown: not deciphered, a date that does
-        // not read, or lost to a damaged page (lostToDamage of them).
+        // not read, a tag that does not match (or none where tags are required), or lost to a
+        // damaged page (lostToDamage of them).
         int unreadable = 0;
         int lostToDamage = 0;
         // Rows past the end of what could be read were lost too, and how many cannot be told
@@ -45,6 +48,10 @@ public:
         // Where a damaged file was kept before it was rebuilt; empty when the file was sound.
         QString damagedCopy;
     };
+
+    // Whether a row without a tag is an older row of the person's (before every row was
+    // tagged) or damaged (after: SettingsService::rowsTagged()).
+    enum class Tags { Optional, Required };
 
     // What a damaged file (pages SQLite calls corrupt) makes of the load.
     enum class OnDamage {
@@ -58,7 +65,7 @@ public:
 
     // threads 0 means as many as the machine has cores. Throws StorageError when the file
     // cannot be read as a diary.
-    static Result load(const QString &path, const SecureBytes &key, const QDate &openDay,
+    static Result load(const QString &path, const SecureBytes &key, const QDate &openDay, Tags tags,
                        int threads = 0, OnDamage onDamage = OnDamage::Fail);
 
     // The row that stands for a day: the newest by created_at (the highest id among equals).

@@ -34,6 +34,10 @@ PasswordVault::Secrets PasswordVault::readSecrets() {
     const auto wrapped = PreferencesStore::instance().getString(SettingsService::kMasterKeyKey);
     if (wrapped && !wrapped->isEmpty())
         s.wrappedKey = wrapped;
+    const auto previous =
+        PreferencesStore::instance().getString(SettingsService::kPreviousMasterKeyKey);
+    if (previous && !previous->isEmpty())
+        s.previousWrappedKey = previous;
     return s;
 }
 
@@ -82,9 +86,9 @@ PasswordVault::unlock(const Secrets &secrets, const QString &password, KdfParams
     }
     if (rewrap || check == PasswordCheck::MatchLegacy ||
         MasterKeyManager::needsRehash(*secrets.passwordRecord, params)) {
-        result.migrated =
-            Secrets{MasterKeyManager::hashPassword(password, params),
-                    MasterKeyManager::wrapMasterKey(result.masterKey, password, params)};
+        result.migrated = Secrets{
+            MasterKeyManager::hashPassword(password, params),
+            MasterKeyManager::wrapMasterKey(result.masterKey, password, params), std::nullopt};
     }
     return result;
 }
@@ -103,10 +107,25 @@ void PasswordVault::commit(const QString &passwordRecord, const QString &wrapped
                            bool completesSetup) {
     PreferencesStore::Batch batch;
     batch.setString(SettingsService::kPasswordKey, passwordRecord)
-        .setString(SettingsService::kMasterKeyKey, wrappedKey);
+        .setString(SettingsService::kMasterKeyKey, wrappedKey)
+        .remove(SettingsService::kPreviousMasterKeyKey);
     if (completesSetup)
         batch.setBool(SettingsService::kFirstRunKey, false);
     PreferencesStore::instance().write(batch);
+}
+
+void PasswordVault::commitRekey(const QString &passwordRecord, const QString &wrappedKey,
+                                const QString &previousWrappedKey) {
+    PreferencesStore::instance().write(
+        PreferencesStore::Batch()
+            .setString(SettingsService::kPasswordKey, passwordRecord)
+            .setString(SettingsService::kMasterKeyKey, wrappedKey)
+            .setString(SettingsService::kPreviousMasterKeyKey, previousWrappedKey));
+}
+
+void PasswordVault::forgetPreviousKey() {
+    PreferencesStore::instance().write(
+        PreferencesStore::Batch().remove(SettingsService::kPreviousMasterKeyKey));
 }
 
 bool PasswordVault::hasStoredSecrets() {

@@ -15,6 +15,8 @@ public:
     struct Secrets {
         std::optional<QString> passwordRecord;
         std::optional<QString> wrappedKey;
+        // Left by a re-key that did not get to its end (see commitRekey).
+        std::optional<QString> previousWrappedKey;
     };
 
     // What checking a typed password found. When the store held a legacy form, the two new
@@ -50,9 +52,16 @@ public:
                           KdfParams params = {});
 
     // One atomic preferences write of both values (and, when setup ends with it, the first-run
-    // flag); throws StorageError and changes nothing when it fails.
+    // flag); any previous key is dropped. Throws StorageError and changes nothing when it fails.
     static void commit(const QString &passwordRecord, const QString &wrappedKey,
                        bool completesSetup = false);
+    // The same for a re-key, before its rows are committed: the key they are under until then
+    // is kept beside the new one, wrapped under the new password, so that whichever of the two
+    // the file holds after a crash, the new password opens it.
+    static void commitRekey(const QString &passwordRecord, const QString &wrappedKey,
+                            const QString &previousWrappedKey);
+    // Once the rows are committed under the new key. Throws StorageError.
+    static void forgetPreviousKey();
 
     // Key-derivation cost for new password records and wrapped keys. Tests lower it; the
     // program keeps the default.

@@ -77,5 +77,21 @@ void SettingsService::clearAll() {
                                            .remove(kSettingsKey)
                                            .remove(kPasswordKey)
                                            .remove(kFirstRunKey)
-                                           .remove(kMasterKeyKey));
+                                           .remove(kMasterKeyKey)
+                                           .remove(kPreviousMasterKeyKey)
+                                           .remove(kRowsTaggedKey));
+}
+
+bool SettingsService::rowsTagged() {
+    try {
+        return PreferencesStore::instance().getBool(kRowsTaggedKey).value_or(false);
+    } catch (const FormatError &) {
+        // Something other than a bool under the key: it was set by hand, not by us, and
+        // taking it as unset would let untagged rows through, so it counts as set.
+        return true;
+    }
+}
+
+void SettingsService::setRowsTagged() {
+    PreferencesStore::instance().write(PreferencesStore::Batch().setBool(kRowsTaggedKey, true));
 }

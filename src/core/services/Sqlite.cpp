@@ -97,6 +97,10 @@ SqliteStatement &SqliteStatement::bind(int index, const QVariant &value) {
     } else if (value.typeId() == QMetaType::Int || value.typeId() == QMetaType::LongLong ||
                value.typeId() == QMetaType::UInt) {
         rc = sqlite3_bind_int64(_stmt, index, value.toLongLong());
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        rc =
+            sqlite3_bind_blob(_stmt, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
     } else {
         const QByteArray text = value.toString().toUtf8();
         rc = sqlite3_bind_text(_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);

@@ -56,8 +56,8 @@ public:
     SqliteStatement(const SqliteStatement &) = delete;
     SqliteStatement &operator=(const SqliteStatement &) = delete;
 
-    // Parameters count from 1. A null QVariant binds NULL; integers bind as INTEGER; anything
-    // else binds as its text.
+    // Parameters count from 1. A null QVariant binds NULL; integers bind as INTEGER; a
+    // QByteArray binds as a BLOB; anything else binds as its text.
     SqliteStatement &bind(int index, const QVariant &value);
     // Binds another statement's current column exactly as SQLite holds it: same type, same
     // bytes (text that is not valid UTF-8 included).

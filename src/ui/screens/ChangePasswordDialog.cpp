@@ -10,10 +10,13 @@
 #include "widgets/PasswordField.h"
 #include "widgets/Spinner.h"
 
+#include <QCheckBox>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,6 +58,21 @@ void ChangePasswordDialog::setupLayout() {
     _current = addField("currentPasswordField", &_currentLabel);
     _new = addField("newPasswordField", &_newLabel);
     _confirm = addField("confirmNewPasswordField", &_confirmLabel);
+    _rekey = new QCheckBox(this);
+    _rekey->setObjectName(QStringLiteral("rekeyCheckBox"));
+    _rekey->setChecked(true);
+    column->addWidget(_rekey);
+    column->addSpacing(10);
+    _progressLabel = new QLabel(this);
+    _progressLabel->setObjectName(QStringLiteral("rekeyProgressLabel"));
+    _progressLabel->hide();
+    column->addWidget(_progressLabel);
+    _progress = new QProgressBar(this);
+    _progress->setObjectName(QStringLiteral("rekeyProgressBar"));
+    _progress->setTextVisible(false);
+    _progress->hide();
+    column->addWidget(_progress);
+    column->addSpacing(10);
     // Enter in any field is the default button's, so the fields need no handler of their own.
 
     auto *buttons = new QHBoxLayout;
@@ -153,7 +171,16 @@ void ChangePasswordDialog::storeNewPassword() {
     setBusy(true, true);
     QFuture<void> stored;
     try {
-        stored = _state.setPassword(_new->text());
+        if (_rekey->isChecked()) {
+            showProgress(0, 0);
+            QPointer<ChangePasswordDialog> self(this);
+            stored = _state.setPasswordWithNewKey(_new->text(), [self](int done, int total) {
+                if (self && self->_storing)
+                    self->showProgress(done, total);
+            });
+        } else {
+            stored = _state.setPassword(_new->text());
+        }
     } catch (const std::exception &e) {
         setBusy(false);
         showError(Ui::l10n(_state).errorChangingPassword(errorText(e)));
@@ -188,11 +215,25 @@ void ChangePasswordDialog::reject() {
     QDialog::reject();
 }
 
+void ChangePasswordDialog::showProgress(int done, int total) {
+    // Until the first row is done the bar only says that work is going on.
+    _progress->setRange(0, total);
+    _progress->setValue(done);
+    _progressLabel->setText(total > 0 ? Ui::l10n(_state).rekeyProgress(done, total) : QString());
+    _progressLabel->setVisible(total > 0);
+    _progress->show();
+}
+
 void ChangePasswordDialog::setBusy(bool busy, bool storing) {
     _busy = busy;
     _storing = busy && storing;
     _change->setEnabled(!busy);
     _cancel->setEnabled(!_storing);
+    _rekey->setEnabled(!busy);
+    if (!_storing) {
+        _progress->hide();
+        _progressLabel->hide();
+    }
     for (PasswordField *field : {_current, _new, _confirm})
         field->setEnabled(!busy);
     _spinner->setVisible(busy);
@@ -214,6 +255,7 @@ void ChangePasswordDialog::retranslate() {
     _new->setPlaceholderText(l10n.newPasswordHint());
     _confirmLabel->setText(l10n.confirmNewPasswordLabel());
     _confirm->setPlaceholderText(l10n.confirmNewPasswordHint());
+    _rekey->setText(l10n.rekeyOption());
     _cancel->setText(l10n.cancelButton());
     _change->setText(_busy ? QString() : l10n.changeButton());
 }

@@ -4,7 +4,9 @@
 
 class AppState;
 class PasswordField;
+class QCheckBox;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class Spinner;
 template <typename T> class QFutureWatcher;
@@ -16,6 +18,11 @@ template <typename T> class QFutureWatcher;
 // The settings page keeps one dialog for its whole life and shows it again and again: what was
 // typed as the new password, and whether each field shows its text, survive a Cancel. The
 // current password never does; it is dropped as soon as the check has it and on every close.
+//
+// Replacing the master key as well is offered and on by default: a password is most often
+// changed because the old one may be known, and without a new key the old password with any
+// old copy of the preferences (a backup, a synced folder) keeps opening every entry, new ones
+// included. Its cost is one rewrite of the diary, shown with its progress.
 class ChangePasswordDialog : public QDialog {
     Q_OBJECT
 
@@ -49,6 +56,7 @@ private:
     void onStored();
     void setBusy(bool busy, bool storing = false);
     void showError(const QString &message);
+    void showProgress(int done, int total);
 
     AppState &_state;
     QLabel *_heading = nullptr;
@@ -58,6 +66,9 @@ private:
     PasswordField *_new = nullptr;
     QLabel *_confirmLabel = nullptr;
     PasswordField *_confirm = nullptr;
+    QCheckBox *_rekey = nullptr;
+    QLabel *_progressLabel = nullptr;
+    QProgressBar *_progress = nullptr;
     QPushButton *_cancel = nullptr;
     QPushButton *_change = nullptr;
     Spinner *_spinner = nullptr;

@@ -139,9 +139,16 @@ TEST_F(AppStateWritePath, aFolderSwitchBetweenCopiesReplacesTheOpenEntry) {
     s->saveCurrentEntry();
     const quint64 generation = s->openGeneration();
 
+    // Held by another connection, the copy cannot be read until it is let go: the switch is
+    // still running when the edit comes (it would otherwise be free to end at once).
+    sqlite3 *holder = nullptr;
+    ASSERT_EQ(sqlite3_open((other + "/diary.db").toUtf8().constData(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     auto change = s->changeDataDirectory(other);
     EXPECT_TRUE(s->isChangingFolder());
     s->updateCurrentEntryContent(doc("typed during the switch"));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
     EXPECT_EQ(await(change), AppState::FolderChange::Switched);
     EXPECT_FALSE(s->isChangingFolder());
     EXPECT_NE(s->openGeneration(), generation);

@@ -8,6 +8,7 @@
 #include "services/Futures.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "services/StoreFirst.h"
 #include "services/Sqlite.h"
 #include "utils/MasterKeyManager.h"
 
@@ -42,13 +43,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
             throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
         // What was typed is stored under the key it was opened with before anything moves:
         // the rewrite below then carries it over with everything else.
-        QString saveError;
-        const QMetaObject::Connection watch = connect(
-            this, &AppState::saveFailed, this, [&saveError](const QString &m) { saveError = m; });
-        const SaveResult saved = saveBeforeNavigation();
-        disconnect(watch);
-        if (saved == SaveResult::Failed)
-            throw StorageError(QStringLiteral("The open entry could not be saved: ") + saveError);
+        storeOpenEntryFirst(*this);
         path = DatabaseService::preparedDatabasePath();
     } catch (const std::exception &e) {
         return Futures::failed<void>(PennoryError(errorText(e)));

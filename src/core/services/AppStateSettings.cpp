@@ -8,6 +8,7 @@
 #include "services/DatabaseService.h"
 #include "services/Futures.h"
 #include "services/SettingsService.h"
+#include "services/StoreFirst.h"
 #include "utils/MasterKeyManager.h"
 
 #include <QDir>
@@ -96,14 +97,11 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
 
     // What was typed belongs to the diary it was opened from: stored there before anything
     // moves, or nothing moves at all.
-    QString saveError;
-    const QMetaObject::Connection watch = connect(
-        this, &AppState::saveFailed, this, [&saveError](const QString &m) { saveError = m; });
-    const SaveResult saved = saveBeforeNavigation();
-    disconnect(watch);
-    if (saved == SaveResult::Failed)
-        return Futures::failed<FolderChange>(
-            StorageError(QStringLiteral("The open entry could not be saved: ") + saveError));
+    try {
+        storeOpenEntryFirst(*this);
+    } catch (const StorageError &e) {
+        return Futures::failed<FolderChange>(e);
+    }
 
     const QString file = diaryFileIn(target);
     const QDate openDay = _selectedDate.date();

@@ -254,8 +254,9 @@ protected:
             << "the editor shows another text than the open day's";
         // An empty day may count as changed (the editor hands over its empty document); a
         // day with text is unsaved exactly when the model says so.
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             ASSERT_EQ(state->isCurrentEntryChanged(), model.dirty);
+        }
     }
 
     void checkFiles(const std::string &when) {
@@ -507,20 +508,33 @@ protected:
 
 } // namespace
 
-TEST_F(WritePathModel, randomSequencesKeepEveryWord) {
+// The sequences are dealt out to shards that CTest runs as tests of their own, so that none of
+// them runs long and a failure names a small part of the run.
+constexpr int kShards = 8;
+
+class WritePathModelShard : public WritePathModel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WritePathModelShard, randomSequencesKeepEveryWord) {
+    const int shard = GetParam();
     const int steps = envNumber("PENNORY_MODEL_STEPS", 40);
     bool fixed = false;
     const unsigned fixedSeed = qEnvironmentVariable("PENNORY_MODEL_SEED").toUInt(&fixed);
     if (fixed) {
+        if (shard != 0)
+            GTEST_SKIP() << "PENNORY_MODEL_SEED runs its one sequence in shard 0";
         runSequence(fixedSeed, steps);
         return;
     }
-    const int sequences = envNumber("PENNORY_MODEL_SEQUENCES", 2000);
+    const int total = envNumber("PENNORY_MODEL_SEQUENCES", 2000);
+    const int sequences = total / kShards + (shard < total % kShards ? 1 : 0);
     const unsigned base = std::random_device{}();
-    std::cout << "model sequences " << sequences << " of " << steps << " steps, seeds " << base
-              << " to " << base + unsigned(sequences) - 1 << std::endl;
+    std::cout << "model sequences " << sequences << " of " << steps << " steps (shard " << shard
+              << " of " << kShards << "), seeds " << base << " to "
+              << base + unsigned(sequences) - 1 << std::endl;
     for (int i = 0; i < sequences && !HasFatalFailure(); ++i) {
         SCOPED_TRACE("PENNORY_MODEL_SEED=" + std::to_string(base + unsigned(i)));
         runSequence(base + unsigned(i), steps);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, WritePathModelShard, ::testing::Range(0, kShards));

@@ -126,6 +126,9 @@ void ImageEmbedObject::setPasteInProgress(bool inProgress) {
 }
 
 void ImageEmbedObject::resumeWaiting(const std::function<bool(const ImageEmbedView &)> &which) {
+    // A paste's fetch replaces its links in the document; their views stay until the sweep
+    // timer runs, and resuming them would download each picture a second time.
+    sweep();
     const auto views = _views.values();
     for (const std::shared_ptr<ImageEmbedView> &view : views) {
         if (view->isRemote() && view->state() == ImageEmbedView::State::Loading &&

@@ -1,4 +1,5 @@
 #include "Error.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/PreferencesStore.h"
 #include "services/AppState.h"
 #include "services/DatabaseService.h"
@@ -293,7 +294,11 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
 
     AppState again;
     again.loadSettingsEarly();
+    QSignalSpy told(&again, &AppState::errorReported);
     ASSERT_EQ(unlock(again, "oldpass").result, true);
+    ASSERT_EQ(told.count(), 1) << "the person is told at unlock";
+    EXPECT_EQ(told.takeFirst().at(0).toString(),
+              AppLocalizations::forLanguage("en").entriesUnreadable(2));
     QStringList titles;
     for (const EntrySummary &e : again.entries())
         titles << e.title();
@@ -304,7 +309,14 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
         again.loadEntryForDate(d);
         EXPECT_FALSE(again.currentEntry()->id()) << "the day opens empty";
         EXPECT_TRUE(again.currentEntry()->title().isEmpty());
+        EXPECT_TRUE(again.openDayUnreadable()) << "and shows its entry as damaged";
+        ASSERT_EQ(told.count(), 1);
+        EXPECT_EQ(told.takeFirst().at(0).toString(),
+                  AppLocalizations::forLanguage("en").dayUnreadable());
     }
+    again.loadEntryForDate(day(2024, 5, 2));
+    EXPECT_FALSE(again.openDayUnreadable());
+    EXPECT_EQ(told.count(), 0);
     EXPECT_EQ(DiaryLoader::load(dataDir + "/diary.db", *DatabaseService::currentMasterKey(),
                                 QDate(2024, 5, 1), DiaryLoader::Tags::Required)
                   .unreadable,

@@ -18,6 +18,7 @@
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
 #include "support/Await.h"
+#include "support/FailingWrites.h"
 #include "support/LogCapture.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTest.h"
@@ -33,6 +34,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -367,6 +369,31 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     EXPECT_EQ(storedTitleCipher(), afterClose);
     EXPECT_EQ(SettingsService::getSettings().windowWidth, 1111);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Closing while the open entry cannot be stored used to end the process and lose the text.
+// Now the window asks, keeps everything when told to, and closes only when told that.
+TEST_F(ShellTest, closeWhileTheEntryCannotBeStored_asksAndKeepsTheTextUnlessToldToClose) {
+    start();
+    unlockedDiary();
+    const auto answer = qScopeGuard([] { Dialogs::setNextConfirmAnswerForTesting(std::nullopt); });
+    state().updateCurrentEntryTitle("Not stored yet");
+    setWritesFail(DatabaseService::_getDatabasePath(), true);
+
+    Dialogs::setNextConfirmAnswerForTesting(false);
+    window->window()->close();
+    // The request arrives on the next turn of the event loop; the failure shows it was handled.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
+    EXPECT_TRUE(DatabaseService::hasMasterKey()) << "no shutdown ran";
+    ASSERT_TRUE(state().currentEntry());
+    EXPECT_EQ(state().currentEntry()->title(), "Not stored yet");
+    EXPECT_TRUE(exitCodes.isEmpty());
+
+    Dialogs::setNextConfirmAnswerForTesting(true);
+    window->window()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000));
+    EXPECT_EQ(exitCodes, QList<int>{0});
+    EXPECT_FALSE(DatabaseService::hasMasterKey());
 }
 
 TEST_F(ShellTest, terminationSignals_runOneShutdown_andARepeatSkips) {

@@ -225,6 +225,16 @@ public:
     // (0 when every entry could, -1 when how many cannot be told) and where the damaged file
     // was kept.
     virtual QString diaryDamaged(int unreadable, const QString &keptFile) const = 0;
+    // After an unlock of a sound file with entries that cannot be read (a row changed outside
+    // the program, or added to it): they stay in the file as they are.
+    virtual QString entriesUnreadable(int count) const = 0;
+    // A day whose entry is one of those: it opens empty, and what is written is kept beside it.
+    virtual QString dayUnreadable() const = 0;
+    // Closing the window while the open entry cannot be saved.
+    virtual QString closeUnsavedTitle() const = 0;
+    virtual QString closeUnsavedText() const = 0;
+    virtual QString keepOpenButton() const = 0;
+    virtual QString closeWithoutSavingButton() const = 0;
 
 protected:
     // The singular text for a count the language's plural rule calls singular, else the other.
@@ -385,5 +395,11 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale);
     QString preferencesUnreadable(const QString &file, const QString &reason) const override; \
     QString damagedPreferencesKept(const QString &keptFile) const override; \
     QString folderHoldsOtherDiary(const QString &keptFile) const override; \
-    QString diaryDamaged(int unreadable, const QString &keptFile) const override;
+    QString diaryDamaged(int unreadable, const QString &keptFile) const override; \
+    QString entriesUnreadable(int count) const override; \
+    QString dayUnreadable() const override; \
+    QString closeUnsavedTitle() const override; \
+    QString closeUnsavedText() const override; \
+    QString keepOpenButton() const override; \
+    QString closeWithoutSavingButton() const override;
 // clang-format on

@@ -198,4 +198,23 @@ QString AppLocalizationsEn::diaryDamaged(int unreadable, const QString &keptFile
     return plural(unreadable, QStringLiteral("%1 entry could not be read."), QStringLiteral("%1 entries could not be read.")).arg(unreadable) +
            QStringLiteral(" A copy of the damaged file was kept as %1.").arg(keptFile);
 }
+QString AppLocalizationsEn::entriesUnreadable(int count) const {
+    return plural(count, QStringLiteral("%1 entry could not be read: it may have been changed outside Pennory."), QStringLiteral("%1 entries could not be read: they may have been changed outside Pennory.")).arg(count) +
+           QStringLiteral(" They are kept in the file as they are, and their days open empty.");
+}
+QString AppLocalizationsEn::dayUnreadable() const {
+    return QStringLiteral("This day's entry could not be read: it may have been changed outside Pennory. It is kept in the file as it is, and what you write here is stored beside it.");
+}
+QString AppLocalizationsEn::closeUnsavedTitle() const {
+    return QStringLiteral("The entry is not saved");
+}
+QString AppLocalizationsEn::closeUnsavedText() const {
+    return QStringLiteral("The open entry could not be saved. If you close Pennory now, what you wrote since the last save is lost.");
+}
+QString AppLocalizationsEn::keepOpenButton() const {
+    return QStringLiteral("Keep open");
+}
+QString AppLocalizationsEn::closeWithoutSavingButton() const {
+    return QStringLiteral("Close without saving");
+}
 // clang-format on

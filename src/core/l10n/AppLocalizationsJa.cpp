@@ -199,4 +199,22 @@ QString AppLocalizationsJa::diaryDamaged(int unreadable, const QString &keptFile
     return QStringLiteral("%1 件のエントリーを読み取れませんでした。").arg(unreadable) +
            QStringLiteral("破損したファイルのコピーを %1 として保存しました。").arg(keptFile);
 }
+QString AppLocalizationsJa::entriesUnreadable(int count) const {
+    return QStringLiteral("%1 件のエントリーを読み取れませんでした。Pennory の外で変更された可能性があります。ファイルにはそのまま保存され、その日は空の状態で開きます。").arg(count);
+}
+QString AppLocalizationsJa::dayUnreadable() const {
+    return QStringLiteral("この日のエントリーを読み取れませんでした。Pennory の外で変更された可能性があります。ファイルにはそのまま保存され、ここに書いた内容は別に保存されます。");
+}
+QString AppLocalizationsJa::closeUnsavedTitle() const {
+    return QStringLiteral("エントリーは保存されていません");
+}
+QString AppLocalizationsJa::closeUnsavedText() const {
+    return QStringLiteral("開いているエントリーを保存できませんでした。今 Pennory を閉じると、最後の保存以降に書いた内容は失われます。");
+}
+QString AppLocalizationsJa::keepOpenButton() const {
+    return QStringLiteral("開いたままにする");
+}
+QString AppLocalizationsJa::closeWithoutSavingButton() const {
+    return QStringLiteral("保存せずに閉じる");
+}
 // clang-format on

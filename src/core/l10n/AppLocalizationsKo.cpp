@@ -199,4 +199,22 @@ QString AppLocalizationsKo::diaryDamaged(int unreadable, const QString &keptFile
     return QStringLiteral("항목 %1개를 읽을 수 없습니다.").arg(unreadable) +
            QStringLiteral(" 손상된 파일의 사본을 %1(으)로 보관했습니다.").arg(keptFile);
 }
+QString AppLocalizationsKo::entriesUnreadable(int count) const {
+    return QStringLiteral("항목 %1개를 읽을 수 없습니다. Pennory 밖에서 변경되었을 수 있습니다. 파일에 그대로 보관되며, 해당 날짜는 빈 상태로 열립니다.").arg(count);
+}
+QString AppLocalizationsKo::dayUnreadable() const {
+    return QStringLiteral("이 날짜의 항목을 읽을 수 없습니다. Pennory 밖에서 변경되었을 수 있습니다. 파일에 그대로 보관되며, 여기에 쓰는 내용은 그 옆에 따로 저장됩니다.");
+}
+QString AppLocalizationsKo::closeUnsavedTitle() const {
+    return QStringLiteral("항목이 저장되지 않았습니다");
+}
+QString AppLocalizationsKo::closeUnsavedText() const {
+    return QStringLiteral("열려 있는 항목을 저장할 수 없습니다. 지금 Pennory를 닫으면 마지막 저장 이후에 쓴 내용이 사라집니다.");
+}
+QString AppLocalizationsKo::keepOpenButton() const {
+    return QStringLiteral("계속 열어 두기");
+}
+QString AppLocalizationsKo::closeWithoutSavingButton() const {
+    return QStringLiteral("저장하지 않고 닫기");
+}
 // clang-format on

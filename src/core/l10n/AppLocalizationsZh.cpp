@@ -199,4 +199,22 @@ QString AppLocalizationsZh::diaryDamaged(int unreadable, const QString &keptFile
     return QStringLiteral("有 %1 个条目无法读取。").arg(unreadable) +
            QStringLiteral("已将损坏文件的副本保存为 %1。").arg(keptFile);
 }
+QString AppLocalizationsZh::entriesUnreadable(int count) const {
+    return QStringLiteral("有 %1 个条目无法读取，可能已在 Pennory 之外被更改。它们按原样保留在文件中，对应的日期以空白打开。").arg(count);
+}
+QString AppLocalizationsZh::dayUnreadable() const {
+    return QStringLiteral("无法读取这一天的条目，可能已在 Pennory 之外被更改。它按原样保留在文件中，在此写下的内容将另行保存。");
+}
+QString AppLocalizationsZh::closeUnsavedTitle() const {
+    return QStringLiteral("条目尚未保存");
+}
+QString AppLocalizationsZh::closeUnsavedText() const {
+    return QStringLiteral("无法保存当前打开的条目。如果现在关闭 Pennory，上次保存之后写下的内容将会丢失。");
+}
+QString AppLocalizationsZh::keepOpenButton() const {
+    return QStringLiteral("保持打开");
+}
+QString AppLocalizationsZh::closeWithoutSavingButton() const {
+    return QStringLiteral("不保存并关闭");
+}
 // clang-format on

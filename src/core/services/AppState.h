@@ -32,6 +32,8 @@ template <typename T> class QFutureWatcher;
 // The entry list holds summaries: what the calendar, the list and the search need of each
 // stored entry. Only the open entry is held whole; a day's body is read from the database when
 // the day is opened.
+class AppLocalizations;
+
 class AppState : public QObject {
     Q_OBJECT
 
@@ -68,6 +70,9 @@ public:
     // the open entry reloads whenever it moves; an id or a date cannot tell, since two copies
     // of one diary hold the same row under the same id and date.
     quint64 openGeneration() const { return _openGeneration; }
+    // Whether the open day's entry is in the file but cannot be read (a row changed outside
+    // the program, or planted in it): the day opens empty and the row is left as it is.
+    bool openDayUnreadable() const { return _openDayUnreadable; }
     // A change of data folder is under way: edits wait until it has ended.
     bool isChangingFolder() const { return _changingFolder; }
     bool isLocked() const { return _isLocked; }
@@ -181,6 +186,8 @@ signals:
     void errorReported(const QString &message);
 
 private:
+    // The texts of the display language, for what the state itself tells the person.
+    const AppLocalizations &l10n() const;
     void notify();
     void notifyLater(int msec);
     void _setLoading(bool loading);
@@ -223,6 +230,7 @@ private:
     std::optional<DiaryEntry> _currentEntry;
     bool _currentChanged = false;
     quint64 _openGeneration = 0;
+    bool _openDayUnreadable = false;
     bool _changingFolder = false;
     QDateTime _selectedDate;
     bool _isLoading = false;

@@ -4,6 +4,7 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "l10n/AppLocalizations.h"
 #include "content/ContentDocument.h"
 #include "models/Day.h"
 #include "services/Clock.h"
@@ -62,6 +63,8 @@ std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
     // The newest row stands for the day; when it cannot be read the day opens empty, and what
     // is typed there becomes a row of its own rather than overwrite an older one.
     const DiaryLoader::Row *newest = DiaryLoader::newestOf(*rows);
+    if (newest && !newest->readable)
+        _openDayUnreadable = true;
     if (!newest || !newest->readable)
         return std::nullopt;
     if (auto preloaded = _preloaded.find(newest->id); preloaded != _preloaded.end()) {
@@ -98,6 +101,7 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     PLOG() << "Loading entry for date: " << Day::toText(day)
            << " (normalized from: " << Day::toText(date) << ")";
     PLOG() << "Current entries in memory: " << _entries.size();
+    _openDayUnreadable = false;
     try {
         if (auto stored = readDay(day.date())) {
             setOpenEntry(std::move(*stored));
@@ -111,10 +115,14 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     _preloaded.clear();
     _isLoading = false;
     notify();
+    if (_openDayUnreadable)
+        reportError(l10n().dayUnreadable());
     return true;
 }
 
 void AppState::setOpenEntry(std::optional<DiaryEntry> entry) {
+    if (!entry)
+        _openDayUnreadable = false;
     _currentEntry = std::move(entry);
     _currentChanged = false;
     ++_openGeneration;

@@ -149,15 +149,19 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                   finishUnlock();
                   // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
                   if (!damagedCopy.isEmpty())
-                      reportError(AppLocalizations::forLanguage(
-                                      LocaleResolution::resolveLanguage(_settings.languageCode))
-                                      .diaryDamaged(unreadable, damagedCopy));
+                      reportError(l10n().diaryDamaged(unreadable, damagedCopy));
+                  else if (unreadable > 0)
+                      reportError(l10n().entriesUnreadable(unreadable));
                   return true;
               })
         .onFailed(this, [](const std::exception &e) -> bool {
             PLOG() << "Could not open the diary: " << errorText(e);
             throw cannotOpen(errorText(e));
         });
+}
+
+const AppLocalizations &AppState::l10n() const {
+    return AppLocalizations::forLanguage(LocaleResolution::resolveLanguage(_settings.languageCode));
 }
 
 void AppState::finishUnlock() {

@@ -298,6 +298,26 @@ void DiaryManagerApp::_performGracefulShutdown() {
 }
 
 void DiaryManagerApp::_onWindowCloseRequested() {
+    if (_exitRequested || _askingToClose)
+        return;
+    // Text that cannot be stored is never let go without asking: the window stays, text and
+    // all, unless the person chooses to lose it.
+    if (_appState->saveBeforeNavigation() == AppState::SaveResult::Failed) {
+        _askingToClose = true;
+        const AppLocalizations &l10n = Ui::l10n(*_appState);
+        Dialogs::confirm(_window.window(), l10n.closeUnsavedTitle(), l10n.closeUnsavedText(),
+                         l10n.keepOpenButton(), l10n.closeWithoutSavingButton(), true,
+                         [this](bool close) {
+                             _askingToClose = false;
+                             if (close)
+                                 _closeNow();
+                         });
+        return;
+    }
+    _closeNow();
+}
+
+void DiaryManagerApp::_closeNow() {
     if (_exitRequested)
         return;
     _performGracefulShutdown();

@@ -64,6 +64,7 @@ public:
 
 private:
     void _onWindowCloseRequested();
+    void _closeNow();
     void _onApplicationStateChanged(Qt::ApplicationState state);
     void _initializeLastKnownSize();
     void _setupWindowResizeListener();
@@ -90,5 +91,6 @@ private:
     bool _shutdownDone = false;
     bool _isHandlingSignal = false;
     bool _exitRequested = false;
+    bool _askingToClose = false;
     bool _exitCalled = false;
 };

@@ -56,8 +56,11 @@ qint64 decipherField(const unsigned char *text, int size, const SecureBytes &key
     const QByteArrayView cipherText(colon + 1, begin + size - colon - 1);
     QByteArray out(cipherText.size() / 4 * 3, Qt::Uninitialized);
     const qsizetype n = Base64::decodeTo(cipherText, out.data());
+    // Looked up once, as the program does: EVP_aes_256_ctr() would search OpenSSL's providers
+    // at every field and make the baseline slower than any reader needs to be.
+    static EVP_CIPHER *const aes256 = EVP_CIPHER_fetch(nullptr, "AES-256-CTR", nullptr);
     EVP_CIPHER_CTX *ctx = EVP_CIPHER_CTX_new();
-    EVP_DecryptInit_ex(ctx, EVP_aes_256_ctr(), nullptr, key.constData(),
+    EVP_DecryptInit_ex(ctx, aes256, nullptr, key.constData(),
                        reinterpret_cast<const unsigned char *>(iv));
     int len = 0;
     auto *bytes = reinterpret_cast<unsigned char *>(out.data());

@@ -8,7 +8,8 @@
 // After every step the editor shows the model's text of the open day. After every restart and
 // at the end, both diary files hold every acknowledged save.
 //
-// PENNORY_MODEL_SEED repeats one sequence (its seed is printed when it fails);
+// PENNORY_MODEL_SEED repeats one sequence (its seed is printed when it fails), and
+// PENNORY_MODEL_FIRST_SEED a shard's whole run from the first seed it printed;
 // PENNORY_MODEL_SEQUENCES and PENNORY_MODEL_STEPS make a longer run (2000 of 40 by default).
 
 #include "app/Dialogs.h"
@@ -527,7 +528,11 @@ TEST_P(WritePathModelShard, randomSequencesKeepEveryWord) {
     }
     const int total = envNumber("PENNORY_MODEL_SEQUENCES", 2000);
     const int sequences = total / kShards + (shard < total % kShards ? 1 : 0);
-    const unsigned base = std::random_device{}();
+    // PENNORY_MODEL_FIRST_SEED repeats a whole shard's run, for a fault that only the sequences
+    // before it bring about.
+    bool repeated = false;
+    const unsigned firstSeed = qEnvironmentVariable("PENNORY_MODEL_FIRST_SEED").toUInt(&repeated);
+    const unsigned base = repeated ? firstSeed : std::random_device{}();
     std::cout << "model sequences " << sequences << " of " << steps << " steps (shard " << shard
               << " of " << kShards << "), seeds " << base << " to "
               << base + unsigned(sequences) - 1 << std::endl;

@@ -65,7 +65,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     const QString language = _settings.languageCode.value_or(QString());
     const DiaryLoader::Tags tags =
         SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
-    return track(QtConcurrent::run([=]() -> MaybeOpened {
+    Futures::Gate gate;
+    return track(gate.run([=]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
                if (!unlocked)
                    return std::nullopt;
@@ -249,8 +250,9 @@ QFuture<void> AppState::setPassword(const QString &password) {
     const bool completesSetup = !record;
     const KdfParams params = PasswordVault::defaultParams();
     auto pending = std::make_shared<PendingKeyWork>();
-    pending->work = QtConcurrent::run(
-        [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
+    Futures::Gate gate;
+    pending->work =
+        gate.run([password, openKey, params] { return PasswordVault::create(password, openKey, params); });
     // Committing is one step that either the continuation or the shutdown runs, whichever
     // comes first: a close during setup's key work must not leave settings without a key.
     pending->commit = [password, completesSetup](const PasswordVault::Created &created) {

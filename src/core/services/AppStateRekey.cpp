@@ -57,7 +57,8 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
             QMetaObject::invokeMethod(
                 this, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
     };
-    return QtConcurrent::run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
+    Futures::Gate gate;
+    return gate.run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
                Prepared prepared;
                prepared.created = PasswordVault::create(password, std::nullopt, params);
                prepared.previousWrappedKey =

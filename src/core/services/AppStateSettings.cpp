@@ -107,9 +107,12 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     const QDate openDay = _selectedDate.date();
     PLOG() << "Reading the diary of the chosen folder";
     setChangingFolder(true);
-    return track(QtConcurrent::run(readFolder, file, *key, openDay,
-                                   SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
-                                                                 : DiaryLoader::Tags::Optional))
+    const DiaryLoader::Tags tags =
+        SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
+    Futures::Gate gate;
+    return track(gate.run([file, key = *key, openDay, tags] {
+               return readFolder(file, key, openDay, tags);
+           }))
         .then(this,
               [this, target](FolderRead read) {
                   setChangingFolder(false);

@@ -1,8 +1,8 @@
 #include "app/Dialogs.h"
 #include "app/Theme.h"
+#include "services/DelayClock.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,7 +90,7 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
         // Unfocused: filled, with the outline colour on its straight edges and the page
         // showing through the rounded corners.
         p.other->setFocus();
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.field->hasFocus(); }, 1000));
         QImage image = p.fieldImage();
         const int h = image.height();
         const int w = image.width();
@@ -113,28 +113,30 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
 }
 
 TEST_F(ThemeTest, themeChange_movesThroughMixedColoursOver200msAndEndsOnTheTarget) {
+    ManualDelayClock clock;
     ThemeApplier theme;
     theme.apply(false, true); // the first theme is never animated
     EXPECT_FALSE(theme.isAnimating());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
 
     QSignalSpy applied(&theme, &ThemeApplier::applied);
-    QElapsedTimer timer;
-    timer.start();
     theme.apply(true, true);
     EXPECT_TRUE(theme.isAnimating());
     EXPECT_EQ(theme.target(), true);
 
     // Part-way: neither the old nor the new page colour.
-    QTest::qWait(90);
+    clock.advance(90);
     const QColor midway = QApplication::palette().color(QPalette::Window);
     EXPECT_NE(midway, kWhite);
     EXPECT_NE(midway, kNearBlack);
     EXPECT_LT(midway.red(), 0xFF);
     EXPECT_GT(midway.red(), 0x12);
 
-    ASSERT_TRUE(applied.wait(1000));
-    EXPECT_GE(timer.elapsed(), ThemeApplier::kTransitionMs - 10);
+    clock.advance(ThemeApplier::kTransitionMs - 91);
+    EXPECT_TRUE(theme.isAnimating());
+    EXPECT_EQ(applied.count(), 0);
+    clock.advance(1);
+    ASSERT_EQ(applied.count(), 1);
     EXPECT_EQ(applied.takeFirst().at(0).toBool(), true);
     EXPECT_FALSE(theme.isAnimating());
     EXPECT_EQ(QApplication::palette(), Theme::palette(true));
@@ -149,21 +151,24 @@ TEST_F(ThemeTest, themeChange_movesThroughMixedColoursOver200msAndEndsOnTheTarge
 }
 
 TEST_F(ThemeTest, reversingMidway_startsFromTheColoursShownAndEndsOnTheNewTarget) {
+    ManualDelayClock clock;
     ThemeApplier theme;
     theme.apply(false, false);
     theme.apply(true, true);
-    QTest::qWait(80);
+    clock.advance(80);
     const QColor shown = QApplication::palette().color(QPalette::Window);
     ASSERT_NE(shown, kWhite);
 
     QSignalSpy applied(&theme, &ThemeApplier::applied);
     theme.apply(false, true);
-    QTest::qWait(20);
+    clock.advance(20);
     // No jump back to either end: still between the colour shown and white.
     const QColor next = QApplication::palette().color(QPalette::Window);
     EXPECT_GE(next.red(), shown.red());
     EXPECT_LT(next.red(), 0xFF);
-    ASSERT_TRUE(applied.wait(1000));
+    clock.advance(ThemeApplier::kTransitionMs - 21);
+    EXPECT_EQ(applied.count(), 0) << "the reversed change takes its full time again";
+    clock.advance(1);
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
 }

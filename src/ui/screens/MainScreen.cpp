@@ -8,6 +8,7 @@
 #include "screens/SettingsScreen.h"
 #include "services/AppState.h"
 #include "services/Clock.h"
+#include "services/DelayClock.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarWidget.h"
@@ -26,7 +27,7 @@
 
 MainScreen::MainScreen(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _pages(new QStackedWidget(this)), _mainPage(new QWidget),
-      _right(new QStackedWidget), _inactivityTimer(new QTimer(this)) {
+      _right(new QStackedWidget), _inactivityTimer(new DelayTimer(this)) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +49,7 @@ MainScreen::MainScreen(AppState &state, QWidget *parent)
     // have been laid out and drawn.
     QTimer::singleShot(0, this, &MainScreen::_onFirstFrame);
     _inactivityTimer->setInterval(kInactivityCheckMs);
-    connect(_inactivityTimer, &QTimer::timeout, this, [this] { _state.checkAppLock(); });
+    connect(_inactivityTimer, &DelayTimer::timeout, this, [this] { _state.checkAppLock(); });
     _inactivityTimer->start();
 }
 

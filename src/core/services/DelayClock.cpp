@@ -189,10 +189,10 @@ void ManualDelayClock::advance(int ms) {
     const qint64 target = manual->now + std::max(ms, 0);
     runQueuedCalls();
     for (;;) {
-        auto next = std::min_element(
-            manual->pending.begin(), manual->pending.end(), [](const Pending &a, const Pending &b) {
-                return a.due != b.due ? a.due < b.due : a.id < b.id;
-            });
+        auto next = std::min_element(manual->pending.begin(), manual->pending.end(),
+                                     [](const Pending &a, const Pending &b) {
+                                         return a.due != b.due ? a.due < b.due : a.id < b.id;
+                                     });
         if (next == manual->pending.end() || next->due > target)
             break;
         Pending due = std::move(*next);

@@ -111,6 +111,7 @@ void AppRouter::showStep(int step) {
         _showPending = false;
         _window.show();
         _window.focus();
+        PLOG() << "Window shown";
         emit windowShownNow();
     });
 }

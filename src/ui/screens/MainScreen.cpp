@@ -1,5 +1,6 @@
 #include "screens/MainScreen.h"
 
+#include "Log.h"
 #include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
@@ -162,6 +163,7 @@ void MainScreen::_onFirstFrame() {
     // Writing is what a person comes for.
     if (!_searchMode)
         _editor->textEdit()->setFocus(Qt::OtherFocusReason);
+    PLOG() << "Main screen ready";
 }
 
 // --- Actions -------------------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 #include "services/DelayClock.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -190,6 +192,29 @@ double contrast(const QColor &a, const QColor &b) {
 }
 
 } // namespace
+
+TEST(TransientMessageTest, staysItsTimeThenFadesOutAndGoes) {
+    ManualDelayClock clock;
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    Dialogs::showTransientMessage(&window, QStringLiteral("Entry saved!"));
+    QPointer<QLabel> label = window.findChild<QLabel *>(QStringLiteral("transientMessage"));
+    ASSERT_NE(label, nullptr);
+
+    clock.advance(Dialogs::kTransientMs - 1);
+    EXPECT_EQ(label->graphicsEffect(), nullptr) << "still fully shown";
+    clock.advance(1);
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(label->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    clock.advance(Dialogs::kTransientFadeMs / 2);
+    EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
+    clock.advance(Dialogs::kTransientFadeMs / 2 - 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(label.isNull()) << "gone before the fade ended";
+    clock.advance(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label.isNull(); }));
+}
 
 // "Entry saved!" as each theme paints it: the theme's own pair of colours, text readable on
 // it, and a box that stands out from the page (a dark grey box vanished on the dark page).

@@ -4,6 +4,7 @@
 #include "platform/PreferencesStore.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
@@ -23,13 +24,15 @@ using AppStateTest = DiaryFixture;
 } // namespace
 
 TEST_F(AppStateTest, saveOutcomes) {
+    ManualDelayClock clock;
     auto s = setUpDiary();
     EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 6)); // unlocking opened today
 
     // New entry without content: nothing stored, nothing notified.
     QSignalSpy changed(s.get(), &AppState::changed);
     EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Nothing);
-    QTest::qWait(150);
+    clock.advance(1000);
+    QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(rowCount(), 0);
 
@@ -110,13 +113,15 @@ TEST_F(AppStateTest, repeatedSavesOfANewDayInsertOneRow) {
 }
 
 TEST_F(AppStateTest, theIdOfASaveStaysWithTheEntryThatWasStored) {
+    ManualDelayClock clock;
     auto s = setUpDiary();
     write(*s, day(2025, 1, 6), "monday");
     s->saveCurrentEntry();
     const auto mondayId = s->currentEntry()->id();
     // Another day is opened while the save's notification is still pending.
     s->loadEntryForDate(day(2025, 1, 8));
-    QTest::qWait(150);
+    clock.advance(1000);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(s->currentEntry()->id());
     EXPECT_EQ(s->currentEntry()->date(), day(2025, 1, 8));
     EXPECT_EQ(s->entries().first().id(), mondayId);

@@ -225,9 +225,10 @@ TEST_F(AppStateUnlockTest, shutdownWaitsForSetupsKeyWorkAndStoresIt) {
     ASSERT_TRUE(secrets.passwordRecord);
     ASSERT_TRUE(secrets.wrappedKey);
     EXPECT_FALSE(SettingsService::isFirstRun());
-    // The continuation still runs later; it must not store a second, different key.
-    QTest::qWaitFor([&] { return keyWork.isFinished(); }, 60000);
-    QTest::qWait(50);
+    // The continuation still runs later; it must not store a second, different key. Its
+    // future is the continuation's own, so once it is finished the continuation has run.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyWork.isFinished(); }, 60000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(PasswordVault::readSecrets().wrappedKey, secrets.wrappedKey);
 
     DatabaseService::resetForTesting();

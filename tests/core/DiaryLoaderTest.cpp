@@ -194,7 +194,7 @@ TEST_F(DiaryLoaderTest, aNewerQueryReplacesARunningOneAndOlderResultsAreNeverSho
     s->setSearchQuery("banan");
     s->setSearchQuery("banana");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
-    QTest::qWait(20);
+    QCoreApplication::processEvents(); // searches run one at a time: nothing else is on its way
     EXPECT_EQ(titlesOf(s->searchResults()), QStringList{"banana"});
     for (const QString &shown : seen)
         EXPECT_EQ(shown, "banana");

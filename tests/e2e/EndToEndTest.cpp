@@ -116,10 +116,6 @@ bool pressKey(const QString &key) {
     return xdotool({QStringLiteral("key"), key});
 }
 
-void pause(int ms) {
-    QThread::msleep(ms);
-}
-
 // The program as started by a test.
 class Pennory {
 public:
@@ -152,15 +148,19 @@ public:
                         QString::number(_window->id)});
     }
 
-    // True when `screen` is not reached within the time (and the program still runs).
-    [[nodiscard]] bool staysAwayFrom(const char *screen, int ms) {
-        const QByteArray line = QByteArray("Route: ") + screen;
-        return !waitFor([&] { return _errors.indexOf(line, _seen) >= 0; }, ms) && running();
-    }
-
     bool requestClose() {
         return _window && VirtualDisplay::instance().x11().requestClose(_window->id);
     }
+
+    // Waits for a diagnostic line that comes after the last one waited for.
+    [[nodiscard]] bool says(const char *text, int timeoutMs = kStartMs) {
+        const QByteArray line(text);
+        if (!waitFor([&] { return _errors.indexOf(line, _seen) >= 0; }, timeoutMs))
+            return false;
+        _seen = _errors.indexOf(line, _seen) + line.size();
+        return true;
+    }
+
     void signal(int number) { ::kill(pid_t(_process.processId()), number); }
 
     // Waits for the end; true when it ended by itself with status 0.
@@ -305,15 +305,15 @@ protected:
         ASSERT_TRUE(typeText(kPassword));
         ASSERT_TRUE(pressKey(QStringLiteral("Return")));
         ASSERT_TRUE(pennory.reaches("Main", kKeyWorkMs)) << pennory.log().toStdString();
-        settle();
+        // The main screen opens today's entry and gives the editor the keyboard on its first
+        // frame.
+        ASSERT_TRUE(pennory.says("Main screen ready")) << pennory.log().toStdString();
     }
 
-    // The main screen opens today's entry and gives the editor the keyboard on its first frame.
-    static void settle() { pause(1500); }
-
-    // Well inside the editor's automatic save delay (two seconds): what is stored after this
-    // was stored by the way the program ended, not by the timer.
-    static void briefly() { pause(300); }
+    // Lets the program read the keys just sent, well inside the editor's automatic save delay
+    // (two seconds): what is stored after this was stored by the way the program ended, not by
+    // the timer. The program reports nothing per key, so this one step still waits on time.
+    static void briefly() { QThread::msleep(300); }
 
     static QList<StoredEntry> diary() {
         QString failure;
@@ -391,8 +391,9 @@ TEST_F(EndToEnd, aWrongPasswordIsRefusedAndTheRightOneStillOpens) {
     ASSERT_TRUE(pennory.reaches("Password")) << pennory.log().toStdString();
     ASSERT_TRUE(typeText(wrong));
     ASSERT_TRUE(pressKey(QStringLiteral("Return")));
-    // Long enough for the key work of a wrong password to end in a refusal.
-    EXPECT_TRUE(pennory.staysAwayFrom("Main", 8000)) << pennory.log().toStdString();
+    ASSERT_TRUE(pennory.says("Password refused", kKeyWorkMs)) << pennory.log().toStdString();
+    EXPECT_FALSE(pennory.log().contains("Route: Main")) << pennory.log().toStdString();
+    EXPECT_TRUE(pennory.running());
 
     // Had the wrong password opened the diary, what follows would be typed into the entry.
     enterPassword(pennory);

@@ -5,6 +5,7 @@
 #include "services/AppState.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
@@ -33,6 +34,7 @@ const QDate kToday(2025, 1, 6);
 class CalendarWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        clock = std::make_unique<ManualDelayClock>();
         DatabaseService::resetForTesting();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(kToday, QTime(9, 0));
@@ -54,6 +56,7 @@ protected:
         state.reset();
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
         DatabaseService::resetForTesting();
+        clock.reset();
     }
 
     void writeEntry(const QDate &day) {
@@ -77,7 +80,10 @@ protected:
         return *calendar;
     }
     // Lets the coalesced refresh run.
-    void settle() { QTest::qWait(1); }
+    void settle() {
+        clock->advance(0);
+        QCoreApplication::processEvents();
+    }
 
     MonthView *view() { return findNamed<MonthView>(calendar.get(), "monthView"); }
     QToolButton *button(const char *name) { return findNamed<QToolButton>(calendar.get(), name); }
@@ -116,6 +122,7 @@ protected:
     }
 
     QDateTime now;
+    std::unique_ptr<ManualDelayClock> clock; // outlives the calendar and state
     std::unique_ptr<AppState> state;
     std::unique_ptr<CalendarWidget> calendar;
     std::vector<QDate> chosen;
@@ -333,11 +340,13 @@ TEST_F(CalendarWidgetTest, tapOnAnotherDaySwitchesOnceAndIgnoresPagesUntilItSett
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 20));
     EXPECT_EQ(state->lastActivity(), before);
 
-    // The settling ends about kSettleMs after the switch; a loaded machine may fire it late.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar->isUserSelectingDate(); },
-                                CalendarWidget::kSettleMs + 2000));
+    // The settling ends kSettleMs after the switch.
+    clock->advance(CalendarWidget::kSettleMs - 1);
+    EXPECT_TRUE(calendar->isUserSelectingDate());
+    clock->advance(1);
+    EXPECT_FALSE(calendar->isUserSelectingDate());
     EXPECT_FALSE(calendar->pendingSelectedDate());
-    QTest::qWait(MonthView::kWheelPauseMs + 50); // a new wheel gesture
+    clock->advance(MonthView::kWheelPauseMs + 1); // a new wheel gesture
     const QDateTime later = tick();
     wheel(-120);
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 2, 20));
@@ -437,20 +446,31 @@ TEST_F(CalendarWidgetTest, horizontalDragsAndWheelPageByTheFormat) {
     QTest::mousePress(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)));
     QTest::mouseRelease(view(), Qt::LeftButton, {}, centreOf(QDate(2025, 1, 8)) + QPoint(2, 1));
     EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 8)});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !calendar->isUserSelectingDate(); },
-                                CalendarWidget::kSettleMs + 2000));
+    clock->advance(CalendarWidget::kSettleMs);
+    EXPECT_FALSE(calendar->isUserSelectingDate());
 
     drag(centre, centre - QPoint(0, 80)); // two weeks
     wheel(-120);
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 22));
     // A touchpad gesture of many small steps pages once; vertical scrolling does not page.
-    QTest::qWait(MonthView::kWheelPauseMs + 50);
+    clock->advance(MonthView::kWheelPauseMs + 1);
     for (int i = 0; i < 20; ++i)
         wheel(30);
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 8));
-    QTest::qWait(MonthView::kWheelPauseMs + 50);
+    clock->advance(MonthView::kWheelPauseMs + 1);
     wheel(0, -240);
     EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 8));
+
+    // A gesture ends after a pause longer than kWheelPauseMs, not at it.
+    clock->advance(MonthView::kWheelPauseMs + 1);
+    wheel(-120);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 22));
+    clock->advance(MonthView::kWheelPauseMs);
+    wheel(-120);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 1, 22)) << "still the same gesture";
+    clock->advance(MonthView::kWheelPauseMs + 1);
+    wheel(-120);
+    EXPECT_EQ(calendar->focusedDay(), QDate(2025, 2, 5));
 }
 
 TEST_F(CalendarWidgetTest, keyboardMovesTheFocusedDayAndOpensIt) {

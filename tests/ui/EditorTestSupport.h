@@ -3,6 +3,7 @@
 #include "services/AppState.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
@@ -20,6 +21,7 @@
 class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        clock = std::make_unique<ManualDelayClock>();
         DatabaseService::resetForTesting();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Clock::setNowForTesting([] { return QDateTime(QDate(2025, 1, 6), QTime(9, 0)); });
@@ -38,6 +40,7 @@ protected:
         state.reset();
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
         DatabaseService::resetForTesting();
+        clock.reset();
     }
 
     EditorWidget &open() {
@@ -47,11 +50,10 @@ protected:
         settle();
         return *editor;
     }
-    // Lets queued rebuilds and the state's delayed notifications run.
-    static void settle(int ms = 0) {
+    // Lets queued rebuilds run, and the state's delayed notifications when the clock is moved.
+    void settle(int ms = 0) {
         QCoreApplication::processEvents();
-        if (ms > 0)
-            QTest::qWait(ms);
+        clock->advance(ms);
         QCoreApplication::processEvents();
     }
     RichTextEdit &text() { return *editor->textEdit(); }
@@ -61,6 +63,7 @@ protected:
     nlohmann::json written() { return nlohmann::json::parse(text().contentJson().toStdString()); }
     int storedCount() { return int(DatabaseService::getAllEntries().size()); }
 
+    std::unique_ptr<ManualDelayClock> clock; // outlives the state and editor that use it
     std::unique_ptr<AppState> state;
     std::unique_ptr<EditorWidget> editor;
 };

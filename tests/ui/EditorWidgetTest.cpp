@@ -39,11 +39,12 @@ TEST_F(EditorWidgetTest, typingPushesAtOnceAndSavesTwoSecondsAfterTheLastKey) {
     EXPECT_TRUE(editor->isSavePending());
     EXPECT_EQ(storedCount(), 0);
 
-    QTest::qWait(1200);
+    settle(1200);
     QTest::keyClicks(&text(), "!");
-    QTest::qWait(1200);
+    settle(EditorWidget::kSaveDelayMs - 1);
     EXPECT_EQ(storedCount(), 0) << "the timer restarted with the last key";
-    QTest::qWait(1000);
+    EXPECT_TRUE(editor->isSavePending());
+    settle(1);
     ASSERT_EQ(storedCount(), 1);
     EXPECT_EQ(DatabaseService::getAllEntries()[0].contentText(), R"([{"insert":"Hi!\n"}])");
 
@@ -111,7 +112,7 @@ TEST_F(EditorWidgetTest, titleOnlyEditIsSaved) {
     QTest::keyClicks(title(), "A title");
     EXPECT_EQ(state->currentEntry()->title(), "A title");
     EXPECT_TRUE(editor->isSavePending());
-    QTest::qWait(EditorWidget::kSaveDelayMs + 300);
+    settle(EditorWidget::kSaveDelayMs);
     ASSERT_EQ(storedCount(), 1);
     EXPECT_EQ(DatabaseService::getAllEntries()[0].title(), "A title");
 }
@@ -124,7 +125,7 @@ TEST_F(EditorWidgetTest, removingTheEditorCancelsThePendingSave) {
     EXPECT_EQ(EditorWidget::of(&text()), editor.get());
     EXPECT_EQ(EditorWidget::of(editor.get()), nullptr) << "only enclosing editors count";
     editor.reset();
-    QTest::qWait(EditorWidget::kSaveDelayMs + 300);
+    settle(10 * EditorWidget::kSaveDelayMs);
     EXPECT_EQ(storedCount(), 0);
     EXPECT_EQ(state->currentEntry()->contentText(), R"([{"insert":"unsaved\n"}])")
         << "the pushed content stays in the state";

@@ -62,8 +62,11 @@ protected:
         settle();
         return *list;
     }
-    // Lets the coalesced refresh and queued taps run.
-    void settle() { QTest::qWait(1); }
+    // Runs the queued taps and waits for the coalesced refresh.
+    void settle() {
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !list->isRefreshPending(); }));
+    }
     void awaitSearch() {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !state->isSearchRunning(); }));
         settle();

@@ -1,9 +1,11 @@
 #include "platform/ImageLoader.h"
+#include "services/DelayClock.h"
 #include "support/ImageEditor.h"
 #include "support/TestEnv.h"
 #include "support/TestServer.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 using Failure = ImageLoader::Failure;
 
@@ -123,12 +125,19 @@ TEST(ImageLoader, cachesBySourceWithinItsBudget) {
 
 TEST(ImageLoader, anAnswerForAGoneContextIsDropped) {
     ImageLoader loader;
+    const QString source = dataUri(filledImage(8, 8));
     bool called = false;
     {
         QObject context;
-        loader.load(dataUri(filledImage(8, 8)), &context, [&](const auto &) { called = true; });
+        loader.load(source, &context, [&](const auto &) { called = true; });
     }
-    QTest::qWait(300);
+    // A later request for the same source is answered with (or after) the first one's decode.
+    QObject live;
+    bool answered = false;
+    loader.load(source, &live, [&](const auto &) { answered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
 
@@ -163,8 +172,10 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
     });
     server.on("/elsewhere.png", [&](QTcpSocket *s) { TestServer::reply(s, "200 OK", png); });
 
+    // The timeout runs on a clock of the test's own: an answer that is merely slow on a busy
+    // machine never times out, and the hanging one times out exactly when the clock says so.
+    ManualDelayClock clock;
     ImageLoader loader;
-    loader.setTimeout(1500);
     loader.setMaxDownloadBytes(200 * 1024);
     struct Case {
         QString path;
@@ -179,7 +190,6 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
         {"/text", Failure::NotAnImage, ""},
         {"/announced-big", Failure::TooLarge, host},
         {"/streamed-big", Failure::TooLarge, host},
-        {"/hang", Failure::TimedOut, host},
         {"/to-file", Failure::RedirectRejected, host},
         {"/to-other-host", Failure::RedirectRejected, host},
     };
@@ -193,6 +203,18 @@ TEST(ImageLoader, downloadsOverHttpWithinItsLimits) {
         }
     }
     EXPECT_EQ(server.count("/elsewhere.png"), 0) << "the redirect to another host was followed";
+
+    std::optional<ImageLoader::Result> hung;
+    QObject context;
+    loader.load(server.url("/hang"), &context, [&](const ImageLoader::Result &r) { hung = r; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.count("/hang") == 1; }));
+    clock.advance(ImageLoader::kTimeoutMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(hung.has_value());
+    clock.advance(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hung.has_value(); }));
+    EXPECT_EQ(hung->failure, Failure::TimedOut);
+    EXPECT_EQ(hung->detail, host);
     for (const QByteArray &request : server.requests) {
         const QByteArray head = request.toLower();
         // The cookie the first answer set was never sent back.

@@ -3,6 +3,7 @@
 #include "screens/SearchView.h"
 #include "services/AppState.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "support/DiaryFixture.h"
 #include "support/WidgetTest.h"
 #include "widgets/calendar/CalendarWidget.h"
@@ -66,19 +67,26 @@ protected:
 } // namespace
 
 TEST_F(MainScreenTest, opensTodayAndChecksTheLockEvery10Seconds) {
+    ManualDelayClock clock;
     open();
     EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 6));
     EXPECT_EQ(state->lastActivity(), now);
-    const auto timers = screen->findChildren<QTimer *>();
-    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](QTimer *t) {
-        return t->isActive() && t->interval() == MainScreen::kInactivityCheckMs;
-    }));
     EXPECT_EQ(QApplication::focusWidget(), screen->editor()->textEdit()) << "ready to write";
+
+    clock.advance(MainScreen::kInactivityCheckMs);
+    EXPECT_FALSE(state->isLocked()) << "not idle long enough";
+    // Idle past the 15-minute timeout: the next check locks, and nothing before it.
+    now = now.addSecs(16 * 60);
+    clock.advance(MainScreen::kInactivityCheckMs - 1);
+    EXPECT_FALSE(state->isLocked());
+    clock.advance(1);
+    EXPECT_TRUE(state->isLocked());
 }
 
 // Choosing a day stores the open entry first (it changed), then opens the chosen day; two
 // quick choices end on the last one.
 TEST_F(MainScreenTest, dayChoicesStoreTheOpenEntryAndTheLastChoiceWins) {
+    ManualDelayClock clock;
     open();
     state->updateCurrentEntryTitle("monday's title");
     typeInEditor("written on monday");
@@ -87,7 +95,8 @@ TEST_F(MainScreenTest, dayChoicesStoreTheOpenEntryAndTheLastChoiceWins) {
     EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "monday's title");
     EXPECT_EQ(state->selectedDate().date(), QDate(2025, 1, 4));
     EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 4));
-    QTest::qWait(50);
+    clock.advance(1000); // the save's late notice and the calendar's settling
+    QCoreApplication::processEvents();
     EXPECT_EQ(state->currentEntry()->date().date(), QDate(2025, 1, 4));
     EXPECT_TRUE(state->hasEntryForDay(QDate(2025, 1, 6)));
 }

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -86,7 +87,9 @@ TEST_F(PasswordScreenTest, emptyFieldAsksForThePasswordAndChecksNothing) {
     EXPECT_TRUE(unlockButton()->isEnabled()) << "no check started";
     QTest::keyClick(field(), Qt::Key_Return);
     EXPECT_TRUE(unlockButton()->isEnabled());
-    QTest::qWait(100);
+    // A check would run on the thread pool and answer through the event loop.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_EQ(changed.count(), 0);
     EXPECT_FALSE(state->isAuthenticated());
     EXPECT_TRUE(errorBox()->isHidden());

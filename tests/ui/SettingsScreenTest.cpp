@@ -121,11 +121,21 @@ protected:
 
     // Chooses a folder through the (scripted) directory chooser and waits for the outcome.
     void chooseFolder(const DirectoryChooser::Answer &answer) {
+        auto *chooser = screen->findChild<DirectoryChooser *>();
+        ASSERT_NE(chooser, nullptr);
+        QSignalSpy chosen(chooser, &DirectoryChooser::chosen);
+        QSignalSpy cancelled(chooser, &DirectoryChooser::cancelled);
+        QSignalSpy failed(chooser, &DirectoryChooser::failed);
         DirectoryChooser::setNextAnswerForTesting(answer);
         tile("dataDirectoryTile")->click();
-        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
         ASSERT_TRUE(QTest::qWaitFor([this] { return tile("dataDirectoryTile")->isEnabled(); }));
-        QTest::qWait(0);
+        refreshed();
+    }
+    // Waits until the screen is redrawn from the state's last notice.
+    void refreshed() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isRefreshPending(); }));
     }
 
     std::unique_ptr<AppState> state;
@@ -270,7 +280,7 @@ TEST_F(SettingsScreenTest, lockTimeout_storesEveryValueAndNamesItInTheLanguage) 
     for (const auto &row : rows) {
         SCOPED_TRACE(row.minutes);
         setLanguage(*state, row.language);
-        QTest::qWait(0);
+        refreshed();
         slider()->setSliderDown(true); // a drag: the value bubble shows
         slider()->setValue(row.minutes);
         EXPECT_EQ(state->settings().lockTimeoutMinutes, row.minutes);
@@ -290,10 +300,10 @@ TEST_F(SettingsScreenTest, switches_storeTheirSettingAndTheTimeoutRowFollowsTheL
     auto *lock = find<SwitchRow>("appLockSwitchRow");
     lock->toggle()->click();
     EXPECT_FALSE(state->settings().isAppLockEnabled);
-    QTest::qWait(0);
+    refreshed();
     EXPECT_TRUE(find<QWidget>("lockTimeoutRow")->isHidden());
     lock->toggle()->click();
-    QTest::qWait(0);
+    refreshed();
     EXPECT_TRUE(state->settings().isAppLockEnabled);
     EXPECT_FALSE(find<QWidget>("lockTimeoutRow")->isHidden());
     EXPECT_EQ(slider()->value(), 25);
@@ -310,7 +320,7 @@ TEST_F(SettingsScreenTest, switches_storeTheirSettingAndTheTimeoutRowFollowsTheL
     EXPECT_TRUE(state->settings().loadRemotePictures);
     EXPECT_TRUE(SettingsService::getSettings().loadRemotePictures);
     state->updateSettings(state->settings().copyWith({.loadRemotePictures = false}));
-    QTest::qWait(0);
+    refreshed();
     EXPECT_FALSE(remote->isChecked()) << "the switch follows the stored setting";
 }
 
@@ -331,7 +341,7 @@ TEST_F(SettingsScreenTest, language_retranslatesThisAndEveryOtherOpenScreenAtOnc
     QTest::keyClick(box, Qt::Key_Down);
     EXPECT_EQ(state->settings().languageCode, std::optional<QString>("ko"));
     EXPECT_EQ(SettingsService::getSettings().languageCode, std::optional<QString>("ko"));
-    QTest::qWait(0);
+    refreshed();
     EXPECT_EQ(find<QLabel>("settingsTitle")->text(), "설정");
     EXPECT_EQ(tile("clearDataTile")->title(), "모든 데이터 삭제");
     EXPECT_EQ(box->currentText(), "한국어");
@@ -344,7 +354,7 @@ TEST_F(SettingsScreenTest, language_retranslatesThisAndEveryOtherOpenScreenAtOnc
     // Back to "System default": no code stored at all.
     QTest::keyClick(box, Qt::Key_Home);
     EXPECT_EQ(state->settings().languageCode, std::nullopt);
-    QTest::qWait(0);
+    refreshed();
     EXPECT_EQ(box->currentText(), "System default");
 }
 
@@ -412,14 +422,14 @@ TEST_F(SettingsScreenTest, dataFolder_aLongPathShowsOnTwoLinesAtMost) {
     const QString deep = TestEnv::root() + "/" + QString("very-long-folder-name/").repeated(12);
     state->updateSettings(state->settings().copyWith({.dataDirectory = deep}));
     open();
-    QTest::qWait(0);
+    refreshed();
     const auto *subtitle = find<ElidedLabel>("dataDirectoryTileSubtitle");
     EXPECT_EQ(subtitle->text(), deep);
     EXPECT_EQ(subtitle->shownLines().size(), 2);
     EXPECT_TRUE(subtitle->shownLines().last().endsWith(QChar(0x2026)));
 
     state->updateSettings(state->settings().copyWith({.dataDirectory = ""}));
-    QTest::qWait(0);
+    refreshed();
     EXPECT_EQ(tile("dataDirectoryTile")->subtitle(), "Default location");
 }
 
@@ -476,7 +486,7 @@ TEST_F(SettingsScreenTest, supportBanner_opensTheBuildsAddressAndSaysWhenItCanno
 
     answer = false;
     setLanguage(*state, "zh");
-    QTest::qWait(0);
+    refreshed();
     tile("supportBanner")->click();
     EXPECT_EQ(errors, QStringList{"无法打开支持链接。"});
 }
@@ -494,7 +504,7 @@ TEST_F(SettingsScreenTest, aboutSection_showsTheBuildsVersionTheClocksYearAndThe
     EXPECT_FALSE(find<QLabel>("appIcon")->pixmap().isNull());
 
     setLanguage(*state, "ko");
-    QTest::qWait(0);
+    refreshed();
     EXPECT_EQ(tile("releaseDateTile")->subtitle(), "서기 2031");
 
     // Without the version note the row shows the version alone.
@@ -551,7 +561,7 @@ TEST_F(SettingsScreenTest, licence_followsTheLanguageWithItsFallbacks) {
     };
     for (const auto &row : rows) {
         setLanguage(*state, row.language);
-        QTest::qWait(0);
+        refreshed();
         ASSERT_TRUE(QTest::qWaitFor([this] { return screen->isLicenseLoaded(); }));
         EXPECT_EQ(screen->licenseText(), row.shown) << row.language.toStdString();
     }
@@ -567,12 +577,12 @@ TEST_F(SettingsScreenTest, licence_withoutTheBaseTextSaysSoOnceAndIsNotReadAgain
     // Redraws for other reasons read nothing again.
     for (bool dark : {true, false, true}) {
         state->updateSettings(state->settings().copyWith({.isDarkTheme = dark}));
-        QTest::qWait(0);
+        refreshed();
     }
     EXPECT_EQ(log.lines().filter("Failed to load LICENSE files").size(), 1);
 
     setLanguage(*state, "ja");
-    QTest::qWait(0);
+    refreshed();
     ASSERT_TRUE(QTest::qWaitFor([this] { return screen->isLicenseLoaded(); }));
     EXPECT_EQ(screen->licenseText(), "ライセンス情報を読み込めませんでした。");
 }
@@ -639,7 +649,7 @@ TEST_F(SettingsScreenTest, keyboard_tabVisitsEveryControlInReadingOrderAndEscape
                            "lockTimeoutSlider", "remotePicturesSwitch", "dataDirectoryTile",
                            "clearDataTile", "languageBox", "darkThemeSwitch", "aboutTile"}));
     state->updateSettings(state->settings().copyWith({.isAppLockEnabled = false}));
-    QTest::qWait(0);
+    refreshed();
     EXPECT_FALSE(walk().contains("lockTimeoutSlider"));
 
     // Enter works the focused switch and button.

@@ -14,6 +14,7 @@
 #include "services/AppState.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "services/Sqlite.h"
@@ -25,7 +26,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -38,7 +38,6 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -108,6 +107,9 @@ protected:
     AppState &state() { return app->appState(); }
     AppRouter &router() { return *app->router(); }
 
+    // Runs what is already queued (a rebuild, a deferred delete); it waits for no time.
+    static void runQueued() { QCoreApplication::processEvents(); }
+
     bool waitForRoute(Route route, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return router().route() == route; }, timeoutMs);
     }
@@ -175,7 +177,8 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
     PasswordVault::setDefaultParamsForTesting(std::nullopt);
 }
 
-TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnceAbout950msLater) {
+TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnce950msLater) {
+    ManualDelayClock clock;
     start();
     EXPECT_EQ(router().route(), Route::Splash);
     EXPECT_NE(qobject_cast<SplashScreen *>(router().currentScreen()), nullptr);
@@ -184,11 +187,6 @@ TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnceAbout950msLater)
     EXPECT_GE(window->size()->width(), 800);
     EXPECT_GE(window->size()->height(), 600);
 
-    QElapsedTimer sinceSetup;
-    QObject::connect(&router(), &AppRouter::routeChanged, [&](Route route) {
-        if (route != Route::Splash && !sinceSetup.isValid())
-            sinceSetup.start();
-    });
     QSignalSpy shown(&router(), &AppRouter::windowShownNow);
     ASSERT_TRUE(waitForRoute(Route::Setup));
     EXPECT_NE(qobject_cast<SetupScreen *>(router().currentScreen()), nullptr);
@@ -197,13 +195,18 @@ TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnceAbout950msLater)
     // More notifications before the showing still end in one.
     state().updateSettings(state().settings().copyWith({.lockTimeoutMinutes = 5}));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
-    const qint64 elapsed = sinceSetup.elapsed();
-    EXPECT_GE(elapsed, 940);
-    EXPECT_LT(elapsed, 2500);
+    const int showAfterMs = AppRouter::kShowFirstWaitMs +
+                            AppRouter::kShowSteps * AppRouter::kShowStepMs +
+                            AppRouter::kShowLastWaitMs;
+    ASSERT_EQ(showAfterMs, 950);
+    clock.advance(showAfterMs - 1);
+    EXPECT_FALSE(window->isVisible());
+    clock.advance(1);
+    EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isMinimized());
     EXPECT_TRUE(router().windowShown());
-    QTest::qWait(100);
+    state().updateSettings(state().settings().copyWith({.lockTimeoutMinutes = 10}));
+    clock.advance(10 * showAfterMs);
     EXPECT_EQ(shown.count(), 1);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -216,7 +219,7 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
     QPointer<QWidget> setupScreen = router().currentScreen();
     state().updateSettings(
         state().settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
-    QTest::qWait(20);
+    runQueued();
     EXPECT_EQ(router().currentScreen(), setupScreen.data()) << "no key is stored yet";
     await(state().setPassword("secret1"));
     ASSERT_TRUE(waitForRoute(Route::Password));
@@ -226,7 +229,7 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
     // A notification that keeps the route keeps the screen; the theme follows at once, over
     // its short transition.
     state().updateSettings(state().settings().copyWith({.isDarkTheme = true}));
-    QTest::qWait(20);
+    runQueued();
     EXPECT_EQ(router().currentScreen(), passwordScreen.data());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return QApplication::palette().color(QPalette::Window) == QColor(0x12, 0x12, 0x12); },
@@ -241,7 +244,7 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
 
     state().lockApp();
     ASSERT_TRUE(waitForRoute(Route::Password));
-    QTest::qWait(50);
+    runQueued();
     EXPECT_EQ(showCounter.shows, 1);
     EXPECT_EQ(showCounter.hides, 0);
     EXPECT_TRUE(window->isVisible());
@@ -250,6 +253,7 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
 TEST_F(ShellTest, mainScreen_opensTodayAndRecordsActivity_thenChecksTheLockEvery10Seconds) {
     QDateTime now(QDate(2025, 3, 4), QTime(10, 0));
     Clock::setNowForTesting([&] { return now; });
+    ManualDelayClock clock;
     start();
     unlockedDiary();
     auto *main = qobject_cast<MainScreen *>(router().currentScreen());
@@ -259,20 +263,16 @@ TEST_F(ShellTest, mainScreen_opensTodayAndRecordsActivity_thenChecksTheLockEvery
     EXPECT_EQ(state().currentEntry()->date(), QDateTime(QDate(2025, 3, 4), QTime(0, 0)));
     EXPECT_EQ(state().lastActivity(), now);
 
-    // The inactivity check runs every 10 seconds; it is sped up here rather than waited for.
-    QTimer *check = nullptr;
-    for (QTimer *timer : main->findChildren<QTimer *>()) {
-        if (timer->isActive() && timer->interval() == MainScreen::kInactivityCheckMs)
-            check = timer;
-    }
-    ASSERT_NE(check, nullptr);
-    check->setInterval(20);
-    QTest::qWait(100);
+    // The inactivity check runs every 10 seconds, counted from the screen's start.
+    clock.advance(MainScreen::kInactivityCheckMs);
     EXPECT_FALSE(state().isLocked()); // not idle long enough
-    // Past the default 15-minute timeout, the next check locks.
+    // Past the default 15-minute timeout, the next check locks, and not before it.
     now = now.addSecs(16 * 60);
-    ASSERT_TRUE(waitForRoute(Route::Password, 1000));
+    clock.advance(MainScreen::kInactivityCheckMs - 1);
+    EXPECT_FALSE(state().isLocked());
+    clock.advance(1);
     EXPECT_TRUE(state().isLocked());
+    ASSERT_TRUE(waitForRoute(Route::Password, 1000));
 }
 
 TEST(WindowSizeTest, savedSize_isRestoredOnlyWithinBounds) {
@@ -326,11 +326,14 @@ TEST(WindowSizeTest, unreadableSettings_leaveTheHostSize) {
 }
 
 TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsOnceAfter100ms) {
+    ManualDelayClock clock;
     start();
     window->setSize({1111, 777});
     unlockedDiary();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return app->lastKnownSize() == QSizeF(1111, 777); }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isVisible(); }, 5000));
+    clock.advance(DiaryManagerApp::kFirstSizePollMs);
+    EXPECT_TRUE(app->lastKnownSize() == QSizeF(1111, 777));
+    clock.advance(1000); // the window has been shown
+    ASSERT_TRUE(window->isVisible());
 
     // Suspension saves the open entry and the program goes on; a mere loss of focus does not.
     state().updateCurrentEntryTitle("Before suspending");
@@ -344,11 +347,13 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     // Resized after the last poll: the polled size is the one saved.
     state().updateCurrentEntryTitle("Before closing");
     window->setSize({1300, 900});
-    QElapsedTimer sinceClose;
-    sinceClose.start();
     window->window()->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 2000));
-    EXPECT_GE(sinceClose.elapsed(), 100);
+    // The close request arrives on the next turn of the event loop; the exit follows 100 ms
+    // after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !DatabaseService::hasMasterKey(); }, 2000));
+    clock.advance(DiaryManagerApp::kExitDelayAfterCloseMs - 1);
+    EXPECT_TRUE(exitCodes.isEmpty());
+    clock.advance(1);
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_TRUE(window->isVisible()); // the close was only a request
 
@@ -364,7 +369,8 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     app->_performGracefulShutdown();
     window->window()->close();
     app->_handleTerminationSignal("SIGTERM");
-    QTest::qWait(300);
+    runQueued();
+    clock.advance(10 * DiaryManagerApp::kExitDelayAfterCloseMs);
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_EQ(storedTitleCipher(), afterClose);
     EXPECT_EQ(SettingsService::getSettings().windowWidth, 1111);
@@ -407,8 +413,14 @@ TEST_F(ShellTest, terminationSignals_runOneShutdown_andARepeatSkips) {
 
     std::raise(SIGINT);
     std::raise(SIGINT);
+    // Both signals are read before the exit is due.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return log.lines().count(
+                       "Signal SIGINT received but handler already running; skipping.") == 1;
+        },
+        2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 2000));
-    QTest::qWait(50);
 
     EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_EQ(
@@ -426,7 +438,7 @@ TEST_F(ShellTest, languageSetting_drivesTitleLocaleAndQtTexts) {
     ASSERT_TRUE(waitForRoute(Route::Setup));
     const auto setLanguage = [&](std::optional<QString> code) {
         state().updateSettings(state().settings().copyWith({.languageCode = code}));
-        QTest::qWait(10);
+        runQueued();
     };
     const QString qtCancel = [] {
         return QCoreApplication::translate("QPlatformTheme", "Cancel");

@@ -2,7 +2,6 @@
 
 #include "support/ProgramProcess.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +51,7 @@ private:
 const QString kRouted = QStringLiteral("Route: Setup");
 const QString kAsked = QStringLiteral("Another start asked for the window");
 const QString kBroughtForward = QStringLiteral("Bringing the window to the front");
+const QString kShown = QStringLiteral("Window shown");
 
 } // namespace
 
@@ -64,11 +64,10 @@ TEST(SingleInstanceProcessTest, laterStarts_handOverToTheFirstAndEndWithZero) {
 
     // The first later start usually comes while the window is still hidden (it shows about a
     // second after routing) and leaves it to show as planned; later ones come until one finds
-    // the window shown and brings it to the front.
+    // the window shown and brings it to the front: the one after the window was shown at the
+    // latest.
     int laterStarts = 0;
-    QElapsedTimer clock;
-    clock.start();
-    while (!first.log().contains(kBroughtForward) && clock.elapsed() < 15000) {
+    while (!first.log().contains(kBroughtForward) && laterStarts < 3) {
         Started later(home.path());
         ++laterStarts;
         ASSERT_TRUE(later.waitForEnd(5000)) << later.log().toStdString();
@@ -79,7 +78,7 @@ TEST(SingleInstanceProcessTest, laterStarts_handOverToTheFirstAndEndWithZero) {
         EXPECT_FALSE(later.log().contains("Route:")) << later.log().toStdString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return first.log().count(kAsked) == laterStarts; }, 2000))
             << first.log().toStdString();
-        QTest::qWait(200);
+        ASSERT_TRUE(first.waitForLog(kShown)) << first.log().toStdString();
     }
     EXPECT_TRUE(first.log().contains(kBroughtForward)) << first.log().toStdString();
     EXPECT_EQ(first.log().count(kAsked), laterStarts) << first.log().toStdString();

@@ -1,4 +1,5 @@
 #include "platform/SingleInstance.h"
+#include "services/DelayClock.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -79,6 +80,7 @@ TEST(SingleInstanceTest, firstStartThatListensLate_isStillReached) {
 }
 
 TEST(SingleInstanceTest, firstStartThatNeverAnswers_endsTheHandOverAsUndelivered) {
+    ManualDelayClock clock;
     QLockFile lock(SingleInstance(kId, folder()).lockPath());
     QDir().mkpath(folder());
     ASSERT_TRUE(lock.tryLock(0));
@@ -86,8 +88,23 @@ TEST(SingleInstanceTest, firstStartThatNeverAnswers_endsTheHandOverAsUndelivered
     ASSERT_FALSE(later.claim());
     QSignalSpy finished(&later, &SingleInstance::handOverFinished);
     later.requestActivation();
-    ASSERT_TRUE(finished.wait(SingleInstance::kHandOverTimeoutMs + 2000));
+    // Each failed attempt is told through the event loop and retried a step later; the hand-over
+    // ends at its deadline, not a step before.
+    const auto step = [&](int ms) {
+        QCoreApplication::processEvents();
+        clock.advance(ms);
+    };
+    for (int waited = 0;
+         waited + SingleInstance::kRetryIntervalMs < SingleInstance::kHandOverTimeoutMs;
+         waited += SingleInstance::kRetryIntervalMs)
+        step(SingleInstance::kRetryIntervalMs);
+    step(SingleInstance::kRetryIntervalMs - 1);
+    EXPECT_EQ(finished.size(), 0);
+    EXPECT_EQ(clock.now(), SingleInstance::kHandOverTimeoutMs - 1);
+    step(1);
+    ASSERT_EQ(finished.size(), 1);
     EXPECT_FALSE(finished.first().first().toBool());
-    QTest::qWait(3 * SingleInstance::kRetryIntervalMs);
+    for (int i = 0; i < 3; ++i)
+        step(SingleInstance::kRetryIntervalMs);
     EXPECT_EQ(finished.size(), 1);
 }

@@ -1,11 +1,13 @@
 #include "app/Dialogs.h"
 #include "app/Theme.h"
+#include "services/DelayClock.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleFactory>
@@ -90,7 +92,7 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
         // Unfocused: filled, with the outline colour on its straight edges and the page
         // showing through the rounded corners.
         p.other->setFocus();
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p.field->hasFocus(); }, 1000));
         QImage image = p.fieldImage();
         const int h = image.height();
         const int w = image.width();
@@ -113,28 +115,30 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
 }
 
 TEST_F(ThemeTest, themeChange_movesThroughMixedColoursOver200msAndEndsOnTheTarget) {
+    ManualDelayClock clock;
     ThemeApplier theme;
     theme.apply(false, true); // the first theme is never animated
     EXPECT_FALSE(theme.isAnimating());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
 
     QSignalSpy applied(&theme, &ThemeApplier::applied);
-    QElapsedTimer timer;
-    timer.start();
     theme.apply(true, true);
     EXPECT_TRUE(theme.isAnimating());
     EXPECT_EQ(theme.target(), true);
 
     // Part-way: neither the old nor the new page colour.
-    QTest::qWait(90);
+    clock.advance(90);
     const QColor midway = QApplication::palette().color(QPalette::Window);
     EXPECT_NE(midway, kWhite);
     EXPECT_NE(midway, kNearBlack);
     EXPECT_LT(midway.red(), 0xFF);
     EXPECT_GT(midway.red(), 0x12);
 
-    ASSERT_TRUE(applied.wait(1000));
-    EXPECT_GE(timer.elapsed(), ThemeApplier::kTransitionMs - 10);
+    clock.advance(ThemeApplier::kTransitionMs - 91);
+    EXPECT_TRUE(theme.isAnimating());
+    EXPECT_EQ(applied.count(), 0);
+    clock.advance(1);
+    ASSERT_EQ(applied.count(), 1);
     EXPECT_EQ(applied.takeFirst().at(0).toBool(), true);
     EXPECT_FALSE(theme.isAnimating());
     EXPECT_EQ(QApplication::palette(), Theme::palette(true));
@@ -149,21 +153,24 @@ TEST_F(ThemeTest, themeChange_movesThroughMixedColoursOver200msAndEndsOnTheTarge
 }
 
 TEST_F(ThemeTest, reversingMidway_startsFromTheColoursShownAndEndsOnTheNewTarget) {
+    ManualDelayClock clock;
     ThemeApplier theme;
     theme.apply(false, false);
     theme.apply(true, true);
-    QTest::qWait(80);
+    clock.advance(80);
     const QColor shown = QApplication::palette().color(QPalette::Window);
     ASSERT_NE(shown, kWhite);
 
     QSignalSpy applied(&theme, &ThemeApplier::applied);
     theme.apply(false, true);
-    QTest::qWait(20);
+    clock.advance(20);
     // No jump back to either end: still between the colour shown and white.
     const QColor next = QApplication::palette().color(QPalette::Window);
     EXPECT_GE(next.red(), shown.red());
     EXPECT_LT(next.red(), 0xFF);
-    ASSERT_TRUE(applied.wait(1000));
+    clock.advance(ThemeApplier::kTransitionMs - 21);
+    EXPECT_EQ(applied.count(), 0) << "the reversed change takes its full time again";
+    clock.advance(1);
     EXPECT_EQ(applied.count(), 1);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), kWhite);
 }
@@ -185,6 +192,29 @@ double contrast(const QColor &a, const QColor &b) {
 }
 
 } // namespace
+
+TEST(TransientMessageTest, staysItsTimeThenFadesOutAndGoes) {
+    ManualDelayClock clock;
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    Dialogs::showTransientMessage(&window, QStringLiteral("Entry saved!"));
+    QPointer<QLabel> label = window.findChild<QLabel *>(QStringLiteral("transientMessage"));
+    ASSERT_NE(label, nullptr);
+
+    clock.advance(Dialogs::kTransientMs - 1);
+    EXPECT_EQ(label->graphicsEffect(), nullptr) << "still fully shown";
+    clock.advance(1);
+    auto *effect = qobject_cast<QGraphicsOpacityEffect *>(label->graphicsEffect());
+    ASSERT_NE(effect, nullptr);
+    clock.advance(Dialogs::kTransientFadeMs / 2);
+    EXPECT_NEAR(effect->opacity(), 0.5, 0.01);
+    clock.advance(Dialogs::kTransientFadeMs / 2 - 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(label.isNull()) << "gone before the fade ended";
+    clock.advance(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return label.isNull(); }));
+}
 
 // "Entry saved!" as each theme paints it: the theme's own pair of colours, text readable on
 // it, and a box that stands out from the page (a dark grey box vanished on the dark page).

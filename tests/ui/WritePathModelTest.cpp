@@ -15,6 +15,7 @@
 #include "app/Dialogs.h"
 #include "screens/MainScreen.h"
 #include "models/Day.h"
+#include "services/DelayClock.h"
 #include "utils/DataEncryption.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
@@ -32,7 +33,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <array>
 #include <map>
 #include <random>
@@ -328,8 +328,9 @@ protected:
             case 5:
             case 6: {
                 // The editor's delayed save, as its timer runs it.
-                QTimer *timer = nullptr;
-                for (QTimer *t : editor()->findChildren<QTimer *>(Qt::FindDirectChildrenOnly))
+                DelayTimer *timer = nullptr;
+                for (DelayTimer *t :
+                     editor()->findChildren<DelayTimer *>(Qt::FindDirectChildrenOnly))
                     if (t->isSingleShot() && t->interval() == EditorWidget::kSaveDelayMs)
                         timer = t;
                 ASSERT_TRUE(timer);

@@ -4,9 +4,8 @@
 #include "Log.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
+#include "services/DelayClock.h"
 #include "services/SettingsService.h"
-
-#include <QTimer>
 
 namespace {
 QString numberText(const std::optional<double> &v) {
@@ -31,7 +30,7 @@ void AppState::notify() {
 }
 
 void AppState::notifyLater(int msec) {
-    QTimer::singleShot(msec, this, &AppState::notify);
+    DelayClock::singleShot(msec, this, [this] { notify(); });
 }
 
 void AppState::_setLoading(bool loading) {

@@ -7,6 +7,7 @@
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
 #include "services/AppState.h"
+#include "services/DelayClock.h"
 
 #include <QMetaEnum>
 #include <QTimer>
@@ -92,7 +93,7 @@ QWidget *AppRouter::createScreen(Route route) {
 void AppRouter::_showWindowWhenReady() {
     if (_windowShown)
         return;
-    QTimer::singleShot(kShowFirstWaitMs, this, [this] { showStep(0); });
+    DelayClock::singleShot(kShowFirstWaitMs, this, [this] { showStep(0); });
 }
 
 // Timers parented to the router die with it, so "still mounted" needs no check of its own.
@@ -100,16 +101,17 @@ void AppRouter::showStep(int step) {
     if (_windowShown)
         return;
     if (step < kShowSteps) {
-        QTimer::singleShot(kShowStepMs, this, [this, step] { showStep(step + 1); });
+        DelayClock::singleShot(kShowStepMs, this, [this, step] { showStep(step + 1); });
         return;
     }
-    QTimer::singleShot(kShowLastWaitMs, this, [this] {
+    DelayClock::singleShot(kShowLastWaitMs, this, [this] {
         if (_windowShown)
             return;
         _windowShown = true;
         _showPending = false;
         _window.show();
         _window.focus();
+        PLOG() << "Window shown";
         emit windowShownNow();
     });
 }

@@ -2,13 +2,13 @@
 
 #include "app/Theme.h"
 #include "l10n/AppLocalizations.h"
+#include "services/DelayClock.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 std::function<void(const QString &)> &errorSink() {
@@ -23,7 +23,6 @@ std::function<void(const QString &, bool)> &transientSink() {
     static std::function<void(const QString &, bool)> s;
     return s;
 }
-constexpr int kTransientMs = 4000;
 } // namespace
 
 namespace Dialogs {
@@ -88,11 +87,11 @@ void showTransientMessage(QWidget *window, const QString &text, bool success) {
     label->move((window->width() - width) / 2, window->height() - label->height() - 24);
     label->show();
     label->raise();
-    QTimer::singleShot(kTransientMs, label, [label] {
+    DelayClock::singleShot(kTransientMs, label, [label] {
         auto *effect = new QGraphicsOpacityEffect(label);
         label->setGraphicsEffect(effect);
         auto *fade = new QPropertyAnimation(effect, "opacity", label);
-        fade->setDuration(250);
+        fade->setDuration(kTransientFadeMs);
         fade->setStartValue(1.0);
         fade->setEndValue(0.0);
         QObject::connect(fade, &QPropertyAnimation::finished, label, &QObject::deleteLater);

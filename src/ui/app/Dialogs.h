@@ -19,7 +19,10 @@ void showError(QWidget *parent, const AppLocalizations &l10n, const QString &mes
 void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
              const QString &confirmText, bool destructive, std::function<void(bool)> answered);
 
-// A short message at the bottom of the window, green for a completed sensitive action.
+// A short message at the bottom of the window, green for a completed sensitive action. It stays
+// kTransientMs, then fades out over kTransientFadeMs.
+inline constexpr int kTransientMs = 4000;
+inline constexpr int kTransientFadeMs = 250;
 void showTransientMessage(QWidget *window, const QString &text, bool success = false);
 
 // --- Test hooks -------------------------------------------------------------------------------

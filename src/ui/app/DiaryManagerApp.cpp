@@ -14,13 +14,13 @@
 #include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
 #include "services/AppState.h"
+#include "services/DelayClock.h"
 #include "services/SettingsService.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <cstdio>
@@ -238,7 +238,7 @@ void DiaryManagerApp::_initializeLastKnownSize() {
 }
 
 void DiaryManagerApp::_setupWindowResizeListener() {
-    QTimer::singleShot(kFirstSizePollMs, this, &DiaryManagerApp::_checkWindowSize);
+    DelayClock::singleShot(kFirstSizePollMs, this, [this] { _checkWindowSize(); });
 }
 
 void DiaryManagerApp::_checkWindowSize() {
@@ -255,7 +255,7 @@ void DiaryManagerApp::_checkWindowSize() {
                << sizeText(current);
         _lastKnownSize = current;
     }
-    QTimer::singleShot(kSizePollIntervalMs, this, &DiaryManagerApp::_checkWindowSize);
+    DelayClock::singleShot(kSizePollIntervalMs, this, [this] { _checkWindowSize(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ void DiaryManagerApp::_closeNow() {
     _performGracefulShutdown();
     disconnect(_closeConnection);
     _exitRequested = true;
-    QTimer::singleShot(kExitDelayAfterCloseMs, this, [this] { exitProcess(0); });
+    DelayClock::singleShot(kExitDelayAfterCloseMs, this, [this] { exitProcess(0); });
 }
 
 void DiaryManagerApp::_handleTerminationSignal(const QString &signalName) {

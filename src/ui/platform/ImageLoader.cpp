@@ -2,6 +2,7 @@
 
 #include "Log.h"
 #include "content/ImageReference.h"
+#include "services/DelayClock.h"
 #include "utils/Base64.h"
 
 #include <QBuffer>
@@ -344,9 +345,9 @@ void ImageLoader::download(const QString &link, Downloaded done) {
         reply->abort();
     };
     const qint64 cap = _maxDownloadBytes;
-    auto *timer = new QTimer(reply);
+    auto *timer = new DelayTimer(reply);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, reply, [stop] { stop(Failure::TimedOut); });
+    connect(timer, &DelayTimer::timeout, reply, [stop] { stop(Failure::TimedOut); });
     timer->start(_timeoutMs);
     connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, cap] {
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);

@@ -1,13 +1,13 @@
 #include "platform/SingleInstance.h"
 
 #include "Log.h"
+#include "services/DelayClock.h"
 
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace {
 
@@ -91,7 +91,7 @@ void SingleInstance::listen() {
 void SingleInstance::serve(QLocalSocket *socket) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // A peer that connects and says nothing does not keep its socket for ever.
-    QTimer::singleShot(kHandOverTimeoutMs, socket, [socket] { socket->abort(); });
+    DelayClock::singleShot(kHandOverTimeoutMs, socket, [socket] { socket->abort(); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > kMaxMessageBytes)
@@ -113,9 +113,9 @@ void SingleInstance::serve(QLocalSocket *socket) {
 void SingleInstance::requestActivation() {
     if (_handOverDeadline)
         return;
-    _handOverDeadline = new QTimer(this);
+    _handOverDeadline = new DelayTimer(this);
     _handOverDeadline->setSingleShot(true);
-    connect(_handOverDeadline, &QTimer::timeout, this, [this] { finishHandOver(false); });
+    connect(_handOverDeadline, &DelayTimer::timeout, this, [this] { finishHandOver(false); });
     _handOverDeadline->start(kHandOverTimeoutMs);
     tryConnect();
 }
@@ -137,7 +137,7 @@ void SingleInstance::tryConnect() {
     // two steps: try again until the deadline.
     connect(_client, &QLocalSocket::errorOccurred, this, [this] {
         if (!_handOverDone)
-            QTimer::singleShot(kRetryIntervalMs, this, &SingleInstance::tryConnect);
+            DelayClock::singleShot(kRetryIntervalMs, this, [this] { tryConnect(); });
     });
     _client->connectToServer(socketPath());
 }

@@ -8,7 +8,7 @@
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
-class QTimer;
+class DelayTimer;
 
 // One running program per user. The first start takes a lock file and listens on a local
 // socket beside it; a later start finds the lock held, asks the first over the socket to bring
@@ -67,6 +67,6 @@ private:
     std::unique_ptr<QLockFile> _lock;
     QLocalServer *_server = nullptr;
     QPointer<QLocalSocket> _client;
-    QTimer *_handOverDeadline = nullptr;
+    DelayTimer *_handOverDeadline = nullptr;
     bool _handOverDone = false;
 };

@@ -1,5 +1,6 @@
 #include "screens/MainScreen.h"
 
+#include "Log.h"
 #include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
@@ -8,6 +9,7 @@
 #include "screens/SettingsScreen.h"
 #include "services/AppState.h"
 #include "services/Clock.h"
+#include "services/DelayClock.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarWidget.h"
@@ -26,7 +28,7 @@
 
 MainScreen::MainScreen(AppState &state, QWidget *parent)
     : QWidget(parent), _state(state), _pages(new QStackedWidget(this)), _mainPage(new QWidget),
-      _right(new QStackedWidget), _inactivityTimer(new QTimer(this)) {
+      _right(new QStackedWidget), _inactivityTimer(new DelayTimer(this)) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -48,7 +50,7 @@ MainScreen::MainScreen(AppState &state, QWidget *parent)
     // have been laid out and drawn.
     QTimer::singleShot(0, this, &MainScreen::_onFirstFrame);
     _inactivityTimer->setInterval(kInactivityCheckMs);
-    connect(_inactivityTimer, &QTimer::timeout, this, [this] { _state.checkAppLock(); });
+    connect(_inactivityTimer, &DelayTimer::timeout, this, [this] { _state.checkAppLock(); });
     _inactivityTimer->start();
 }
 
@@ -161,6 +163,7 @@ void MainScreen::_onFirstFrame() {
     // Writing is what a person comes for.
     if (!_searchMode)
         _editor->textEdit()->setFocus(Qt::OtherFocusReason);
+    PLOG() << "Main screen ready";
 }
 
 // --- Actions -------------------------------------------------------------------------------------

@@ -12,7 +12,7 @@ class EntrySummary;
 class QLabel;
 class QShortcut;
 class QStackedWidget;
-class QTimer;
+class DelayTimer;
 class QToolButton;
 class SearchView;
 
@@ -77,7 +77,7 @@ private:
     EditorWidget *_editor = nullptr;
     SearchView *_searchView = nullptr;
     QPointer<QWidget> _settings;
-    QTimer *_inactivityTimer;
+    DelayTimer *_inactivityTimer;
 
     bool _searchMode = false;
     bool _firstFrameDone = false;

@@ -330,6 +330,8 @@ void PasswordScreen::_verifyPassword() {
         }
         if (unlocked)
             state->unlockApp();
+        else if (!failure)
+            PLOG() << "Password refused";
         if (!self)
             return;
         if (failure)

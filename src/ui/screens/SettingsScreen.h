@@ -45,6 +45,8 @@ public:
 
     // The licence text and whether its reading has ended (tests, screenshots).
     bool isLicenseLoaded() const { return _licenseLoaded; }
+    // A notice of the state has arrived and the screen is not yet redrawn from it.
+    bool isRefreshPending() const { return _refreshTimer.isActive(); }
     QString licenseText() const;
 
 signals:

@@ -47,15 +47,15 @@ CalendarWidget::CalendarWidget(AppState &state, QWidget *parent)
 
     _refreshTimer.setSingleShot(true);
     _refreshTimer.setInterval(0);
-    connect(&_refreshTimer, &QTimer::timeout, this, &CalendarWidget::refresh);
+    connect(&_refreshTimer, &DelayTimer::timeout, this, &CalendarWidget::refresh);
     connect(&_state, &AppState::changed, this, [this] { _refreshTimer.start(); });
 
     _settleTimer.setSingleShot(true);
     _settleTimer.setInterval(kSettleMs);
-    connect(&_settleTimer, &QTimer::timeout, this, &CalendarWidget::_clearSelectionFlags);
+    connect(&_settleTimer, &DelayTimer::timeout, this, &CalendarWidget::_clearSelectionFlags);
 
     _midnightTimer.setSingleShot(true);
-    connect(&_midnightTimer, &QTimer::timeout, this, [this] {
+    connect(&_midnightTimer, &DelayTimer::timeout, this, [this] {
         refresh();
         scheduleMidnight();
     });

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "services/DelayClock.h"
 #include "widgets/calendar/CalendarPages.h"
 
 #include <QDate>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -74,9 +74,9 @@ private:
     std::optional<bool> _dark;
     QString _language;
 
-    QTimer _refreshTimer;
-    QTimer _settleTimer;
-    QTimer _midnightTimer;
+    DelayTimer _refreshTimer;
+    DelayTimer _settleTimer;
+    DelayTimer _midnightTimer;
 
     QToolButton *_previousYear = nullptr;
     QToolButton *_yearLabel = nullptr;

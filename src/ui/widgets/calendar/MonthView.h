@@ -3,7 +3,6 @@
 #include "widgets/calendar/CalendarPages.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
@@ -131,7 +130,7 @@ private:
 
     int _wheelTravel = 0;
     bool _wheelSpent = false;
-    QElapsedTimer _lastWheel;
+    qint64 _lastWheelMs = -1; // on DelayClock; -1 before the first step
 
     // The ring shows where the keyboard is; a click focuses the grid without it.
     bool _showFocusRing = false;

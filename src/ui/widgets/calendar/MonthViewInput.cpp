@@ -1,6 +1,7 @@
 // The grid's input: taps, drags and the wheel for paging and formats, and the keyboard. What
 // the user asks for goes out as a signal; the owner answers by setting the page.
 
+#include "services/DelayClock.h"
 #include "widgets/calendar/MonthView.h"
 
 #include <QApplication>
@@ -60,12 +61,13 @@ void MonthView::mouseReleaseEvent(QMouseEvent *event) {
 }
 
 void MonthView::wheelEvent(QWheelEvent *event) {
-    if (event->phase() == Qt::ScrollBegin || !_lastWheel.isValid() ||
-        _lastWheel.elapsed() > kWheelPauseMs) {
+    const qint64 now = DelayClock::nowMs();
+    if (event->phase() == Qt::ScrollBegin || _lastWheelMs < 0 ||
+        now - _lastWheelMs > kWheelPauseMs) {
         _wheelTravel = 0;
         _wheelSpent = false;
     }
-    _lastWheel.restart();
+    _lastWheelMs = now;
     const QPoint delta = event->angleDelta();
     // Vertical scrolling belongs to whatever scrolls around the calendar.
     if (std::abs(delta.x()) <= std::abs(delta.y())) {

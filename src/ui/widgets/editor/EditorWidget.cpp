@@ -8,6 +8,7 @@
 #include "content/ContentDocument.h"
 #include "l10n/DateFormats.h"
 #include "services/AppState.h"
+#include "services/DelayClock.h"
 #include "widgets/editor/EditorIcons.h"
 #include "widgets/editor/EditorTexts.h"
 #include "widgets/editor/EditorToolbar.h"
@@ -25,18 +26,17 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 
 EditorWidget::EditorWidget(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _saveTimer(new QTimer(this)) {
+    : QWidget(parent), _state(state), _saveTimer(new DelayTimer(this)) {
     setObjectName(QStringLiteral("editorWidget"));
     _saveTimer->setSingleShot(true);
     _saveTimer->setInterval(kSaveDelayMs);
     // The timer holds the state, not the entry: it saves whichever entry is open when it fires.
-    connect(_saveTimer, &QTimer::timeout, this, [this] {
+    connect(_saveTimer, &DelayTimer::timeout, this, [this] {
         if (_state.currentEntry())
             _state.saveCurrentEntry();
     });

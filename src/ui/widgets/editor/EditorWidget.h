@@ -10,7 +10,7 @@ class FindBar;
 class ImageEmbeds;
 class QLabel;
 class QLineEdit;
-class QTimer;
+class DelayTimer;
 class QToolButton;
 class RichTextEdit;
 
@@ -73,7 +73,7 @@ private:
     FindBar *_findBar = nullptr;
     RichTextEdit *_edit = nullptr;
     ImageEmbeds *_images = nullptr;
-    QTimer *_saveTimer;
+    DelayTimer *_saveTimer;
 
     QString _lastContentJson;
     // The state's open-entry generation the text was loaded from; none before the first load.

@@ -29,6 +29,8 @@ public:
     // Called with the entry of a clicked card, or of the current card on Enter. The call comes
     // on the next turn of the event loop, so the handler may replace or delete this widget.
     void setOnEntryTap(std::function<void(const EntrySummary &)> handler);
+    // A notice of the state has arrived and the list is not yet redrawn from it.
+    bool isRefreshPending() const { return _refreshTimer.isActive(); }
 
 private:
     void setupLayout();

@@ -64,7 +64,8 @@ void BM_TwoRawArgon2idSideBySide(benchmark::State &state) {
 void BM_UnlockKeyWork(benchmark::State &state) {
     const PasswordVault::Secrets secrets{
         MasterKeyManager::hashPassword(kPassword),
-        MasterKeyManager::wrapMasterKey(MasterKeyManager::_generateMasterKey(), kPassword)};
+        MasterKeyManager::wrapMasterKey(MasterKeyManager::_generateMasterKey(), kPassword),
+        std::nullopt};
     for (auto _ : state) {
         auto unlocked = PasswordVault::unlock(secrets, kPassword);
         if (!unlocked)

@@ -42,7 +42,8 @@ struct Outcome {
 
 Outcome unlock(AppState &state, const QString &password) {
     QFuture<bool> future = state.verifyPassword(password);
-    QTest::qWaitFor([&] { return future.isFinished(); }, 60000);
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 60000))
+        return {std::nullopt, QStringLiteral("no answer within a minute")};
     try {
         future.waitForFinished();
         return {future.result(), {}};

@@ -45,7 +45,7 @@ TEST(SearchService, queryTable) {
 TEST(SearchService, finderAgreesWithPlainContains) {
     // The skip table is keyed by the low byte only: units that share it must not be skipped.
     const QString hay = QString::fromUtf8("xx가나다라ĀāȀȁ마바 abcabcabd Ā가āĀ end");
-    for (const QString needle :
+    for (const QString &needle :
          {QString::fromUtf8("다라Āā"), QString("abcabd"), QString::fromUtf8("Ā가āĀ"),
           QString::fromUtf8("āĀ e"), QString("abcabe"), QString::fromUtf8("ȀȁȀȁ"), QString("end"),
           QString("xx가나")}) {

@@ -59,10 +59,12 @@ TEST_F(EditorPicturesTest, controlVPastesAClipboardPictureIntoTheEntry) {
     settle();
     const nlohmann::json doc = written();
     ASSERT_EQ(imageEmbeds(doc), 1);
-    for (const auto &op : doc)
-        if (op["insert"].is_object())
+    for (const auto &op : doc) {
+        if (op["insert"].is_object()) {
             EXPECT_EQ(op["insert"]["image"].get<std::string>().rfind("data:image/png;base64,", 0),
                       0u);
+        }
+    }
     EXPECT_EQ(imageEmbeds(content()), 1) << "the state has the picture";
 }
 

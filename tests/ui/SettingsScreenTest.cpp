@@ -65,8 +65,9 @@ protected:
         });
     }
     void TearDown() override {
-        if (screen && dialog())
+        if (screen && dialog()) {
             EXPECT_TRUE(QTest::qWaitFor([this] { return !dialog()->isBusy(); }, 60000));
+        }
         screen.reset();
         state.reset();
         Dialogs::setErrorSinkForTesting({});

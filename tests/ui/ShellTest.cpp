@@ -502,7 +502,7 @@ TEST_F(ShellTest, closeDuringSetupsKeyWork_storesTheKeyBeforeTheProcessEnds) {
     EXPECT_TRUE(secrets.wrappedKey.has_value());
     EXPECT_FALSE(SettingsService::isFirstRun());
     EXPECT_TRUE(state().isSetUp());
-    QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, 5000));
 }
 
 } // namespace

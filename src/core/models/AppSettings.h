@@ -32,16 +32,17 @@ public:
     // Left out (or nullopt) keeps the current value. languageCode alone tells "not given"
     // (outer nullopt) from "given as absent" (inner nullopt), which clears it.
     // lastSelectedDate and createdBy are always copied.
+    // Every field defaults to "unchanged", so callers name only what they change.
     struct Changes {
-        std::optional<QString> dataDirectory;
-        std::optional<bool> isDarkTheme;
-        std::optional<int> lockTimeoutMinutes;
-        std::optional<bool> isAppLockEnabled;
-        std::optional<QString> version;
-        std::optional<std::optional<QString>> languageCode;
-        std::optional<double> windowWidth;
-        std::optional<double> windowHeight;
-        std::optional<bool> loadRemotePictures;
+        std::optional<QString> dataDirectory{};
+        std::optional<bool> isDarkTheme{};
+        std::optional<int> lockTimeoutMinutes{};
+        std::optional<bool> isAppLockEnabled{};
+        std::optional<QString> version{};
+        std::optional<std::optional<QString>> languageCode{};
+        std::optional<double> windowWidth{};
+        std::optional<double> windowHeight{};
+        std::optional<bool> loadRemotePictures{};
     };
     AppSettings copyWith(const Changes &changes) const;
 

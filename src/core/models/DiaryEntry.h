@@ -24,11 +24,12 @@ public:
     static DiaryEntry fromMap(const QVariantMap &row);
 
     // A field left out, or given as std::nullopt, keeps its value; the id cannot be cleared.
+    // Every field defaults to "unchanged", so callers name only what they change.
     struct Changes {
-        std::optional<qint64> id;
-        std::optional<QString> title;
-        std::optional<QVariant> content;
-        std::optional<QDateTime> updatedAt;
+        std::optional<qint64> id{};
+        std::optional<QString> title{};
+        std::optional<QVariant> content{};
+        std::optional<QDateTime> updatedAt{};
     };
     DiaryEntry copyWith(const Changes &changes) const;
 

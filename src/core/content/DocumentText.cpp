@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -186,7 +187,13 @@ private:
             return true;
         }
         case od::json_type::string: {
+            // Without a backslash the string is valid as it stands (the first stage checked its
+            // bytes and control characters), and an embedded picture's megabytes are neither
+            // copied into the parser's buffer nor wiped from it.
             std::string_view text;
+            od::raw_json_string unread;
+            if (value.raw_json_token().find('\\') == std::string_view::npos)
+                return !value.get_raw_json_string().get(unread);
             return unescaped(value.get_string(), text);
         }
         case od::json_type::number: {
@@ -290,7 +297,11 @@ QByteArray lowered(QByteArrayView text) {
         }
     };
     for (;;) {
-        const qsizetype sigma = text.indexOf(capitalSigma);
+        // glibc's memmem, not QByteArrayView::indexOf, which compares at every byte.
+        const void *found = text.isEmpty() ? nullptr
+                                           : ::memmem(text.data(), size_t(text.size()),
+                                                      capitalSigma.data(), size_t(capitalSigma.size()));
+        const qsizetype sigma = found ? static_cast<const char *>(found) - text.data() : -1;
         lowerInto(sigma < 0 ? text : text.first(sigma));
         if (sigma < 0)
             break;

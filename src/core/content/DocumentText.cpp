@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string.h>
 #include <optional>
+#include <string.h>
 #include <string_view>
 #include <utility>
 
@@ -57,28 +57,28 @@ public:
         _size = json.size();
         od::document doc;
         if (const simdjson::error_code e = _parser.iterate(json).get(doc))
-            return e == simdjson::UTF8_ERROR ? Shape::NotUtf8 : refused();
+            return e == simdjson::UTF8_ERROR ? Shape::NotUtf8 : Shape::Undecided;
         od::array root;
         if (doc.get_array().get(root))
-            return refused();
+            return Shape::Undecided;
         bool document = true;
         for (auto element : root) {
             od::value value;
             od::json_type type;
             if (element.get(value) || value.type().get(type))
-                return refused();
+                return Shape::Undecided;
             if (type == od::json_type::object) {
                 if (!readOperation(value, document))
-                    return _tooDeep ? Shape::Text : refused();
+                    return _tooDeep ? Shape::Text : Shape::Undecided;
             } else {
                 document = false;
                 if (!skip(value, 1))
-                    return _tooDeep ? Shape::Text : refused();
+                    return _tooDeep ? Shape::Text : Shape::Undecided;
             }
         }
         // Anything after the array (another value, a stray bracket) makes it no JSON.
         if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
-            return refused();
+            return Shape::Undecided;
         return document ? Shape::Document : Shape::Array;
     }
 
@@ -216,8 +216,6 @@ private:
         _tooDeep = true;
         return false;
     }
-
-    static Shape refused() { return Shape::Undecided; }
 
     // A string unescaped into the parser's buffer; the span of that buffer in use is noted, to
     // be wiped when the reader ends.
@@ -533,6 +531,9 @@ Texts fromUtf8(QByteArrayView content, qsizetype readable) {
     case Shape::NotUtf8:
         return fromUtf8(decoded(content));
     case Shape::Undecided:
+        // simdjson may name another fault first; the document reader reads decoded text.
+        if (!isUtf8(content))
+            return fromUtf8(decoded(content));
         return fromDocumentReader(content, json);
     default:
         return fromText(content);

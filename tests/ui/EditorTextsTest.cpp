@@ -22,7 +22,7 @@ const std::vector<std::pair<QString, Ask>> &asks() {
         auto add = [&a](const QString &name, Ask ask) { a.emplace_back(name, std::move(ask)); };
 #define EDITOR(field)                                                                              \
     add(QStringLiteral(#field),                                                                    \
-        [](const QString &language) { return EditorTexts::forLanguage(language).field; })
+        [](const QString &language) { return EditorTexts::forLanguage(language).field(); })
         EDITOR(undo);
         EDITOR(redo);
         EDITOR(font);

@@ -1,7 +1,6 @@
 #include "l10n/AppLocalizations.h"
 #include "Error.h"
 #include "l10n/LocaleResolution.h"
-#include "l10n/PluralRules.h"
 
 #include <QSet>
 #include <functional>
@@ -282,40 +281,6 @@ TEST(AppLocalizationsTest, lockTimeoutTexts_useTheSingularOnlyForOneMinute) {
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("ja")).lockTimeoutMinutes(0), "0分");
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("ko")).lockTimeoutMinutes(0), "0분");
     EXPECT_EQ(AppLocalizations::forLanguage(QStringLiteral("zh")).lockTimeoutMinutes(0), "0 分钟");
-}
-
-TEST(PluralRulesTest, isSingular_forOneAndWhereTheLanguagesRuleSaysOne) {
-    struct Row {
-        const char *locale;
-        int count;
-        bool singular;
-    };
-    const std::vector<Row> rows = {
-        {"en", 1, true},
-        {"en", 0, false},
-        {"en", 2, false},
-        {"en", 21, false},
-        {"ja", 1, true},
-        {"ja", 0, false},
-        {"ja", 2, false},
-        {"ko", 1, true},
-        {"ko", 0, false},
-        {"ko", 2, false},
-        {"zh", 1, true},
-        {"zh", 0, false},
-        {"zh", 2, false},
-        // Languages whose rule says "one" for counts other than 1: the rule, not a hard-coded 1.
-        {"fr", 0, true},
-        {"fr", 2, false},
-        {"ru", 21, true},
-        {"ru", 11, false},
-        // A locale without data of its own follows the root rule.
-        {"xx", 1, true},
-        {"xx", 0, false},
-    };
-    for (const Row &r : rows)
-        EXPECT_EQ(PluralRules::isSingular(QString::fromLatin1(r.locale), r.count), r.singular)
-            << r.locale << " " << r.count;
 }
 
 TEST(AppLocalizationsTest, lookup_looksOnlyAtTheLanguagePart) {

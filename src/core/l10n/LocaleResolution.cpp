@@ -1,12 +1,14 @@
 #include "l10n/LocaleResolution.h"
 
+#include "BuildConfig.h"
 #include "l10n/AppLocalizations.h"
 
 namespace LocaleResolution {
 
 const QStringList &supportedLanguages() {
-    static const QStringList languages = {QStringLiteral("en"), QStringLiteral("ko"),
-                                          QStringLiteral("ja"), QStringLiteral("zh")};
+    // The list the build compiled translations for (PENNORY_LANGUAGES in CMakeLists.txt).
+    static const QStringList languages =
+        QString::fromLatin1(pennory::build::kLanguages).split(u';', Qt::SkipEmptyParts);
     return languages;
 }
 

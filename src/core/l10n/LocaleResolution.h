@@ -8,8 +8,9 @@
 // Which display language the program shows, from the stored setting and the system locale.
 namespace LocaleResolution {
 
-// The languages the program has texts for, in the order the system locale is matched against.
-const QStringList &supportedLanguages(); // "en", "ko", "ja", "zh"
+// The languages the program has texts for, in the order the system locale is matched against
+// and the settings screen lists them: "en", "ko", "ja", "zh".
+const QStringList &supportedLanguages();
 
 // The language part of a code: "zh" for "zh_TW" or "zh-Hant-TW", the code itself without one.
 QString languageOf(const QString &code);

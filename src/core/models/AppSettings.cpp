@@ -18,9 +18,10 @@ json optionalNumber(const std::optional<double> &v) {
     return v ? json(*v) : json(nullptr);
 }
 
-[[noreturn]] void typeFailure(const char *key, const char *expected) {
-    throw FormatError(QStringLiteral("Settings key \"%1\" must be %2")
-                          .arg(QLatin1String(key), QLatin1String(expected)));
+// message is a whole sentence of the "Errors" context, with %1 for the key: a sentence put
+// together from pieces cannot be translated well.
+[[noreturn]] void typeFailure(const char *key, const char *message) {
+    throw FormatError(ErrorText(message, {QString::fromLatin1(key)}));
 }
 
 const json *valueOf(const json &object, const char *key) {
@@ -35,7 +36,7 @@ bool readBool(const json &o, const char *key, bool fallback) {
     if (!v)
         return fallback;
     if (!v->is_boolean())
-        typeFailure(key, "true or false");
+        typeFailure(key, QT_TRANSLATE_NOOP("Errors", "Settings key \"%1\" must be true or false"));
     return v->get<bool>();
 }
 
@@ -44,7 +45,7 @@ std::optional<QString> readString(const json &o, const char *key) {
     if (!v)
         return std::nullopt;
     if (!v->is_string())
-        typeFailure(key, "a string");
+        typeFailure(key, QT_TRANSLATE_NOOP("Errors", "Settings key \"%1\" must be a string"));
     return QString::fromStdString(v->get<std::string>());
 }
 
@@ -53,7 +54,7 @@ std::optional<double> readNumber(const json &o, const char *key) {
     if (!v)
         return std::nullopt;
     if (!v->is_number())
-        typeFailure(key, "a number");
+        typeFailure(key, QT_TRANSLATE_NOOP("Errors", "Settings key \"%1\" must be a number"));
     return v->get<double>();
 }
 // Any number is accepted and brought into 0..60 as read: a value past the 32-bit range must
@@ -61,7 +62,8 @@ std::optional<double> readNumber(const json &o, const char *key) {
 // must not cost the person all their settings.
 int readTimeout(const json &v) {
     if (!v.is_number())
-        typeFailure("lockTimeoutMinutes", "a number");
+        typeFailure("lockTimeoutMinutes",
+                    QT_TRANSLATE_NOOP("Errors", "Settings key \"%1\" must be a number"));
     double minutes = 0;
     if (v.is_number_unsigned())
         minutes = double(std::min<std::uint64_t>(v.get<std::uint64_t>(), 1000));
@@ -121,11 +123,12 @@ QString AppSettings::toJsonText() const {
 
 AppSettings AppSettings::fromJson(const json &o) {
     if (!o.is_object())
-        throw FormatError(QStringLiteral("Settings must be a JSON object"));
+        throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Settings must be a JSON object")));
     AppSettings s;
     const auto dir = o.find("dataDirectory");
     if (dir == o.end() || !dir->is_string())
-        typeFailure("dataDirectory", "a string");
+        typeFailure("dataDirectory",
+                    QT_TRANSLATE_NOOP("Errors", "Settings key \"%1\" must be a string"));
     s.dataDirectory = QString::fromStdString(dir->get<std::string>());
     s.isDarkTheme = readBool(o, "isDarkTheme", false);
     if (const json *minutes = valueOf(o, "lockTimeoutMinutes"))
@@ -144,7 +147,7 @@ AppSettings AppSettings::fromJson(const json &o) {
 
 AppSettings AppSettings::fromJsonKeepingWhatReads(const json &o) {
     if (!o.is_object())
-        throw FormatError(QStringLiteral("Settings must be a JSON object"));
+        throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Settings must be a JSON object")));
     try {
         return fromJson(o);
     } catch (const FormatError &) {

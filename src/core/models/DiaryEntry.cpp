@@ -42,11 +42,12 @@ QDateTime requireDate(const QVariantMap &row, const char *key) {
     const QVariant v = row.value(QLatin1String(key));
     if (!isString(v))
         throw FormatError(
-            QStringLiteral("Column \"%1\" is not a date-time text").arg(QLatin1String(key)));
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Column \"%1\" is not a date-time text"),
+                      {QString::fromLatin1(key)}));
     const QDateTime dt = Day::parseIso(v.toString());
     if (!dt.isValid())
-        throw FormatError(QStringLiteral("Invalid date-time in \"%1\": %2")
-                              .arg(QLatin1String(key), v.toString()));
+        throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Invalid date-time in \"%1\": %2"),
+                                    {QString::fromLatin1(key), v.toString()}));
     return dt;
 }
 
@@ -72,7 +73,8 @@ DiaryEntry DiaryEntry::fromMap(const QVariantMap &row) {
     const QVariant idValue = row.value(QStringLiteral("id"));
     if (!isNull(idValue)) {
         if (!isInteger(idValue))
-            throw FormatError(QStringLiteral("Column \"id\" is not an integer"));
+            throw FormatError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Column \"id\" is not an integer")));
         id = idValue.toLongLong();
     }
     const QDateTime date = requireDate(row, "date");
@@ -81,7 +83,8 @@ DiaryEntry DiaryEntry::fromMap(const QVariantMap &row) {
     const QVariant titleValue = row.value(QStringLiteral("title"));
     if (!isNull(titleValue)) {
         if (!isString(titleValue))
-            throw FormatError(QStringLiteral("Column \"title\" is not a text"));
+            throw FormatError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Column \"title\" is not a text")));
         title = titleValue.toString();
     }
     return DiaryEntry(id, date, title, row.value(QStringLiteral("content")),

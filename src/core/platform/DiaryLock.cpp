@@ -41,18 +41,20 @@ QByteArray bootTag(const QString &databasePath) {
 
 [[noreturn]] void refuse() {
     PLOG() << "The diary file is locked by another process";
-    throw StorageError(QStringLiteral("This diary is open in another Pennory window."));
+    throw StorageError(
+        ErrorText(QT_TRANSLATE_NOOP("Errors", "This diary is open in another Pennory window.")));
 }
 
 [[noreturn]] void cannotMake(int error) {
     if (error == EACCES || error == EPERM || error == EROFS) {
         PLOG() << "The diary's lock file cannot be made: no permission";
-        throw StorageError(QStringLiteral(
-            "The diary cannot be opened for writing: its folder does not allow changes."));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
+            "Errors",
+            "The diary cannot be opened for writing: its folder does not allow changes.")));
     }
     PLOG() << "The diary's lock file cannot be made (error " << error << ")";
-    throw StorageError(QStringLiteral("The diary cannot be opened: its lock file could not "
-                                      "be made."));
+    throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
+        "Errors", "The diary cannot be opened: its lock file could not be made.")));
 }
 
 QByteArray readAll(int fd) {
@@ -91,7 +93,8 @@ bool recordShowsALiveHolder(const QByteArray &record, const QString &databasePat
 }
 
 bool sameFile(int fd, const QByteArray &path) {
-    struct stat opened{}, named{};
+    struct stat opened {
+    }, named{};
     return ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
@@ -109,8 +112,8 @@ QString DiaryLock::lockPathFor(const QString &databasePath) {
 }
 
 QByteArray DiaryLock::holderRecord() const {
-    return QByteArray::number(qint64(::getpid())) + '\n' + kApp + '\n' +
-           machineTag(_databasePath) + '\n' + bootTag(_databasePath) + '\n';
+    return QByteArray::number(qint64(::getpid())) + '\n' + kApp + '\n' + machineTag(_databasePath) +
+           '\n' + bootTag(_databasePath) + '\n';
 }
 
 void DiaryLock::acquire() {

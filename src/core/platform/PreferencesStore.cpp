@@ -116,9 +116,10 @@ void PreferencesStore::load() {
     const QString aside = _filePath + QStringLiteral(".damaged-") +
                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (!QFile::rename(_filePath, aside))
-        throw StorageError(
-            QStringLiteral("The preferences file %1 is damaged (%2) and could not be moved aside")
-                .arg(_filePath, problem));
+        throw StorageError(ErrorText(
+            QT_TRANSLATE_NOOP(
+                "Errors", "The preferences file %1 is damaged (%2) and could not be moved aside"),
+            {_filePath, problem}));
     PLOG() << "Preferences file damaged (" << problem << "); kept aside as " << aside;
     _damagedFileKeptAs = aside;
     _values.clear();
@@ -137,7 +138,7 @@ void PreferencesStore::removeDamagedCopies() {
     }
     _damagedFileKeptAs.clear();
     if (!failed.isEmpty())
-        throw StorageError(QStringLiteral("Cannot remove %1").arg(failed));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot remove %1"), {failed}));
 }
 
 bool PreferencesStore::contains(const QString &key) const {
@@ -150,7 +151,8 @@ std::optional<QString> PreferencesStore::getString(const QString &key) const {
         return std::nullopt;
     if (const auto *s = std::get_if<QString>(&it->second))
         return *s;
-    throw FormatError(QStringLiteral("Preference \"%1\" is not a string").arg(key));
+    throw FormatError(
+        ErrorText(QT_TRANSLATE_NOOP("Errors", "Preference \"%1\" is not a string"), {key}));
 }
 
 std::optional<bool> PreferencesStore::getBool(const QString &key) const {
@@ -159,7 +161,8 @@ std::optional<bool> PreferencesStore::getBool(const QString &key) const {
         return std::nullopt;
     if (const auto *b = std::get_if<bool>(&it->second))
         return *b;
-    throw FormatError(QStringLiteral("Preference \"%1\" is not a bool").arg(key));
+    throw FormatError(
+        ErrorText(QT_TRANSLATE_NOOP("Errors", "Preference \"%1\" is not a bool"), {key}));
 }
 
 void PreferencesStore::setString(const QString &key, const QString &value) {
@@ -191,7 +194,8 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
     const QString dirPath = info.absolutePath();
     if (!QDir(dirPath).exists()) {
         if (!QDir().mkpath(dirPath))
-            throw StorageError(QStringLiteral("Cannot create the folder %1").arg(dirPath));
+            throw StorageError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot create the folder %1"), {dirPath}));
         QFile::setPermissions(dirPath, kOwnerOnlyDir);
     }
 
@@ -208,21 +212,23 @@ void PreferencesStore::persist(const std::map<QString, Value> &values) {
     // another thread may be creating a file at the same moment.
     QSaveFile file(_filePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw StorageError(
-            QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot write %1: %2"),
+                                     {_filePath, file.errorString()}));
     if (!file.setPermissions(kOwnerOnlyFile)) {
         file.cancelWriting();
-        throw StorageError(QStringLiteral("Cannot make %1 private to its owner").arg(_filePath));
+        throw StorageError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "Cannot make %1 private to its owner"), {_filePath}));
     }
     if (file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush() ||
         ::fsync(file.handle()) != 0) {
         const QString why = file.errorString();
         file.cancelWriting();
-        throw StorageError(QStringLiteral("Cannot write %1: %2").arg(_filePath, why));
+        throw StorageError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot write %1: %2"), {_filePath, why}));
     }
     if (!file.commit())
-        throw StorageError(
-            QStringLiteral("Cannot write %1: %2").arg(_filePath, file.errorString()));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot write %1: %2"),
+                                     {_filePath, file.errorString()}));
     // The rename is durable only once the folder's entry is on disk too.
     syncFolder(dirPath);
 }

@@ -23,7 +23,8 @@ public:
     public:
         UnreadableFile(const QString &path, const QString &reason)
             : StorageError(
-                  QStringLiteral("Cannot read the preferences file %1: %2").arg(path, reason)),
+                  ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot read the preferences file %1: %2"),
+                            {path, reason})),
               _reason(reason) {}
         const QString &reason() const { return _reason; }
 

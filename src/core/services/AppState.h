@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Error.h"
 #include "models/AppSettings.h"
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
@@ -179,9 +180,14 @@ public:
     // its steps ran): the shell shows it over whatever screen is shown then.
     void reportError(const QString &message) { emit errorReported(message); }
 
+    // Why the last save failed, as the core raised it (translatable; saveFailed() gave it in
+    // the display language).
+    const ErrorText &lastSaveFailure() const { return _lastSaveFailure; }
+
 signals:
     void changed();
-    // A save could not be stored; the text stays in memory.
+    // A save could not be stored; the text stays in memory. The message is in the display
+    // language.
     void saveFailed(const QString &message);
     void errorReported(const QString &message);
 
@@ -254,4 +260,5 @@ private:
     QHash<qint64, DiaryEntry> _preloaded;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
     QList<QFuture<void>> _workers;
+    ErrorText _lastSaveFailure;
 };

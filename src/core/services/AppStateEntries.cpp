@@ -4,8 +4,8 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "l10n/AppLocalizations.h"
 #include "content/ContentDocument.h"
+#include "l10n/AppLocalizations.h"
 #include "models/Day.h"
 #include "services/Clock.h"
 #include "services/DatabaseService.h"
@@ -208,9 +208,9 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
         }
         _currentChanged = false;
     } catch (const std::exception &e) {
-        const QString message = errorText(e);
-        PLOG() << "Saving failed: " << message;
-        emit saveFailed(message);
+        _lastSaveFailure = errorTextOf(e);
+        PLOG() << "Saving failed: " << _lastSaveFailure.english();
+        emit saveFailed(l10n().text(_lastSaveFailure));
         return SaveResult::Failed;
     }
     if (!silent)
@@ -258,8 +258,9 @@ bool AppState::deleteCurrentEntry() {
     try {
         DatabaseService::deleteEntry(id);
     } catch (const std::exception &e) {
-        PLOG() << "Deleting entry " << id << " failed: " << errorText(e);
-        emit saveFailed(errorText(e));
+        _lastSaveFailure = errorTextOf(e);
+        PLOG() << "Deleting entry " << id << " failed: " << _lastSaveFailure.english();
+        emit saveFailed(l10n().text(_lastSaveFailure));
         return false;
     }
     removeStored(id, date.date());

@@ -26,8 +26,9 @@ QString AppState::_maskPassword(const std::optional<QString> &password) {
 }
 
 namespace {
-PennoryError cannotOpen(const QString &reason) {
-    return PennoryError(QStringLiteral("Could not open the diary: ") + reason);
+PennoryError cannotOpen(const ErrorText &reason) {
+    return PennoryError(
+        ErrorText(QT_TRANSLATE_NOOP("Errors", "Could not open the diary: %1"), {reason}));
 }
 } // namespace
 
@@ -48,7 +49,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         path = DatabaseService::preparedDatabasePath();
     } catch (const std::exception &e) {
         PLOG() << "Could not open the diary: " << errorText(e);
-        return Futures::failed<bool>(cannotOpen(errorText(e)));
+        return Futures::failed<bool>(cannotOpen(errorTextOf(e)));
     }
 
     // The key work and reading the whole diary both take long enough to freeze the window:
@@ -157,7 +158,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
               })
         .onFailed(this, [](const std::exception &e) -> bool {
             PLOG() << "Could not open the diary: " << errorText(e);
-            throw cannotOpen(errorText(e));
+            throw cannotOpen(errorTextOf(e));
         });
 }
 
@@ -239,20 +240,21 @@ QFuture<void> AppState::setPassword(const QString &password) {
         // not needed and no store is left that no password opens.
         openKey = DatabaseService::currentMasterKey();
         if (!openKey)
-            return Futures::failed<void>(
-                PennoryError(QStringLiteral("The diary is locked; unlock it first.")));
+            return Futures::failed<void>(PennoryError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first."))));
     } else if (DatabaseService::folderHoldsEncipheredDiary(
                    QFileInfo(DatabaseService::_getDatabasePath()).absolutePath())) {
         // A new key beside entries enciphered under another would hide them for good.
-        return Futures::failed<void>(StorageError(QStringLiteral(
-            "This folder holds a diary locked with another key; choose another folder.")));
+        return Futures::failed<void>(StorageError(ErrorText(QT_TRANSLATE_NOOP(
+            "Errors",
+            "This folder holds a diary locked with another key; choose another folder."))));
     }
     const bool completesSetup = !record;
     const KdfParams params = PasswordVault::defaultParams();
     auto pending = std::make_shared<PendingKeyWork>();
     Futures::Gate gate;
-    pending->work =
-        gate.run([password, openKey, params] { return PasswordVault::create(password, openKey, params); });
+    pending->work = gate.run(
+        [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
     // Committing is one step that either the continuation or the shutdown runs, whichever
     // comes first: a close during setup's key work must not leave settings without a key.
     pending->commit = [password, completesSetup](const PasswordVault::Created &created) {

@@ -8,8 +8,8 @@
 #include "services/Futures.h"
 #include "services/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/StoreFirst.h"
 #include "services/Sqlite.h"
+#include "services/StoreFirst.h"
 #include "utils/MasterKeyManager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -40,13 +40,14 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
         old = PasswordVault::readSecrets();
         oldKey = DatabaseService::currentMasterKey();
         if (!old.passwordRecord || !old.wrappedKey || !oldKey)
-            throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
+            throw PennoryError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first.")));
         // What was typed is stored under the key it was opened with before anything moves:
         // the rewrite below then carries it over with everything else.
         storeOpenEntryFirst(*this);
         path = DatabaseService::preparedDatabasePath();
     } catch (const std::exception &e) {
-        return Futures::failed<void>(PennoryError(errorText(e)));
+        return Futures::failed<void>(PennoryError(errorTextOf(e)));
     }
 
     const bool tagsRequired = SettingsService::rowsTagged();
@@ -58,16 +59,16 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                 this, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
     };
     Futures::Gate gate;
-    return gate.run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
-               Prepared prepared;
-               prepared.created = PasswordVault::create(password, std::nullopt, params);
-               prepared.previousWrappedKey =
-                   MasterKeyManager::wrapMasterKey(oldKey, password, params);
-               prepared.db = std::make_shared<SqliteDatabase>(path);
-               DatabaseService::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey,
-                                          tagsRequired, report);
-               return prepared;
-           })
+    return gate
+        .run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
+            Prepared prepared;
+            prepared.created = PasswordVault::create(password, std::nullopt, params);
+            prepared.previousWrappedKey = MasterKeyManager::wrapMasterKey(oldKey, password, params);
+            prepared.db = std::make_shared<SqliteDatabase>(path);
+            DatabaseService::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey,
+                                       tagsRequired, report);
+            return prepared;
+        })
         .then(this,
               [password, old](Prepared prepared) {
                   // The new key is stored before the rows under it are committed: should the

@@ -21,7 +21,7 @@ QFuture<bool> AppState::checkCurrentPassword(const QString &password) const {
     try {
         record = SettingsService::getPasswordRecord();
     } catch (const std::exception &e) {
-        return Futures::failed<bool>(PennoryError(errorText(e)));
+        return Futures::failed<bool>(PennoryError(errorTextOf(e)));
     }
     if (!record || password.isEmpty())
         return Futures::finished(false);
@@ -56,7 +56,8 @@ FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &
         // failure to report, not a verdict on the diary.
         QFile probe(file);
         if (!probe.open(QIODevice::ReadOnly))
-            throw StorageError(QStringLiteral("Cannot read %1: %2").arg(file, probe.errorString()));
+            throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot read %1: %2"),
+                                         {file, probe.errorString()}));
     }
     try {
         read.diary = DiaryLoader::load(file, key, openDay, tags);
@@ -80,10 +81,11 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     QString currentFile;
     try {
         if (target.isEmpty())
-            throw PennoryError(QStringLiteral("No folder was given."));
+            throw PennoryError(ErrorText(QT_TRANSLATE_NOOP("Errors", "No folder was given.")));
         key = DatabaseService::currentMasterKey();
         if (!key)
-            throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
+            throw PennoryError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first.")));
         currentFile = QFileInfo(DatabaseService::_getDatabasePath()).absoluteFilePath();
         if (diaryFileIn(target) == currentFile) {
             // The diary already open: only the way the setting names its folder may change.
@@ -92,7 +94,7 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
             return Futures::finished(FolderChange::Switched);
         }
     } catch (const std::exception &e) {
-        return Futures::failed<FolderChange>(PennoryError(errorText(e)));
+        return Futures::failed<FolderChange>(PennoryError(errorTextOf(e)));
     }
 
     // What was typed belongs to the diary it was opened from: stored there before anything
@@ -119,8 +121,8 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
                   // A lock while the folder was read let go of the diary: what was read with
                   // the key must not come back behind it.
                   if (_isLocked)
-                      throw PennoryError(
-                          QStringLiteral("The diary was locked before the folder was read."));
+                      throw PennoryError(ErrorText(QT_TRANSLATE_NOOP(
+                          "Errors", "The diary was locked before the folder was read.")));
                   switch (read.verdict) {
                   case FolderChange::LockedWithAnotherKey:
                       PLOG() << "Refused the folder: its diary is locked with another key";
@@ -136,7 +138,7 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
               })
         .onFailed(this, [this](const std::exception &e) -> FolderChange {
             setChangingFolder(false);
-            throw PennoryError(errorText(e));
+            throw PennoryError(errorTextOf(e));
         });
 }
 
@@ -148,7 +150,8 @@ void AppState::setChangingFolder(bool changing) {
 void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result loaded) {
     // Anything typed while the folder was read still belongs to the diary it was opened from.
     if (_currentEntry && _currentChanged && saveBeforeNavigation() == SaveResult::Failed)
-        throw StorageError(QStringLiteral("The open entry could not be saved."));
+        throw StorageError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The open entry could not be saved.")));
     const AppSettings before = _settings;
     try {
         updateSettings(_settings.copyWith({.dataDirectory = folder}));

@@ -107,8 +107,8 @@ void _ensureMasterKey() {
     if (state().masterKey)
         return;
     if (SettingsService::hasPasswordRecord())
-        throw StorageError(QStringLiteral(
-            "The diary is locked: its key is not available, so nothing was written."));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
+            "Errors", "The diary is locked: its key is not available, so nothing was written.")));
 }
 
 // A value that fails to decipher but does not have an enciphered form is plain text written
@@ -229,7 +229,8 @@ QString DatabaseService::_getDatabasePath() {
                 break;
         }
         if (!QDir().mkpath(dir.absolutePath()))
-            throw StorageError(QStringLiteral("Cannot create the folder %1").arg(folder));
+            throw StorageError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot create the folder %1"), {folder}));
         for (const QString &made : missing)
             QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ExeOwner);

@@ -36,7 +36,8 @@ void syncFile(const QString &path) {
         const QString why = systemError();
         if (fd >= 0)
             ::close(fd);
-        throw StorageError(QStringLiteral("Cannot flush %1: %2").arg(path, why));
+        throw StorageError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot flush %1: %2"), {path, why}));
     }
     ::close(fd);
 }
@@ -111,8 +112,8 @@ std::map<QString, qint64> sequencesOf(SqliteDatabase &from) {
 }
 
 void raiseSequence(SqliteDatabase &to, const QString &table, qint64 atLeast) {
-    auto update = to.prepare(
-        QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"));
+    auto update =
+        to.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = ?"));
     update.bind(1, atLeast).bind(2, table);
     update.step();
     if (to.changes() == 0) {
@@ -129,9 +130,9 @@ void build(const QString &damaged, const QString &fresh, const QList<qint64> &id
     SqliteDatabase from(damaged, SqliteDatabase::Mode::ReadOnly);
     SqliteDatabase to(fresh);
     to.exec(QStringLiteral("BEGIN"));
-    auto schema = from.prepare(QStringLiteral(
-        "SELECT type, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
-        "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
+    auto schema =
+        from.prepare(QStringLiteral("SELECT type, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
+                                    "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
     while (schema.step()) {
         const QString type = schema.value(0).toString();
         const QString sql = schema.value(1).toString();
@@ -150,7 +151,8 @@ void build(const QString &damaged, const QString &fresh, const QList<qint64> &id
         // These rows were read a moment ago; one that no longer reads means the file is still
         // changing, and the new file would not hold what the person was shown.
         if (!read.step())
-            throw StorageError(QStringLiteral("A row that was read is gone from the file"));
+            throw StorageError(ErrorText(
+                QT_TRANSLATE_NOOP("Errors", "A row that was read is gone from the file")));
         write.reset();
         for (int c = 0; c < read.columnCount(); ++c)
             write.bindColumn(c + 1, read, c);
@@ -171,7 +173,8 @@ void build(const QString &damaged, const QString &fresh, const QList<qint64> &id
 QString DiarySalvage::keepCopy(const QString &path) {
     const int source = ::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0)
-        throw StorageError(QStringLiteral("Cannot read %1: %2").arg(path, systemError()));
+        throw StorageError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot read %1: %2"), {path, systemError()}));
     const QString base = path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
@@ -183,7 +186,8 @@ QString DiarySalvage::keepCopy(const QString &path) {
         if (target < 0) {
             const QString why = systemError();
             ::close(source);
-            throw StorageError(QStringLiteral("Cannot make the copy %1: %2").arg(copy, why));
+            throw StorageError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot make the copy %1: %2"), {copy, why}));
         }
         const bool copied = copyAll(source, target) && ::fsync(target) == 0;
         const QString why = systemError();
@@ -191,14 +195,16 @@ QString DiarySalvage::keepCopy(const QString &path) {
         ::close(source);
         if (!copied) {
             QFile::remove(copy);
-            throw StorageError(QStringLiteral("Cannot make the copy %1: %2").arg(copy, why));
+            throw StorageError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot make the copy %1: %2"), {copy, why}));
         }
         syncFolderOf(copy);
         PLOG() << "The damaged diary file was kept as " << copy;
         return copy;
     }
     ::close(source);
-    throw StorageError(QStringLiteral("Cannot make a copy of %1: too many copies kept").arg(path));
+    throw StorageError(ErrorText(
+        QT_TRANSLATE_NOOP("Errors", "Cannot make a copy of %1: too many copies kept"), {path}));
 }
 
 void DiarySalvage::rebuild(const QString &path, const QList<qint64> &ids, qint64 highestId) {
@@ -212,8 +218,9 @@ void DiarySalvage::rebuild(const QString &path, const QList<qint64> &ids, qint64
         build(path, fresh, ids, highestId);
         syncFile(fresh);
         if (::rename(fresh.toUtf8().constData(), path.toUtf8().constData()) != 0)
-            throw StorageError(QStringLiteral("Cannot put the rebuilt diary in place of %1: %2")
-                                   .arg(path, systemError()));
+            throw StorageError(ErrorText(
+                QT_TRANSLATE_NOOP("Errors", "Cannot put the rebuilt diary in place of %1: %2"),
+                {path, systemError()}));
     } catch (...) {
         removeFresh();
         throw;
@@ -225,13 +232,14 @@ void DiarySalvage::rebuild(const QString &path, const QList<qint64> &ids, qint64
 void DiarySalvage::removeKeptCopies(const QString &path) {
     const QFileInfo info(path);
     QDir folder(info.absolutePath());
-    const QStringList kept = folder.entryList(
-        {info.fileName() + QStringLiteral(".damaged-*"), info.fileName() + QStringLiteral(".rebuilding*")},
-        QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList kept =
+        folder.entryList({info.fileName() + QStringLiteral(".damaged-*"),
+                          info.fileName() + QStringLiteral(".rebuilding*")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     QString failed;
     for (const QString &name : kept)
         if (!folder.remove(name) && failed.isEmpty())
             failed = folder.absoluteFilePath(name);
     if (!failed.isEmpty())
-        throw StorageError(QStringLiteral("Cannot remove %1").arg(failed));
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot remove %1"), {failed}));
 }

@@ -24,7 +24,8 @@ SqliteDatabase::SqliteDatabase(const QString &path, Mode mode) : _path(path) {
             _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(_db);
         _db = nullptr;
-        throw StorageError(QStringLiteral("Cannot open database %1: %2").arg(path, why));
+        throw StorageError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot open database %1: %2"), {path, why}));
     }
     sqlite3_busy_timeout(_db, 2000);
 }
@@ -34,8 +35,10 @@ SqliteDatabase::~SqliteDatabase() {
         sqlite3_close_v2(_db);
 }
 
-void SqliteDatabase::fail(const QString &what) const {
-    const QString text = QStringLiteral("%1: %2").arg(what, QString::fromUtf8(sqlite3_errmsg(_db)));
+void SqliteDatabase::fail(const ErrorText &what) const {
+    // SQLite's own message is English in every language.
+    const ErrorText text(QT_TRANSLATE_NOOP("Errors", "%1: %2"),
+                         {what, QString::fromUtf8(sqlite3_errmsg(_db))});
     const int code = sqlite3_errcode(_db) & 0xff;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
         throw DatabaseDamaged(text);
@@ -48,7 +51,7 @@ void SqliteDatabase::exec(const QString &sql) {
     if (rc != SQLITE_OK) {
         const QString why = QString::fromUtf8(error ? error : "unknown error");
         sqlite3_free(error);
-        const QString text = QStringLiteral("Database statement failed: %1").arg(why);
+        const ErrorText text(QT_TRANSLATE_NOOP("Errors", "Database statement failed: %1"), {why});
         if ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB)
             throw DatabaseDamaged(text);
         throw StorageError(text);
@@ -59,7 +62,7 @@ SqliteStatement SqliteDatabase::prepare(const QString &sql) {
     sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     if (sqlite3_prepare_v2(_db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
-        fail(QStringLiteral("Cannot prepare statement"));
+        fail(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot prepare statement")));
     return SqliteStatement(*this, stmt);
 }
 
@@ -106,13 +109,15 @@ SqliteStatement &SqliteStatement::bind(int index, const QVariant &value) {
         rc = sqlite3_bind_text(_stmt, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
     }
     if (rc != SQLITE_OK)
-        _db->fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+        _db->fail(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot bind parameter %1"),
+                            {QString::number(index)}));
     return *this;
 }
 
 SqliteStatement &SqliteStatement::bindColumn(int index, const SqliteStatement &from, int column) {
     if (sqlite3_bind_value(_stmt, index, sqlite3_column_value(from._stmt, column)) != SQLITE_OK)
-        _db->fail(QStringLiteral("Cannot bind parameter %1").arg(index));
+        _db->fail(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot bind parameter %1"),
+                            {QString::number(index)}));
     return *this;
 }
 
@@ -122,7 +127,7 @@ bool SqliteStatement::step() {
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    _db->fail(QStringLiteral("Database statement failed"));
+    _db->fail(ErrorText(QT_TRANSLATE_NOOP("Errors", "Database statement failed")));
 }
 
 void SqliteStatement::reset() {

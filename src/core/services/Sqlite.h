@@ -44,7 +44,7 @@ public:
 
 private:
     friend class SqliteStatement;
-    [[noreturn]] void fail(const QString &what) const;
+    [[noreturn]] void fail(const ErrorText &what) const;
     sqlite3 *_db = nullptr;
     QString _path;
 };

@@ -107,7 +107,7 @@ QByteArray decodeOrThrow(QStringView text) {
     bool ok = false;
     QByteArray out = decode(text, &ok);
     if (!ok)
-        throw FormatError(QStringLiteral("The text is not valid Base64."));
+        throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "The text is not valid Base64.")));
     return out;
 }
 

@@ -19,7 +19,7 @@ constexpr qsizetype kMinLegacyLength = 33;
 
 QString decryptCurrentForm(const QString &text, qsizetype colon, const SecureBytes &key) {
     if (text.indexOf(kSeparator, colon + 1) >= 0)
-        throw FormatError(QStringLiteral("Invalid encrypted data format"));
+        throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Invalid encrypted data format")));
     const QStringView view(text);
     const QByteArray iv = Base64::decodeOrThrow(view.first(colon));
     const QByteArray ciphertext = Base64::decodeOrThrow(view.sliced(colon + 1));
@@ -46,7 +46,8 @@ QString DataEncryption::decryptData(const QString &text, const SecureBytes &key)
         } catch (const std::exception &e) {
             // Only the length: a value that fails here may well be plain text after all.
             PLOG() << "Encrypted data length: " << text.size();
-            throw CryptoError(QStringLiteral("Failed to decrypt data: ") + errorText(e));
+            throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Failed to decrypt data: %1"),
+                                        {errorTextOf(e)}));
         }
     }
     // No ":": either the legacy form or plain text written before fields were enciphered.
@@ -87,7 +88,8 @@ bool DataEncryption::isEncrypted(const QString &text) {
 QByteArray DataEncryption::_generateRandomIV() {
     QByteArray iv(TextCipher::kIvSize, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char *>(iv.data()), static_cast<int>(iv.size())) != 1)
-        throw CryptoError(QStringLiteral("The random source failed to produce an IV."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The random source failed to produce an IV.")));
     return iv;
 }
 
@@ -96,6 +98,6 @@ QByteArray DataEncryption::_getLegacyIV() {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(phrase, std::strlen(phrase), digest, &length, EVP_sha256(), nullptr) != 1)
-        throw CryptoError(QStringLiteral("SHA-256 failed."));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "SHA-256 failed.")));
     return QByteArray(reinterpret_cast<const char *>(digest), TextCipher::kIvSize);
 }

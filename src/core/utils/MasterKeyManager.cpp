@@ -19,14 +19,16 @@ constexpr QLatin1StringView kRecordPrefix("$argon2");
 constexpr qsizetype kWrappedCiphertextSize = 48; // 44 Base64 characters, padded
 constexpr qsizetype kSha256Size = 32;
 
-QString wrongPasswordMessage() {
-    return QStringLiteral("The password does not open the stored master key.");
+ErrorText wrongPasswordMessage() {
+    return ErrorText(
+        QT_TRANSLATE_NOOP("Errors", "The password does not open the stored master key."));
 }
 
 void ensureSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw CryptoError(QStringLiteral("The cryptography library could not be initialised."));
+        throw CryptoError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "The cryptography library could not be initialised.")));
 }
 
 // A QByteArray that is wiped when it goes out of scope, for passwords and plaintexts that must
@@ -53,7 +55,8 @@ SecureBytes argon2id(const QString &password, QByteArrayView salt, const KdfPara
                       reinterpret_cast<const unsigned char *>(salt.data()), params.opsLimit,
                       static_cast<size_t>(params.memLimitKiB) * 1024,
                       crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw CryptoError(QStringLiteral("Key derivation failed (not enough memory?)."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Key derivation failed (not enough memory?).")));
     return out;
 }
 
@@ -69,13 +72,13 @@ public:
         static EVP_MD *const md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
         _md = md;
         if (!_ctx || !_md)
-            throw CryptoError(QStringLiteral("SHA-256 is not available."));
+            throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "SHA-256 is not available.")));
     }
     void digest(const void *data, size_t size, unsigned char *out) {
         if (EVP_DigestInit_ex2(_ctx.get(), _md, nullptr) != 1 ||
             EVP_DigestUpdate(_ctx.get(), data, size) != 1 ||
             EVP_DigestFinal_ex(_ctx.get(), out, nullptr) != 1)
-            throw CryptoError(QStringLiteral("SHA-256 failed."));
+            throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "SHA-256 failed.")));
     }
 
 private:
@@ -115,14 +118,16 @@ SecureBytes decipherKey(QByteArrayView ciphertext, QByteArrayView wrapKey, QByte
     if (!ok)
         throw CryptoError(wrongPasswordMessage());
     if (raw.bytes.size() != MasterKeyManager::kMasterKeySize)
-        throw CryptoError(QStringLiteral("The stored master key opens to %1 bytes instead of %2.")
-                              .arg(raw.bytes.size())
-                              .arg(MasterKeyManager::kMasterKeySize));
+        throw CryptoError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "The stored master key opens to %1 bytes instead of %2."),
+            {QString::number(raw.bytes.size()),
+             QString::number(MasterKeyManager::kMasterKeySize)}));
     return SecureBytes(raw.bytes);
 }
 
 FormatError malformedForm() {
-    return FormatError(QStringLiteral("The stored master key is damaged or of an unknown form."));
+    return FormatError(ErrorText(
+        QT_TRANSLATE_NOOP("Errors", "The stored master key is damaged or of an unknown form.")));
 }
 
 // A decimal number as written by wrapMasterKey: digits only, no sign, no leading zero.
@@ -166,8 +171,9 @@ KdfParams parseKdfParams(QStringView text) {
     if (!cost)
         throw malformedForm();
     if (!costInBounds(*cost))
-        throw FormatError(QStringLiteral("The stored master key uses unsupported parameters (%1).")
-                              .arg(costText(*cost)));
+        throw FormatError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "The stored master key uses unsupported parameters (%1)."),
+            {costText(*cost)}));
     return KdfParams{cost->t, cost->m};
 }
 
@@ -209,11 +215,13 @@ void requireRecordParamsInBounds(const QString &record) {
     const std::optional<Cost> cost =
         parts.size() >= 5 && i < parts.size() ? parseCost(parts[i]) : std::nullopt;
     if (!cost)
-        throw FormatError(QStringLiteral("The stored password record is damaged."));
-    if (!costInBounds(*cost))
         throw FormatError(
-            QStringLiteral("The stored password record asks for an unsupported cost (%1).")
-                .arg(costText(*cost)));
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The stored password record is damaged.")));
+    if (!costInBounds(*cost))
+        throw FormatError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors",
+                              "The stored password record asks for an unsupported cost (%1)."),
+            {costText(*cost)}));
 }
 
 // Equal lengths are compared in constant time; a different length says only that.
@@ -256,11 +264,12 @@ QString MasterKeyManager::wrapLegacy(const SecureBytes &key, const QString &pass
 QString MasterKeyManager::wrapMasterKey(const SecureBytes &key, const QString &password,
                                         KdfParams params) {
     if (key.size() != kMasterKeySize)
-        throw CryptoError(QStringLiteral("A master key must be %1 bytes.").arg(kMasterKeySize));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "A master key must be %1 bytes."),
+                                    {QString::number(kMasterKeySize)}));
     if (!kdfParamsInBounds(params))
-        throw CryptoError(QStringLiteral("Key derivation parameters out of bounds (m=%1, t=%2).")
-                              .arg(params.memLimitKiB)
-                              .arg(params.opsLimit));
+        throw CryptoError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "Key derivation parameters out of bounds (m=%1, t=%2)."),
+            {QString::number(params.memLimitKiB), QString::number(params.opsLimit)}));
     ensureSodium();
     QByteArray salt(kSaltSize, Qt::Uninitialized);
     randombytes_buf(salt.data(), static_cast<size_t>(salt.size()));
@@ -277,7 +286,8 @@ QString MasterKeyManager::wrapMasterKey(const SecureBytes &key, const QString &p
 
 SecureBytes MasterKeyManager::unwrapMasterKey(const QString &stored, const QString &password) {
     if (stored.isEmpty())
-        throw FormatError(QStringLiteral("No wrapped master key was given."));
+        throw FormatError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "No wrapped master key was given.")));
     if (stored.startsWith(kFormPrefix))
         return unwrapArgon2(stored, password);
     return unwrapLegacy(stored, password);
@@ -291,10 +301,11 @@ QString MasterKeyManager::hashPassword(const QString &password, KdfParams params
     ensureSodium();
     const WipedBytes utf8{password.toUtf8()};
     char record[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(
-            record, utf8.bytes.constData(), static_cast<unsigned long long>(utf8.bytes.size()),
-            params.opsLimit, size_t(params.memLimitKiB) * 1024) != 0)
-        throw CryptoError(QStringLiteral("The password could not be hashed (not enough memory?)."));
+    if (crypto_pwhash_str(record, utf8.bytes.constData(),
+                          static_cast<unsigned long long>(utf8.bytes.size()), params.opsLimit,
+                          size_t(params.memLimitKiB) * 1024) != 0)
+        throw CryptoError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "The password could not be hashed (not enough memory?).")));
     return QString::fromLatin1(record);
 }
 

@@ -14,7 +14,7 @@ namespace {
 SecureBytes sha256(const char *phrase) {
     SecureBytes digest(32);
     if (EVP_Digest(phrase, std::strlen(phrase), digest.data(), nullptr, EVP_sha256(), nullptr) != 1)
-        throw CryptoError(QStringLiteral("SHA-256 failed."));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "SHA-256 failed.")));
     return digest;
 }
 

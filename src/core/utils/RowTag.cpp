@@ -17,7 +17,7 @@ constexpr char kInfo[] = "pennory row tag v1";
 EVP_MAC *hmac() {
     static EVP_MAC *const mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
     if (!mac)
-        throw CryptoError(QStringLiteral("HMAC is not available."));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "HMAC is not available.")));
     return mac;
 }
 
@@ -38,7 +38,7 @@ SecureBytes RowTag::deriveKey(const SecureBytes &masterKey) {
     EVP_KDF_CTX *ctx = kdf ? EVP_KDF_CTX_new(kdf) : nullptr;
     EVP_KDF_free(kdf);
     if (!ctx)
-        throw CryptoError(QStringLiteral("HKDF is not available."));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "HKDF is not available.")));
     char digest[] = "SHA256";
     OSSL_PARAM params[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
@@ -54,13 +54,15 @@ SecureBytes RowTag::deriveKey(const SecureBytes &masterKey) {
                     EVP_KDF_derive(ctx, key.data(), static_cast<size_t>(key.size()), params) == 1;
     EVP_KDF_CTX_free(ctx);
     if (!ok)
-        throw CryptoError(QStringLiteral("The row tag key could not be derived."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The row tag key could not be derived.")));
     return key;
 }
 
 RowTag::RowTag(const SecureBytes &tagKey) : _mac(std::make_unique<Mac>()) {
     if (tagKey.size() != kSize)
-        throw CryptoError(QStringLiteral("A row tag key must be %1 bytes.").arg(kSize));
+        throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "A row tag key must be %1 bytes."),
+                                    {QString::number(kSize)}));
     _mac->ctx = EVP_MAC_CTX_new(hmac());
     char digest[] = "SHA256";
     OSSL_PARAM params[] = {
@@ -70,7 +72,8 @@ RowTag::RowTag(const SecureBytes &tagKey) : _mac(std::make_unique<Mac>()) {
     // Set once here; each tag below starts again from this key without setting it anew.
     if (!_mac->ctx || EVP_MAC_init(_mac->ctx, tagKey.constData(),
                                    static_cast<size_t>(tagKey.size()), params) != 1)
-        throw CryptoError(QStringLiteral("The row tag could not be set up."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The row tag could not be set up.")));
 }
 
 RowTag::~RowTag() = default;
@@ -93,7 +96,8 @@ QByteArray RowTag::compute(const Fields &row) {
     ok = ok && EVP_MAC_final(ctx, reinterpret_cast<unsigned char *>(tag.data()), &written,
                              static_cast<size_t>(tag.size())) == 1;
     if (!ok || written != size_t(kSize))
-        throw CryptoError(QStringLiteral("The row tag could not be computed."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The row tag could not be computed.")));
     return tag;
 }
 

@@ -11,11 +11,12 @@
 
 namespace {
 
-QString lengthFailure() {
-    return QStringLiteral("Input data length must be a multiple of cipher's block size");
+ErrorText lengthFailure() {
+    return ErrorText(
+        QT_TRANSLATE_NOOP("Errors", "Input data length must be a multiple of cipher's block size"));
 }
-QString padFailure() {
-    return QStringLiteral("Invalid or corrupted pad block");
+ErrorText padFailure() {
+    return ErrorText(QT_TRANSLATE_NOOP("Errors", "Invalid or corrupted pad block"));
 }
 
 // Fetched once: an implicit fetch on every init would cost a provider lookup per field, and the
@@ -38,10 +39,12 @@ const EVP_CIPHER *ctrCipher(qsizetype keySize) {
         break;
     default:
         throw CryptoError(
-            QStringLiteral("Cipher key must be 16, 24 or 32 bytes, not %1.").arg(keySize));
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cipher key must be 16, 24 or 32 bytes, not %1."),
+                      {QString::number(keySize)}));
     }
     if (!cipher)
-        throw CryptoError(QStringLiteral("The AES-CTR cipher is not available."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The AES-CTR cipher is not available.")));
     return cipher;
 }
 
@@ -53,13 +56,16 @@ struct CtxDeleter {
 void applyKeystream(char *buffer, qsizetype size, QByteArrayView key, QByteArrayView iv) {
     const EVP_CIPHER *cipher = ctrCipher(key.size());
     if (iv.size() != TextCipher::kIvSize)
-        throw CryptoError(QStringLiteral("Cipher IV must be 16 bytes, not %1.").arg(iv.size()));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "Cipher IV must be 16 bytes, not %1."),
+                      {QString::number(iv.size())}));
     // Freeing the context also cleanses its key schedule.
     std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
     if (!ctx ||
         EVP_EncryptInit_ex2(ctx.get(), cipher, reinterpret_cast<const unsigned char *>(key.data()),
                             reinterpret_cast<const unsigned char *>(iv.data()), nullptr) != 1)
-        throw CryptoError(QStringLiteral("The cipher could not be initialised."));
+        throw CryptoError(
+            ErrorText(QT_TRANSLATE_NOOP("Errors", "The cipher could not be initialised.")));
     auto *bytes = reinterpret_cast<unsigned char *>(buffer);
     qsizetype done = 0;
     while (done < size) {
@@ -67,7 +73,7 @@ void applyKeystream(char *buffer, qsizetype size, QByteArrayView key, QByteArray
         int written = 0;
         if (EVP_EncryptUpdate(ctx.get(), bytes + done, &written, bytes + done, chunk) != 1 ||
             written != chunk)
-            throw CryptoError(QStringLiteral("The cipher failed."));
+            throw CryptoError(ErrorText(QT_TRANSLATE_NOOP("Errors", "The cipher failed.")));
         done += chunk;
     }
 }

@@ -39,6 +39,12 @@ QLabel *wrapped(const QString &text, QWidget *parent) {
     return label;
 }
 
+// Qt's own wording, looked up through QMessageBox's translation context in Qt's translations.
+// Called through this function so that lupdate does not take Qt's texts into the program's own
+// translation files.
+QString qtText(const char *source) {
+    return QMessageBox::tr(source);
+}
 } // namespace
 
 AboutDialog::AboutDialog(const AppLocalizations &l10n, const Info &info, bool dark, QWidget *parent)
@@ -188,37 +194,34 @@ void AboutDialog::setupButtons(QVBoxLayout *column) {
 }
 
 void AboutDialog::showAboutQt(QWidget *parent) {
-    // Qt's own wording, looked up through QMessageBox's translation context.
-    const QString caption =
-        QMessageBox::tr("<h3>About Qt</h3><p>This program uses Qt version %1.</p>")
-            .arg(QString::fromLatin1(qVersion()));
+    const QString caption = qtText("<h3>About Qt</h3><p>This program uses Qt version %1.</p>")
+                                .arg(QString::fromLatin1(qVersion()));
     const QString text =
-        QMessageBox::tr(
-            "<p>Qt is a C++ toolkit for cross-platform application development.</p>"
-            "<p>Qt provides single-source portability across all major desktop operating "
-            "systems. It is also available for embedded Linux and other embedded and mobile "
-            "operating systems.</p>"
-            "<p>Qt is available under multiple licensing options designed to accommodate the "
-            "needs of our various users.</p>"
-            "<p>Qt licensed under our commercial license agreement is appropriate for "
-            "development of proprietary/commercial software where you do not want to share any "
-            "source code with third parties or otherwise cannot comply with the terms of GNU "
-            "(L)GPL.</p>"
-            "<p>Qt licensed under GNU (L)GPL is appropriate for the development of "
-            "Qt&nbsp;applications provided you can comply with the terms and conditions of the "
-            "respective licenses.</p>"
-            "<p>Please see <a href=\"http://%2/\">%2</a> for an overview of Qt licensing.</p>"
-            "<p>Copyright (C) %1 The Qt Company Ltd and other contributors.</p>"
-            "<p>Qt and the Qt logo are trademarks of The Qt Company Ltd.</p>"
-            "<p>Qt is The Qt Company Ltd product developed as an open source project. See <a "
-            "href=\"http://%3/\">%3</a> for more information.</p>")
+        qtText("<p>Qt is a C++ toolkit for cross-platform application development.</p>"
+               "<p>Qt provides single-source portability across all major desktop operating "
+               "systems. It is also available for embedded Linux and other embedded and mobile "
+               "operating systems.</p>"
+               "<p>Qt is available under multiple licensing options designed to accommodate the "
+               "needs of our various users.</p>"
+               "<p>Qt licensed under our commercial license agreement is appropriate for "
+               "development of proprietary/commercial software where you do not want to share any "
+               "source code with third parties or otherwise cannot comply with the terms of GNU "
+               "(L)GPL.</p>"
+               "<p>Qt licensed under GNU (L)GPL is appropriate for the development of "
+               "Qt&nbsp;applications provided you can comply with the terms and conditions of the "
+               "respective licenses.</p>"
+               "<p>Please see <a href=\"http://%2/\">%2</a> for an overview of Qt licensing.</p>"
+               "<p>Copyright (C) %1 The Qt Company Ltd and other contributors.</p>"
+               "<p>Qt and the Qt logo are trademarks of The Qt Company Ltd.</p>"
+               "<p>Qt is The Qt Company Ltd product developed as an open source project. See <a "
+               "href=\"http://%3/\">%3</a> for more information.</p>")
             .arg(QString::fromLatin1(kQtCopyrightYear), QStringLiteral("qt.io/licensing"),
                  QStringLiteral("qt.io"));
     auto *box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("aboutQtDialog"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    box->setWindowTitle(QMessageBox::tr("About Qt"));
+    box->setWindowTitle(qtText("About Qt"));
     box->setText(caption);
     box->setInformativeText(text);
     const QPixmap logo(QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png"));

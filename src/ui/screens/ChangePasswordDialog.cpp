@@ -136,7 +136,7 @@ void ChangePasswordDialog::_changePassword() {
         check = _state.checkCurrentPassword(current);
     } catch (const std::exception &e) {
         setBusy(false);
-        showError(l10n.errorChangingPassword(errorText(e)));
+        showError(l10n.errorChangingPassword(l10n.describe(e)));
         return;
     }
     // The check has its own copy; the field need not hold it any longer.
@@ -155,7 +155,7 @@ void ChangePasswordDialog::onChecked() {
         right = result.resultCount() > 0 && result.result();
     } catch (const std::exception &e) {
         setBusy(false);
-        showError(l10n.errorChangingPassword(errorText(e)));
+        showError(l10n.errorChangingPassword(l10n.describe(e)));
         return;
     }
     if (!right) {
@@ -183,7 +183,7 @@ void ChangePasswordDialog::storeNewPassword() {
         }
     } catch (const std::exception &e) {
         setBusy(false);
-        showError(Ui::l10n(_state).errorChangingPassword(errorText(e)));
+        showError(Ui::l10n(_state).errorChangingPassword(Ui::l10n(_state).describe(e)));
         return;
     }
     _store->setFuture(stored);
@@ -196,7 +196,7 @@ void ChangePasswordDialog::onStored() {
     } catch (const std::exception &e) {
         // Nothing was stored; the typed texts stay for another try.
         PLOG() << "Changing the password failed: " << errorText(e);
-        showError(Ui::l10n(_state).errorChangingPassword(errorText(e)));
+        showError(Ui::l10n(_state).errorChangingPassword(Ui::l10n(_state).describe(e)));
         return;
     }
     PLOG() << "Password changed";

@@ -306,7 +306,7 @@ void PasswordScreen::_verifyPassword() {
     try {
         check = _state.verifyPassword(password);
     } catch (const std::exception &e) {
-        setMessage(Message::Failure, errorText(e));
+        setMessage(Message::Failure, errorTextOf(e));
         setBusy(false);
         return;
     }
@@ -320,13 +320,13 @@ void PasswordScreen::_verifyPassword() {
     connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, self, state] {
         watcher->deleteLater();
         bool unlocked = false;
-        std::optional<QString> failure;
+        std::optional<ErrorText> failure;
         try {
             QFuture<bool> result = watcher->future();
             result.waitForFinished(); // rethrows a failure other than a wrong password
             unlocked = result.resultCount() > 0 && result.result();
         } catch (const std::exception &e) {
-            failure = errorText(e);
+            failure = errorTextOf(e);
         }
         if (unlocked)
             state->unlockApp();
@@ -350,7 +350,7 @@ void PasswordScreen::setBusy(bool busy) {
     retranslate();
 }
 
-void PasswordScreen::setMessage(Message message, const QString &detail) {
+void PasswordScreen::setMessage(Message message, const ErrorText &detail) {
     _message = message;
     _messageDetail = detail;
     _errorBox->setVisible(message != Message::None);
@@ -387,7 +387,7 @@ void PasswordScreen::retranslate() {
         _errorText->setText(l10n.incorrectPassword());
         break;
     case Message::Failure:
-        _errorText->setText(l10n.errorVerifyingPassword(_messageDetail));
+        _errorText->setText(l10n.errorVerifyingPassword(l10n.text(_messageDetail)));
         break;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Error.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -46,7 +48,7 @@ private:
 
     void revealForm();
     void setBusy(bool busy);
-    void setMessage(Message message, const QString &detail = {});
+    void setMessage(Message message, const ErrorText &detail = {});
     void refresh();
     void retranslate();
     void applyTheme(bool dark);
@@ -74,7 +76,8 @@ private:
     bool _busy = false;
     bool _emptyPassword = false; // the last unlock found the field empty
     Message _message = Message::None;
-    QString _messageDetail;
+    // The failure as the core raised it, shown in the display language of each drawing.
+    ErrorText _messageDetail;
     std::optional<bool> _appliedDark;
     // Diagnostics of the logo's loading and first drawing.
     bool _isReady = false;

@@ -274,8 +274,10 @@ void SettingsScreen::setupAppearance(QVBoxLayout *column) {
     _languageBox->setFocusPolicy(Qt::StrongFocus);
     _languageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     _languageBox->setCursor(Qt::PointingHandCursor);
-    for (const char *code : {"", "en", "ko", "ja", "zh"})
-        _languageBox->addItem(QString(), QString::fromLatin1(code));
+    // "System default" (no code), then every language the program has translations for.
+    _languageBox->addItem(QString(), QString());
+    for (const QString &code : LocaleResolution::supportedLanguages())
+        _languageBox->addItem(QString(), code);
     _languageBox->installEventFilter(this);
     connect(_languageBox, &QComboBox::activated, this, &SettingsScreen::chooseLanguage);
     _language->setTrailingWidget(_languageBox);

@@ -56,7 +56,7 @@ void SettingsScreen::changeDataDirectory(const QString &folder) {
     try {
         change = _state.changeDataDirectory(folder);
     } catch (const std::exception &e) {
-        _showErrorDialog(l10n.errorSelectingDirectory(errorText(e)));
+        _showErrorDialog(l10n.errorSelectingDirectory(l10n.describe(e)));
         return;
     }
     setFolderBusy(true);
@@ -80,7 +80,7 @@ void SettingsScreen::changeDataDirectory(const QString &folder) {
                 break;
             }
         } catch (const std::exception &e) {
-            _showErrorDialog(l10n.errorSelectingDirectory(errorText(e)));
+            _showErrorDialog(l10n.errorSelectingDirectory(l10n.describe(e)));
         }
     });
     watcher->setFuture(change);
@@ -113,7 +113,7 @@ void SettingsScreen::_clearAllData() {
         _state.clearAllData();
     } catch (const std::exception &e) {
         PLOG() << "Clearing all data failed: " << errorText(e);
-        _showErrorDialog(l10n.errorClearingData(errorText(e)));
+        _showErrorDialog(l10n.errorClearingData(l10n.describe(e)));
         return;
     }
     // The state is back at its first run and the routing shows the setup screen; the window

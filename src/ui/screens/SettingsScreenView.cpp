@@ -147,11 +147,9 @@ void SettingsScreen::retranslate() {
     _appearanceHeader->setText(l10n.appearanceSection());
     _language->setTitle(l10n.languageTitle());
     _language->setSubtitle(l10n.languageSubtitle());
-    const QStringList names = {l10n.languageSystemDefault(), l10n.languageEnglish(),
-                               l10n.languageKorean(), l10n.languageJapanese(),
-                               l10n.languageChinese()};
-    for (int i = 0; i < names.size(); ++i)
-        _languageBox->setItemText(i, names[i]);
+    _languageBox->setItemText(0, l10n.languageSystemDefault());
+    for (int i = 1; i < _languageBox->count(); ++i)
+        _languageBox->setItemText(i, l10n.languageName(_languageBox->itemData(i).toString()));
     _languageBox->setAccessibleName(l10n.languageTitle());
     _darkTheme->setTitle(l10n.darkThemeTitle());
     _darkTheme->setSubtitle(l10n.darkThemeSubtitle());

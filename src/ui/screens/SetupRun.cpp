@@ -39,14 +39,14 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
     try {
         _state.updateSettings(settings);
     } catch (const std::exception &e) {
-        fail(errorText(e));
+        fail(e);
         return;
     }
     QFuture<void> stored;
     try {
         stored = _state.setPassword(password);
     } catch (const std::exception &e) {
-        fail(errorText(e));
+        fail(e);
         return;
     }
     // A watcher rather than a continuation with a context: it is simply dropped if the state
@@ -64,7 +64,7 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
             SettingsService::setFirstRunComplete();
             _state.initialize();
         } catch (const std::exception &e) {
-            fail(errorText(e));
+            fail(e);
             return;
         }
         PLOG() << "Setup completed";
@@ -73,9 +73,10 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
     watcher->setFuture(stored);
 }
 
-void SetupRun::fail(const QString &error) {
-    PLOG() << "Setup failed: " << error;
+void SetupRun::fail(const std::exception &e) {
+    PLOG() << "Setup failed: " << errorText(e);
     const AppLocalizations &l10n = Ui::l10n(_state);
+    const QString error = l10n.describe(e);
     // Once the key step has been stored, the routing is replacing the screen, and a dialog on
     // it would vanish with it: the shell shows the message instead.
     const bool screenShown = _screen && !_screen->isHidden() && !_state.isSetUp();

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class AppSettings;
@@ -30,7 +31,7 @@ public:
 private:
     SetupRun(AppState &state, QWidget *screen, std::function<void()> finished);
     void run(const AppSettings &settings, const QString &password);
-    void fail(const QString &error);
+    void fail(const std::exception &e);
     void finish();
     void release();
 

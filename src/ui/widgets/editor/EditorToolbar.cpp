@@ -168,54 +168,54 @@ void EditorToolbar::setupMenus() {
 }
 
 void EditorToolbar::setTexts(const EditorTexts &texts) {
-    _texts = &texts;
+    _texts = texts;
     const QHash<QString, QString> tips{
-        {"undoButton", texts.undo},
-        {"redoButton", texts.redo},
-        {"fontButton", texts.font},
-        {"sizeButton", texts.size},
-        {"boldButton", texts.bold},
-        {"italicButton", texts.italic},
-        {"underlineButton", texts.underline},
-        {"strikeButton", texts.strike},
-        {"codeButton", texts.inlineCode},
-        {"subscriptButton", texts.subscript},
-        {"superscriptButton", texts.superscript},
-        {"colorButton", texts.textColor},
-        {"backgroundButton", texts.backgroundColor},
-        {"clearFormattingButton", texts.clearFormatting},
-        {"insertImageButton", texts.insertImage},
-        {"orderedListButton", texts.numberedList},
-        {"bulletListButton", texts.bulletList},
-        {"checklistButton", texts.checklist},
-        {"codeBlockButton", texts.codeBlock},
-        {"quoteButton", texts.quote},
-        {"indentMoreButton", texts.indentMore},
-        {"indentLessButton", texts.indentLess},
-        {"linkButton", texts.link},
-        {"findButton", texts.find},
+        {"undoButton", texts.undo()},
+        {"redoButton", texts.redo()},
+        {"fontButton", texts.font()},
+        {"sizeButton", texts.size()},
+        {"boldButton", texts.bold()},
+        {"italicButton", texts.italic()},
+        {"underlineButton", texts.underline()},
+        {"strikeButton", texts.strike()},
+        {"codeButton", texts.inlineCode()},
+        {"subscriptButton", texts.subscript()},
+        {"superscriptButton", texts.superscript()},
+        {"colorButton", texts.textColor()},
+        {"backgroundButton", texts.backgroundColor()},
+        {"clearFormattingButton", texts.clearFormatting()},
+        {"insertImageButton", texts.insertImage()},
+        {"orderedListButton", texts.numberedList()},
+        {"bulletListButton", texts.bulletList()},
+        {"checklistButton", texts.checklist()},
+        {"codeBlockButton", texts.codeBlock()},
+        {"quoteButton", texts.quote()},
+        {"indentMoreButton", texts.indentMore()},
+        {"indentLessButton", texts.indentLess()},
+        {"linkButton", texts.link()},
+        {"findButton", texts.find()},
     };
     for (auto it = tips.begin(); it != tips.end(); ++it) {
         QToolButton *b = _buttons.value(it.key());
         b->setToolTip(it.value());
         b->setAccessibleName(it.value());
     }
-    _heading->setToolTip(texts.headingStyle);
-    _heading->setItemText(0, texts.normalText);
-    _heading->setItemText(1, texts.heading1);
-    _heading->setItemText(2, texts.heading2);
-    _heading->setItemText(3, texts.heading3);
+    _heading->setToolTip(texts.headingStyle());
+    _heading->setItemText(0, texts.normalText());
+    _heading->setItemText(1, texts.heading1());
+    _heading->setItemText(2, texts.heading2());
+    _heading->setItemText(3, texts.heading3());
 
     _fontMenu->clear();
-    const QString names[] = {texts.sansSerif,
-                             texts.serif,
-                             texts.monospace,
+    const QString names[] = {texts.sansSerif(),
+                             texts.serif(),
+                             texts.monospace(),
                              QStringLiteral("Ibarra Real Nova"),
                              QStringLiteral("Square Peg"),
                              QStringLiteral("Nunito"),
                              QStringLiteral("Pacifico"),
                              QStringLiteral("Roboto Mono")};
-    _fontMenu->addAction(texts.fontDefault, this,
+    _fontMenu->addAction(texts.fontDefault(), this,
                          [this] { FormatCommands::setInline(_edit, Key::Font, QString()); });
     for (size_t i = 0; i < std::size(kFontTokens); ++i) {
         QAction *a = _fontMenu->addAction(names[i], this, [this, i] {
@@ -227,8 +227,8 @@ void EditorToolbar::setTexts(const EditorTexts &texts) {
         a->setFont(f);
     }
     _sizeMenu->clear();
-    const QString sizeNames[] = {texts.sizeSmall, texts.sizeNormal, texts.sizeLarge,
-                                 texts.sizeHuge};
+    const QString sizeNames[] = {texts.sizeSmall(), texts.sizeNormal(), texts.sizeLarge(),
+                                 texts.sizeHuge()};
     for (size_t i = 0; i < std::size(kSizes); ++i)
         _sizeMenu->addAction(sizeNames[i], this, [this, i] {
             FormatCommands::setInline(
@@ -236,10 +236,10 @@ void EditorToolbar::setTexts(const EditorTexts &texts) {
                 kSizes[i] ? DeltaAttr::rawString(QString::fromLatin1(kSizes[i])) : QString());
         });
     _colorMenu->clear();
-    _colorMenu->addAction(texts.defaultColor, this,
+    _colorMenu->addAction(texts.defaultColor(), this,
                           [this] { FormatCommands::setInline(_edit, Key::Color, QString()); });
     _backgroundMenu->clear();
-    _backgroundMenu->addAction(texts.defaultColor, this, [this] {
+    _backgroundMenu->addAction(texts.defaultColor(), this, [this] {
         FormatCommands::setInline(_edit, Key::Background, QString());
     });
 }
@@ -257,7 +257,7 @@ void EditorToolbar::pickColor(Key key) {
     auto *dialog = new QColorDialog(initial, this);
     dialog->setObjectName(QStringLiteral("colorDialog"));
     dialog->setOption(QColorDialog::ShowAlphaChannel);
-    dialog->setWindowTitle(key == Key::Color ? _texts->textColor : _texts->backgroundColor);
+    dialog->setWindowTitle(key == Key::Color ? _texts->textColor() : _texts->backgroundColor());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QColorDialog::colorSelected, this, [this, key](const QColor &color) {
         FormatCommands::setInline(_edit, key,

@@ -2,16 +2,17 @@
 
 #include "widgets/editor/DeltaAttributes.h"
 #include "widgets/editor/EditorIcons.h"
+#include "widgets/editor/EditorTexts.h"
 
 #include <QColor>
 #include <QHash>
 #include <QWidget>
+#include <optional>
 
 class QComboBox;
 class QMenu;
 class QToolButton;
 class RichTextEdit;
-struct EditorTexts;
 
 // The formatting toolbar: five groups of buttons that flow left to right and wrap, separated by
 // thin dividers. Toggle buttons show the state at the caret.
@@ -41,7 +42,7 @@ private:
     void updateState();
 
     RichTextEdit *_edit;
-    const EditorTexts *_texts = nullptr;
+    std::optional<EditorTexts> _texts;
     QList<QWidget *> _controls;
     QHash<QToolButton *, EditorIcons::Kind> _icons;
     QHash<QString, QToolButton *> _buttons;

@@ -192,7 +192,7 @@ void EditorWidget::applyLook() {
     if (language != _language) {
         _language = language;
         const AppLocalizations &l10n = Ui::l10n(_state);
-        const EditorTexts &texts = EditorTexts::forLanguage(language);
+        const EditorTexts texts = EditorTexts::forLanguage(language);
         _deleteButton->setToolTip(l10n.deleteEntryTooltip());
         _deleteButton->setAccessibleName(l10n.deleteEntryTooltip());
         _titleLabel->setText(l10n.titleLabel());
@@ -328,11 +328,11 @@ void EditorWidget::confirmDelete() {
 }
 
 void EditorWidget::openLinkDialog() {
-    const EditorTexts &texts = EditorTexts::forLanguage(_language);
+    const EditorTexts texts = EditorTexts::forLanguage(_language);
     auto *dialog = new QInputDialog(this);
     dialog->setObjectName(QStringLiteral("linkDialog"));
-    dialog->setWindowTitle(texts.link);
-    dialog->setLabelText(texts.linkPrompt);
+    dialog->setWindowTitle(texts.link());
+    dialog->setLabelText(texts.linkPrompt());
     dialog->setTextValue(DeltaAttr::stringValue(FormatCommands::inlineValue(_edit, DeltaAttr::Link))
                              .value_or(QString()));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -57,11 +57,11 @@ FindBar::FindBar(QTextEdit *edit, QWidget *parent)
 }
 
 void FindBar::setTexts(const EditorTexts &texts) {
-    _texts = &texts;
-    _field->setPlaceholderText(texts.findPlaceholder);
-    _previous->setToolTip(texts.findPrevious);
-    _next->setToolTip(texts.findNext);
-    _close->setToolTip(texts.findClose);
+    _texts = texts;
+    _field->setPlaceholderText(texts.findPlaceholder());
+    _previous->setToolTip(texts.findPrevious());
+    _next->setToolTip(texts.findNext());
+    _close->setToolTip(texts.findClose());
     search();
 }
 
@@ -146,7 +146,7 @@ void FindBar::highlight() {
     if (_field->text().isEmpty())
         _count->clear();
     else if (_matches.isEmpty())
-        _count->setText(_texts->findNoMatches);
+        _count->setText(_texts->findNoMatches());
     else
         _count->setText(_texts->findCount(_current + 1, int(_matches.size())));
 }

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "widgets/editor/EditorTexts.h"
+
 #include <QList>
 #include <QTextCursor>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
 class QTextEdit;
 class QToolButton;
-struct EditorTexts;
 
 // Find in the document: every match highlighted, the current one selected; Enter and the
 // arrows step through them, Escape closes the bar. Embeds are never matched.
@@ -34,7 +36,7 @@ private:
     void highlight();
 
     QTextEdit *_edit;
-    const EditorTexts *_texts = nullptr;
+    std::optional<EditorTexts> _texts;
     QLineEdit *_field;
     QLabel *_count;
     QToolButton *_previous;

@@ -6,9 +6,9 @@
 
 class AppLocalizations;
 
-// The texts of the image chooser and of a picture that failed to load, in the four display
-// languages. They are the image views' own, so they live next to them rather than in the
-// program-wide localisations.
+// The texts of the image chooser and of a picture that failed to load, in the display language.
+// They are the image views' own, so they are named here rather than in AppLocalizations; their
+// translations are in the program's translation files like every other text.
 namespace ImageTexts {
 
 enum class Id {
@@ -30,11 +30,11 @@ enum class Id {
     TooLarge,
     TimedOut, // + ": " + scheme://host
     // Remote pictures, held back until the person allows them.
-    RemoteNotice,   // the bar above the text
-    LoadFromHost,   // its button when one host is named: %1 is the host
-    ShowRemote,     // its button for several hosts
-    RemoteCaption,  // the placeholder: %1 is the host
-    OverLimit,      // the placeholder of a picture beyond the memory budget
+    RemoteNotice,  // the bar above the text
+    LoadFromHost,  // its button when one host is named: %1 is the host
+    ShowRemote,    // its button for several hosts
+    RemoteCaption, // the placeholder: %1 is the host
+    OverLimit,     // the placeholder of a picture beyond the memory budget
 };
 
 // The text in the language of the localisations (English for any other).

@@ -1,0 +1,34 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>Shared</name>
+    <message numerus="yes">
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+123"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Storage</name>
+    <message numerus="yes">
+        <location line="+173"/>
+        <source>%n entries could not be read. A copy of the damaged file was kept as %1.</source>
+        <translation>
+            <numerusform>%n entry could not be read. A copy of the damaged file was kept as %1.</numerusform>
+            <numerusform>%n entries could not be read. A copy of the damaged file was kept as %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</source>
+        <translation>
+            <numerusform>%n entry could not be read: it may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
+            <numerusform>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

@@ -34,7 +34,7 @@ std::vector<Message> readTs(const QString &path) {
         if (xml.name() == u"name") {
             context = xml.readElementText();
         } else if (xml.name() == u"message") {
-            Message m{context, {}, xml.attributes().value(QLatin1String("numerus")) == u"yes"};
+            Message m{context, {}, xml.attributes().value(QLatin1String("numerus")) == u"yes", false, {}};
             while (!(xml.isEndElement() && xml.name() == u"message") && !xml.atEnd()) {
                 xml.readNext();
                 if (!xml.isStartElement())

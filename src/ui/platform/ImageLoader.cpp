@@ -296,14 +296,14 @@ void ImageLoader::startDecode(const Key &key, qsizetype from, qsizetype length,
     });
     // The worker holds the owner, so the source stays readable without a copy.
     watcher->setFuture(QtConcurrent::run([owner, from, length, kind,
-                                          counted = Counted{budget, key}] {
+                                          counted = Counted{std::move(budget), key}] {
         const QStringView source = QStringView(owner).mid(from, length);
         return kind == ImageReference::SourceKind::DataUri ? decodeDataUri(source, counted)
                                                            : readFile(source.toString(), counted);
     }));
 }
 
-void ImageLoader::startDownload(const Key &key, QStringView source, BudgetPtr budget) {
+void ImageLoader::startDownload(const Key &key, QStringView source, const BudgetPtr &budget) {
     download(source.toString(),
              [this, key, budget](const QByteArray &bytes, Failure failure, const QString &detail) {
                  if (failure != Failure::None)

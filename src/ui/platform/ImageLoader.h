@@ -105,9 +105,9 @@ public:
     };
     using BudgetPtr = std::shared_ptr<Budget>;
 
-    static constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
+    static constexpr qint64 kMaxDownloadBytes = 20LL * 1024 * 1024;
     static constexpr int kTimeoutMs = 15000;
-    static constexpr qint64 kCacheBudgetBytes = 64 * 1024 * 1024;
+    static constexpr qint64 kCacheBudgetBytes = 64LL * 1024 * 1024;
 
     explicit ImageLoader(QObject *parent = nullptr);
     ~ImageLoader() override;
@@ -153,7 +153,7 @@ private:
 
     void startDecode(const Key &key, qsizetype from, qsizetype length, const QString &owner,
                      BudgetPtr budget);
-    void startDownload(const Key &key, QStringView source, BudgetPtr budget);
+    void startDownload(const Key &key, QStringView source, const BudgetPtr &budget);
     // Downloads a link; done gets the body, or the failure with the link's scheme and host.
     void download(const QString &link, Downloaded done);
     void finish(const Key &key, ImageReference::SourceKind kind, const Result &result);

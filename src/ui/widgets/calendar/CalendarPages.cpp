@@ -69,10 +69,10 @@ QDate stepPage(const QDate &focus, CalendarFormat format, int direction) {
         next = focus.addMonths(direction); // keeps the day number, or the month's last day
         break;
     case CalendarFormat::TwoWeeks:
-        next = focus.addDays(14 * direction);
+        next = focus.addDays(14LL * direction);
         break;
     case CalendarFormat::Week:
-        next = focus.addDays(7 * direction);
+        next = focus.addDays(7LL * direction);
         break;
     }
     return clampToSpan(next);

@@ -30,7 +30,7 @@ constexpr int kArrowIconPx = 24;
 const QColor kSelectedOrange(0xFF, 0x98, 0x00);
 
 QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
+    color.setAlphaF(float(color.alphaF() * alpha));
     return color;
 }
 

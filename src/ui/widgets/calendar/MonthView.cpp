@@ -143,7 +143,7 @@ qreal MonthView::rowHeight() const {
 QRectF MonthView::cellRectAt(int index) const {
     const qreal w = width() / 7.0;
     const qreal h = rowHeight();
-    return QRectF((index % 7) * w, kWeekdayRowHeight + (index / 7) * h, w, h);
+    return QRectF((index % 7) * w, kWeekdayRowHeight + qreal(index / 7) * h, w, h);
 }
 
 int MonthView::indexOf(const QDate &day) const {

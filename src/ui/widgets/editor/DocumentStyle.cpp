@@ -264,9 +264,9 @@ QTextBlockFormat visualBlock(const QTextBlockFormat &format) {
 }
 
 QStringList fontFamilies(const QString &token) {
-    const QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+    QStringList sans{QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
                            QStringLiteral("Noto Sans")};
-    const QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
+    QStringList serif{QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
                             QStringLiteral("Noto Serif")};
     if (token == QLatin1String("serif"))
         return serif;
@@ -301,7 +301,7 @@ std::optional<QColor> parseColor(const QString &text) {
         QColor c(qBound(0, m.captured(1).toInt(), 255), qBound(0, m.captured(2).toInt(), 255),
                  qBound(0, m.captured(3).toInt(), 255));
         if (!m.captured(4).isEmpty())
-            c.setAlphaF(qBound(0.0, m.captured(4).toDouble(), 1.0));
+            c.setAlphaF(float(qBound(0.0, m.captured(4).toDouble(), 1.0)));
         return c;
     }
     const QColor c = QColor::fromString(t);

@@ -106,8 +106,8 @@ void captionBox(QPainter *painter, const QRectF &rect, const Colors &colors,
     }
     painter->setPen(colors.mark);
     painter->drawText(textRect,
-                      Qt::AlignHCenter | (side >= 16 ? Qt::AlignTop : Qt::AlignVCenter) |
-                          Qt::TextWordWrap,
+                      int(Qt::AlignHCenter | (side >= 16 ? Qt::AlignTop : Qt::AlignVCenter) |
+                          Qt::TextWordWrap),
                       caption);
     painter->restore();
 }

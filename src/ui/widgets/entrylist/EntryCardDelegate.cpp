@@ -24,7 +24,7 @@ constexpr int kTitleParts = 2;
 constexpr int kPreviewParts = 3;
 
 QColor withAlpha(QColor color, qreal alpha) {
-    color.setAlphaF(color.alphaF() * alpha);
+    color.setAlphaF(float(color.alphaF() * alpha));
     return color;
 }
 

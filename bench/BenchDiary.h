@@ -4,14 +4,14 @@
 
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DatabaseService.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
-#include "utils/RowTag.h"
+#include "storage/Sqlite.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/RowTag.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -8,8 +8,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/AppState.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "crypto/PasswordVault.h"
 #include "services/SearchService.h"
 
 #include <QElapsedTimer>

@@ -8,8 +8,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/DiaryLoader.h"
-#include "utils/Base64.h"
+#include "storage/DiaryLoader.h"
+#include "crypto/Base64.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -12,8 +12,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/AppState.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "crypto/PasswordVault.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,15 +1,15 @@
 #include "Error.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/DiaryLoader.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DatabaseService.h"
+#include "storage/DiaryLoader.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "Error.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
+#include "state/AppState.h"
+#include "storage/DatabaseService.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QCryptographicHash>
 #include <QDir>

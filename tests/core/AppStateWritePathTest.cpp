@@ -1,7 +1,7 @@
 // What the state does with typed text when something else happens to it: a lock and unlock, a
 // save that fails, a change of folder. Nothing typed may be lost or shown under another day.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 

@@ -1,11 +1,11 @@
-#include "services/DatabaseService.h"
+#include "storage/DatabaseService.h"
 #include "Error.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/TestEnv.h"
-#include "utils/DataEncryption.h"
+#include "crypto/DataEncryption.h"
 
 #include <QDir>
 #include <QFile>

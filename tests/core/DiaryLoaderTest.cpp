@@ -1,13 +1,13 @@
-#include "services/DiaryLoader.h"
+#include "storage/DiaryLoader.h"
 #include "content/ContentDocument.h"
 #include "content/DocumentText.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/Sqlite.h"
+#include "state/AppState.h"
+#include "storage/DatabaseService.h"
+#include "storage/Sqlite.h"
 #include "support/DeepDocuments.h"
 #include "support/DiaryFixture.h"
-#include "utils/Base64.h"
-#include "utils/DataEncryption.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "l10n/AppLocalizations.h"
 #include "l10n/LocaleResolution.h"
-#include "services/DiaryLoader.h"
+#include "storage/DiaryLoader.h"
 #include "support/DiaryFixture.h"
 
 #include <QCryptographicHash>

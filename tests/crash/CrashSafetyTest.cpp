@@ -4,9 +4,9 @@
 
 #include "content/ContentDocument.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/Sqlite.h"
+#include "state/AppState.h"
+#include "storage/DatabaseService.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
 #include "support/TestEnv.h"
 

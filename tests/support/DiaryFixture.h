@@ -1,11 +1,11 @@
 #pragma once
 
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "storage/DatabaseService.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
 #include "support/TestEnv.h"
 

@@ -8,8 +8,8 @@
 // standard error; also when a running program holds the diary).
 #include "Error.h"
 #include "content/ContentDocument.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "storage/DatabaseService.h"
+#include "crypto/PasswordVault.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

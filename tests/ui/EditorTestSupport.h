@@ -1,10 +1,10 @@
 #pragma once
 
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "storage/DatabaseService.h"
+#include "platform/DelayClock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
 #include "support/TestEnv.h"

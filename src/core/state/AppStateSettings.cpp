@@ -1,15 +1,15 @@
 // The operations of the application state behind the settings screen: checking the current
 // password before a change, and moving the diary to another folder.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "Error.h"
 #include "Log.h"
-#include "services/DatabaseService.h"
-#include "services/Futures.h"
+#include "storage/DatabaseService.h"
+#include "state/Futures.h"
 #include "services/SettingsService.h"
-#include "services/StoreFirst.h"
-#include "utils/MasterKeyManager.h"
+#include "state/StoreFirst.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QDir>
 #include <QFile>

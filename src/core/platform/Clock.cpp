@@ -1,4 +1,4 @@
-#include "services/Clock.h"
+#include "platform/Clock.h"
 
 #include "models/Day.h"
 

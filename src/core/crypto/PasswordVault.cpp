@@ -1,4 +1,4 @@
-#include "services/PasswordVault.h"
+#include "crypto/PasswordVault.h"
 
 #include "Error.h"
 #include "platform/PreferencesStore.h"

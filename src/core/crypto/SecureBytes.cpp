@@ -1,4 +1,4 @@
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "models/DiaryEntry.h"
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,15 +1,15 @@
-#include "services/DiaryLoader.h"
+#include "storage/DiaryLoader.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "content/DocumentText.h"
 #include "models/Day.h"
-#include "services/DiarySalvage.h"
-#include "services/Sqlite.h"
-#include "utils/Base64.h"
-#include "utils/DataEncryption.h"
-#include "utils/RowTag.h"
-#include "utils/TextCipher.h"
+#include "storage/DiarySalvage.h"
+#include "storage/Sqlite.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/RowTag.h"
+#include "crypto/TextCipher.h"
 
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,9 +1,9 @@
-#include "utils/MasterKeyManager.h"
+#include "crypto/MasterKeyManager.h"
 
 #include "Error.h"
-#include "utils/Base64.h"
-#include "utils/PasswordEncryption.h"
-#include "utils/TextCipher.h"
+#include "crypto/Base64.h"
+#include "crypto/PasswordEncryption.h"
+#include "crypto/TextCipher.h"
 
 #include <QList>
 #include <openssl/evp.h>

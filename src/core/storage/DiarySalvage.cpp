@@ -1,8 +1,8 @@
-#include "services/DiarySalvage.h"
+#include "storage/DiarySalvage.h"
 
 #include "Error.h"
 #include "Log.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "services/StoreFirst.h"
+#include "state/StoreFirst.h"
 
 #include "Error.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 void storeOpenEntryFirst(AppState &state) {
     QString reason;

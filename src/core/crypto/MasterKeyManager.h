@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "utils/Base64.h"
+#include "crypto/Base64.h"
 
 #include "Error.h"
 

@@ -1,9 +1,9 @@
-#include "utils/PasswordEncryption.h"
+#include "crypto/PasswordEncryption.h"
 
 #include "BuildConfig.h"
 #include "Error.h"
-#include "utils/Base64.h"
-#include "utils/TextCipher.h"
+#include "crypto/Base64.h"
+#include "crypto/TextCipher.h"
 
 #include <openssl/evp.h>
 

@@ -1,15 +1,15 @@
-#include "services/DatabaseService.h"
+#include "storage/DatabaseService.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "models/Day.h"
-#include "platform/DiaryLock.h"
+#include "storage/DiaryLock.h"
 #include "platform/PreferencesStore.h"
-#include "services/DiarySalvage.h"
+#include "storage/DiarySalvage.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
-#include "utils/DataEncryption.h"
-#include "utils/RowTag.h"
+#include "storage/Sqlite.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/RowTag.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,16 +1,16 @@
 // Changing the password together with the master key: every entry enciphered anew.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "Error.h"
 #include "Log.h"
-#include "services/DatabaseService.h"
-#include "services/Futures.h"
-#include "services/PasswordVault.h"
+#include "storage/DatabaseService.h"
+#include "state/Futures.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/StoreFirst.h"
-#include "services/Sqlite.h"
-#include "utils/MasterKeyManager.h"
+#include "state/StoreFirst.h"
+#include "storage/Sqlite.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <sqlite3.h>

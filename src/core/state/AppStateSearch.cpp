@@ -1,6 +1,6 @@
 // The search operations of the application state.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "content/ContentDocument.h"
 #include "services/SearchService.h"

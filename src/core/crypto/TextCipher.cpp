@@ -1,7 +1,7 @@
-#include "utils/TextCipher.h"
+#include "crypto/TextCipher.h"
 
 #include "Error.h"
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <openssl/evp.h>
 #include <sodium.h>

@@ -1,14 +1,14 @@
 // The entry operations of the application state: the list, opening a day, saving, deleting.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "l10n/AppLocalizations.h"
 #include "content/ContentDocument.h"
 #include "models/Day.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
+#include "platform/Clock.h"
+#include "storage/DatabaseService.h"
 #include "services/SettingsService.h"
 
 void AppState::_loadEntries() {

@@ -1,4 +1,4 @@
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 
 #include "Error.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "utils/MasterKeyManager.h"
-#include "utils/SecureBytes.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/SecureBytes.h"
 
 #include <QString>
 #include <optional>

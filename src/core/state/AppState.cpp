@@ -1,10 +1,10 @@
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "Error.h"
 #include "Log.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
+#include "platform/Clock.h"
+#include "storage/DatabaseService.h"
+#include "platform/DelayClock.h"
 #include "services/SettingsService.h"
 
 namespace {

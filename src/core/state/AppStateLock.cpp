@@ -1,19 +1,19 @@
 // The lock, activity and password operations of the application state.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
 #include "l10n/LocaleResolution.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DiaryLoader.h"
-#include "services/Futures.h"
-#include "services/PasswordVault.h"
+#include "platform/Clock.h"
+#include "storage/DatabaseService.h"
+#include "storage/DiaryLoader.h"
+#include "state/Futures.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>

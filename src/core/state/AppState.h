@@ -3,8 +3,8 @@
 #include "models/AppSettings.h"
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
-#include "services/DiaryLoader.h"
-#include "services/PasswordVault.h"
+#include "storage/DiaryLoader.h"
+#include "crypto/PasswordVault.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "Error.h"
 #include "state/AppState.h"
-#include "storage/DatabaseService.h"
+#include "storage/DiaryStore.h"
 #include "services/SettingsService.h"
 #include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
@@ -108,7 +108,7 @@ TEST_F(AppStateSettingsTest, emptyFolder_savesTheOpenEntryWhereItWasThenShowsThe
     state->saveCurrentEntry();
     // Typed and not yet saved when the folder is changed.
     write(*state, day(2025, 1, 6), "typed just now");
-    const QString oldFile = DatabaseService::_getDatabasePath();
+    const QString oldFile = diaryFile();
     const QString other = TestEnv::root() + "/elsewhere";
     QDir().mkpath(other);
 

@@ -1,6 +1,6 @@
 #include "platform/PreferencesStore.h"
 #include "state/AppState.h"
-#include "storage/DatabaseService.h"
+#include "storage/DiaryStore.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/DiaryFixture.h"

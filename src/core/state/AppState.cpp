@@ -3,9 +3,14 @@
 #include "Error.h"
 #include "Log.h"
 #include "platform/Clock.h"
-#include "storage/DatabaseService.h"
+#include "platform/PreferencesStore.h"
+#include "storage/DiaryLock.h"
+#include "storage/DiarySalvage.h"
+#include "storage/Sqlite.h"
 #include "platform/DelayClock.h"
 #include "services/SettingsService.h"
+
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 QString numberText(const std::optional<double> &v) {
@@ -57,7 +62,6 @@ void AppState::loadSettingsEarly() {
 void AppState::initialize() {
     _setLoading(true);
     try {
-        DatabaseService::initialize();
         if (!_settingsLoaded) {
             _settings = SettingsService::getSettings();
             _settingsLoaded = true;
@@ -84,8 +88,49 @@ void AppState::updateSettings(const AppSettings &settings) {
 
 // ---------------------------------------------------------------------------------------------
 
+DiaryStore &AppState::store() {
+    if (!_store)
+        throw StorageError(QStringLiteral(
+            "The diary is locked: its key is not available, so nothing was written."));
+    return *_store;
+}
+
+DiaryLoader::Tags AppState::storedTags() {
+    return SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
+                                         : DiaryLoader::Tags::Optional;
+}
+
+void AppState::openStore(const SecureBytes &masterKey, std::shared_ptr<DiaryLock> lock) {
+    const QString path = diaryPath();
+    // The open store's lock is handed on rather than taken twice: the lock is the process's.
+    if (_store && _store->path() == path && !lock)
+        lock = _store->lock();
+    _store.reset();
+    _store = std::make_unique<DiaryStore>(path, masterKey, storedTags(), std::move(lock));
+}
+
+QFuture<bool> AppState::folderHoldsEncipheredDiary(const QString &folder) {
+    return track(QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
+}
+
 void AppState::clearAllData() {
-    DatabaseService::clearAllData();
+    QString path;
+    if (_store) {
+        DiaryStore::clearEntries(_store->database());
+        path = _store->path();
+    } else {
+        // Locked: the rows go all the same; deleting them needs no key.
+        path = diaryPath();
+        const auto lock = DiaryStore::prepare(path);
+        SqliteDatabase db(path);
+        DiaryStore::clearEntries(db);
+    }
+    _store.reset();
+    SettingsService::clearAll();
+    // Copies kept of damaged files go too: a preferences copy holds the wrapped key and the
+    // password record, a diary copy the entries.
+    PreferencesStore::instance().removeDamagedCopies();
+    DiarySalvage::removeKeptCopies(path);
     _settings = SettingsService::getSettings();
     clearDiary();
     setOpenEntry(std::nullopt);
@@ -116,9 +161,6 @@ void AppState::shutdown(std::optional<QSizeF> windowSize) {
             PLOG() << "Saving the window size failed: " << errorText(e);
         }
     }
-    try {
-        DatabaseService::closeDatabase();
-    } catch (...) {
-    }
-    DatabaseService::forgetMasterKey();
+    // Closes the file, lets go of its lock and wipes the key.
+    _store.reset();
 }

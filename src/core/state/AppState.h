@@ -4,6 +4,7 @@
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
 #include "storage/DiaryLoader.h"
+#include "storage/DiaryStore.h"
 #include "crypto/PasswordVault.h"
 
 #include <QDate>
@@ -76,6 +77,9 @@ public:
     // A change of data folder is under way: edits wait until it has ended.
     bool isChangingFolder() const { return _changingFolder; }
     bool isLocked() const { return _isLocked; }
+    // The diary file is open under its master key. False once a lock has let go of it (unless
+    // an edit that could not be stored is kept) and before the first unlock.
+    bool holdsKey() const { return _store != nullptr; }
     bool isAuthenticated() const { return _isAuthenticated; }
     bool settingsLoaded() const { return _settingsLoaded; }
     const std::optional<QDateTime> &lastActivity() const { return _lastActivity; }
@@ -169,6 +173,10 @@ public:
     // Throws StorageError when the database or the store fails.
     void clearAllData();
 
+    // Whether the folder's diary.db holds entries enciphered under some key, which a new key
+    // would hide for good. Read on a worker; a file that cannot be read holds none.
+    QFuture<bool> folderHoldsEncipheredDiary(const QString &folder);
+
     // The end of the process: saves the open entry if it has a title or content, stores the
     // window size when one is given, closes the database and wipes the master key. Never throws.
     void shutdown(std::optional<QSizeF> windowSize);
@@ -206,6 +214,13 @@ private:
     void removeStored(qint64 id, const QDate &day);
     void finishUnlock();
     void startSearch();
+    // The open diary; throws StorageError while it is locked.
+    DiaryStore &store();
+    // The diary file of the data folder in the settings.
+    QString diaryPath() const { return DiaryStore::pathFor(_settings.dataDirectory); }
+    static DiaryLoader::Tags storedTags();
+    // Opens the diary of the data folder under the key, in place of the one open so far.
+    void openStore(const SecureBytes &masterKey, std::shared_ptr<DiaryLock> lock = {});
     // Waits for running key work of setPassword and stores its result (shutdown).
     void finishPendingKeyWork();
     // The folder's diary, read with the open key, becomes the diary of this run.
@@ -253,5 +268,8 @@ private:
     // Entries read with the diary for the day opened first, so it needs no database read.
     QHash<qint64, DiaryEntry> _preloaded;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
+    // Present while the diary is unlocked (and while a locked diary holds an edit that could
+    // not be stored, so that it can be stored at the next unlock or at exit).
+    std::unique_ptr<DiaryStore> _store;
     QList<QFuture<void>> _workers;
 };

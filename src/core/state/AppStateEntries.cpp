@@ -8,20 +8,16 @@
 #include "content/ContentDocument.h"
 #include "models/Day.h"
 #include "platform/Clock.h"
-#include "storage/DatabaseService.h"
 #include "services/SettingsService.h"
 
 void AppState::_loadEntries() {
     try {
-        const std::optional<SecureBytes> key = DatabaseService::currentMasterKey();
-        if (!key) {
+        if (!_store) {
             PLOG() << "Could not load entries: the diary is locked";
             return;
         }
-        setDiary(DiaryLoader::load(DatabaseService::preparedDatabasePath(), *key,
-                                   _selectedDate.date(),
-                                   SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
-                                                                 : DiaryLoader::Tags::Optional));
+        setDiary(DiaryLoader::load(_store->path(), _store->masterKey(), _selectedDate.date(),
+                                   _store->tags()));
     } catch (const std::exception &e) {
         PLOG() << "Could not load entries: " << errorText(e);
         return;
@@ -56,7 +52,7 @@ DiaryEntry AppState::newEmptyEntry(const QDateTime &day) const {
 std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
     // Before the diary has been read (nothing is open yet), the file itself is asked.
     if (!_diaryLoaded)
-        return DatabaseService::getEntryByDate(day.startOfDay());
+        return _store ? _store->getEntryByDate(day.startOfDay()) : std::nullopt;
     const auto rows = _rowsByDay.constFind(day);
     if (rows == _rowsByDay.cend())
         return std::nullopt;
@@ -72,7 +68,7 @@ std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
         _preloaded.erase(preloaded);
         return entry;
     }
-    return DatabaseService::getEntryById(newest->id);
+    return store().getEntryById(newest->id);
 }
 
 bool AppState::loadEntryForDate(const QDateTime &date) {
@@ -190,7 +186,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     // same day while the newest one (which could not be read) is what the day stands for.
     const DiaryEntry open = *_currentEntry;
     try {
-        if (open.id() && DatabaseService::updateEntry(open) > 0) {
+        if (open.id() && store().updateEntry(open) > 0) {
             putStored(open, std::nullopt);
             _currentEntry = open;
             PLOG() << (silent ? "Silent updated" : "Updated")
@@ -200,7 +196,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
                 // The row is not in this file (the data directory changed under the loaded
                 // list): store the entry as new rather than lose it.
                 PLOG() << "Entry " << *open.id() << " was not in the database; storing it anew";
-            const qint64 id = DatabaseService::insertEntry(open);
+            const qint64 id = store().insertEntry(open);
             const DiaryEntry stored = open.copyWith({.id = id});
             putStored(stored, open.id());
             _currentEntry = stored;
@@ -256,7 +252,7 @@ bool AppState::deleteCurrentEntry() {
     const QDateTime date = _currentEntry->date();
     const qint64 id = *_currentEntry->id();
     try {
-        DatabaseService::deleteEntry(id);
+        store().deleteEntry(id);
     } catch (const std::exception &e) {
         PLOG() << "Deleting entry " << id << " failed: " << errorText(e);
         emit saveFailed(errorText(e));

@@ -8,7 +8,8 @@
 #include "l10n/DateFormats.h"
 #include "l10n/LocaleResolution.h"
 #include "platform/Clock.h"
-#include "storage/DatabaseService.h"
+#include "storage/DiaryLock.h"
+#include "storage/DiaryStore.h"
 #include "storage/DiaryLoader.h"
 #include "state/Futures.h"
 #include "crypto/PasswordVault.h"
@@ -34,6 +35,7 @@ PennoryError cannotOpen(const QString &reason) {
 QFuture<bool> AppState::verifyPassword(const QString &password) {
     PasswordVault::Secrets secrets;
     QString path;
+    std::shared_ptr<DiaryLock> lock;
     try {
         secrets = PasswordVault::readSecrets();
         PLOG() << "Stored password: " << (secrets.passwordRecord ? "exists" : "null");
@@ -45,7 +47,10 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
         if (!secrets.passwordRecord)
             return Futures::finished(false);
-        path = DatabaseService::preparedDatabasePath();
+        path = diaryPath();
+        // The file is made ready, and held against other processes, before the worker reads
+        // it; the lock of a store still open on it (an unstored edit kept over a lock) serves.
+        lock = _store && _store->path() == path ? _store->lock() : DiaryStore::prepare(path);
     } catch (const std::exception &e) {
         PLOG() << "Could not open the diary: " << errorText(e);
         return Futures::failed<bool>(cannotOpen(errorText(e)));
@@ -63,8 +68,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
     const KdfParams params = PasswordVault::defaultParams();
     const QDate today = Clock::todayMidnight().date();
     const QString language = _settings.languageCode.value_or(QString());
-    const DiaryLoader::Tags tags =
-        SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
+    const DiaryLoader::Tags tags = storedTags();
     Futures::Gate gate;
     return track(gate.run([=]() -> MaybeOpened {
                auto unlocked = PasswordVault::unlock(secrets, password, params);
@@ -110,8 +114,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                       rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
                       try {
                           SqliteDatabase db(path);
-                          DatabaseService::sealRows(db, opened->unlocked.masterKey, rows,
-                                                    tags == DiaryLoader::Tags::Required);
+                          DiaryStore::sealRows(db, opened->unlocked.masterKey, rows,
+                                               tags == DiaryLoader::Tags::Required);
                           opened->sealed = true;
                       } catch (const StorageError &e) {
                           // Nothing was changed; the next unlock tries again.
@@ -121,7 +125,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                   return opened;
               })
         .then(this,
-              [this, password, tags, secrets](MaybeOpened opened) {
+              [this, tags, secrets, lock](MaybeOpened opened) {
                   if (!opened)
                       return false;
                   // A re-key that got to its end but not to dropping the key before it.
@@ -141,7 +145,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           PLOG() << "Could not note that every entry is tagged: " << errorText(e);
                       }
                   }
-                  DatabaseService::setPassword(password, opened->unlocked.masterKey);
+                  openStore(opened->unlocked.masterKey, lock);
                   PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
                   const QString damagedCopy = opened->diary.damagedCopy;
                   const int unreadable =
@@ -202,10 +206,8 @@ void AppState::releaseDiary() {
     _isSearching = false;
     _searchAgain = false;
     ++_searchGeneration; // a scan still running is dropped when it ends
-    if (!keepOpenEntry) {
-        DatabaseService::closeDatabase();
-        DatabaseService::forgetMasterKey();
-    }
+    if (!keepOpenEntry)
+        _store.reset(); // closes the file and wipes the key
     PLOG() << "Locked; the diary was let go" << (keepOpenEntry ? " but for an unsaved entry" : "");
 }
 
@@ -237,12 +239,11 @@ QFuture<void> AppState::setPassword(const QString &password) {
     if (record) {
         // A change: the key that is open in memory is re-wrapped, so the old password is
         // not needed and no store is left that no password opens.
-        openKey = DatabaseService::currentMasterKey();
-        if (!openKey)
+        if (!_store)
             return Futures::failed<void>(
                 PennoryError(QStringLiteral("The diary is locked; unlock it first.")));
-    } else if (DatabaseService::folderHoldsEncipheredDiary(
-                   QFileInfo(DatabaseService::_getDatabasePath()).absolutePath())) {
+        openKey = _store->masterKey();
+    } else if (DiaryStore::folderHoldsEncipheredDiary(QFileInfo(diaryPath()).absolutePath())) {
         // A new key beside entries enciphered under another would hide them for good.
         return Futures::failed<void>(StorageError(QStringLiteral(
             "This folder holds a diary locked with another key; choose another folder.")));
@@ -255,14 +256,14 @@ QFuture<void> AppState::setPassword(const QString &password) {
         gate.run([password, openKey, params] { return PasswordVault::create(password, openKey, params); });
     // Committing is one step that either the continuation or the shutdown runs, whichever
     // comes first: a close during setup's key work must not leave settings without a key.
-    pending->commit = [password, completesSetup](const PasswordVault::Created &created) {
+    pending->commit = [this, completesSetup](const PasswordVault::Created &created) {
         PasswordVault::commit(created.passwordRecord, created.wrappedKey, completesSetup);
-        DatabaseService::setPassword(password, created.masterKey);
-        DatabaseService::closeDatabase();
         try {
-            DatabaseService::database();
+            openStore(created.masterKey);
         } catch (const std::exception &e) {
-            PLOG() << "Could not reopen the database: " << errorText(e);
+            // The key is stored: the next unlock opens the diary with it.
+            _store.reset();
+            PLOG() << "Could not open the database: " << errorText(e);
         }
     };
     _pendingKeyWork = pending;

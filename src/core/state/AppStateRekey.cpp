@@ -4,7 +4,8 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "storage/DatabaseService.h"
+#include "storage/DiaryStore.h"
+#include "storage/Transaction.h"
 #include "state/Futures.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
@@ -13,7 +14,6 @@
 #include "crypto/MasterKeyManager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
-#include <sqlite3.h>
 
 namespace {
 
@@ -23,11 +23,9 @@ struct Prepared {
     PasswordVault::Created created;
     QString previousWrappedKey;
     std::shared_ptr<SqliteDatabase> db;
+    // Declared after the connection it runs on, so that it ends first.
+    std::shared_ptr<Transaction> transaction;
 };
-
-void rollBack(SqliteDatabase &db) {
-    sqlite3_exec(db.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-}
 
 } // namespace
 
@@ -38,13 +36,14 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
     QString path;
     try {
         old = PasswordVault::readSecrets();
-        oldKey = DatabaseService::currentMasterKey();
+        if (_store)
+            oldKey = _store->masterKey();
         if (!old.passwordRecord || !old.wrappedKey || !oldKey)
             throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
         // What was typed is stored under the key it was opened with before anything moves:
         // the rewrite below then carries it over with everything else.
         storeOpenEntryFirst(*this);
-        path = DatabaseService::preparedDatabasePath();
+        path = store().path();
     } catch (const std::exception &e) {
         return Futures::failed<void>(PennoryError(errorText(e)));
     }
@@ -64,12 +63,16 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                prepared.previousWrappedKey =
                    MasterKeyManager::wrapMasterKey(oldKey, password, params);
                prepared.db = std::make_shared<SqliteDatabase>(path);
-               DatabaseService::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey,
-                                          tagsRequired, report);
+               // Exclusive from the start: once every row is rewritten, nothing another
+               // connection holds can stand in the way of the commit.
+               prepared.transaction =
+                   std::make_shared<Transaction>(*prepared.db, Transaction::Kind::Exclusive);
+               DiaryStore::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey,
+                                     tagsRequired, report);
                return prepared;
            })
         .then(this,
-              [password, old](Prepared prepared) {
+              [this, old, path](Prepared prepared) {
                   // The new key is stored before the rows under it are committed: should the
                   // store fail, the rows are rolled back and the old key still opens them.
                   // The old key goes along, under the new password, for a crash between the
@@ -79,18 +82,22 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                                                  prepared.created.wrappedKey,
                                                  prepared.previousWrappedKey);
                   } catch (...) {
-                      rollBack(*prepared.db);
+                      prepared.transaction->rollback();
                       throw;
                   }
                   try {
-                      prepared.db->exec(QStringLiteral("COMMIT"));
+                      prepared.transaction->commit();
                   } catch (const std::exception &e) {
-                      rollBack(*prepared.db);
+                      prepared.transaction->rollback();
                       // The rows are as they were, so the old pair must be stored again.
                       PasswordVault::commit(*old.passwordRecord, *old.wrappedKey);
                       throw;
                   }
-                  DatabaseService::setPassword(password, prepared.created.masterKey);
+                  prepared.transaction.reset();
+                  // A lock while the rows were rewritten let go of the diary; the next unlock
+                  // opens it with the new key.
+                  if (_store && _store->path() == path)
+                      _store->useKey(prepared.created.masterKey);
                   PLOG() << "Every entry is now enciphered under the new key";
                   try {
                       PasswordVault::forgetPreviousKey();

@@ -5,7 +5,6 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "storage/DatabaseService.h"
 #include "state/Futures.h"
 #include "services/SettingsService.h"
 #include "state/StoreFirst.h"
@@ -81,10 +80,10 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     try {
         if (target.isEmpty())
             throw PennoryError(QStringLiteral("No folder was given."));
-        key = DatabaseService::currentMasterKey();
-        if (!key)
+        if (!_store)
             throw PennoryError(QStringLiteral("The diary is locked; unlock it first."));
-        currentFile = QFileInfo(DatabaseService::_getDatabasePath()).absoluteFilePath();
+        key = _store->masterKey();
+        currentFile = QFileInfo(_store->path()).absoluteFilePath();
         if (diaryFileIn(target) == currentFile) {
             // The diary already open: only the way the setting names its folder may change.
             if (_settings.dataDirectory != target)
@@ -107,8 +106,7 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     const QDate openDay = _selectedDate.date();
     PLOG() << "Reading the diary of the chosen folder";
     setChangingFolder(true);
-    const DiaryLoader::Tags tags =
-        SettingsService::rowsTagged() ? DiaryLoader::Tags::Required : DiaryLoader::Tags::Optional;
+    const DiaryLoader::Tags tags = _store->tags();
     Futures::Gate gate;
     return track(gate.run([file, key = *key, openDay, tags] {
                return readFolder(file, key, openDay, tags);
@@ -154,13 +152,14 @@ void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result lo
         updateSettings(_settings.copyWith({.dataDirectory = folder}));
         // Opened now rather than at the next save: a folder that cannot hold the diary (not
         // writable, or its diary open in another Pennory) is refused while nothing has changed.
-        DatabaseService::database();
+        // The diary open so far stays open until then.
+        auto next = std::make_unique<DiaryStore>(diaryPath(), store().masterKey(), store().tags());
+        _store = std::move(next);
     } catch (const std::exception &e) {
         PLOG() << "Could not take the chosen folder: " << errorText(e);
         _settings = before;
         try {
             SettingsService::saveSettings(before);
-            DatabaseService::database();
         } catch (const std::exception &again) {
             PLOG() << "Could not go back to the previous folder: " << errorText(again);
         }

@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Log.h"
 #include "storage/Sqlite.h"
+#include "storage/Transaction.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -128,7 +129,7 @@ void build(const QString &damaged, const QString &fresh, const QList<qint64> &id
            qint64 highestId) {
     SqliteDatabase from(damaged, SqliteDatabase::Mode::ReadOnly);
     SqliteDatabase to(fresh);
-    to.exec(QStringLiteral("BEGIN"));
+    Transaction transaction(to, Transaction::Kind::Deferred);
     auto schema = from.prepare(QStringLiteral(
         "SELECT type, sql FROM sqlite_master WHERE sql IS NOT NULL AND "
         "name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid"));
@@ -163,7 +164,7 @@ void build(const QString &damaged, const QString &fresh, const QList<qint64> &id
     entries = qMax(entries, highestId);
     for (const auto &[table, seq] : sequences)
         raiseSequence(to, table, seq);
-    to.exec(QStringLiteral("COMMIT"));
+    transaction.commit();
 }
 
 } // namespace

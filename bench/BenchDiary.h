@@ -4,14 +4,16 @@
 
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
-#include "utils/RowTag.h"
+#include "storage/Sqlite.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/RowTag.h"
+#include "storage/Transaction.h"
+#include "support/StoredDiary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -41,7 +43,7 @@ inline std::unique_ptr<QTemporaryDir> isolateEnvironment() {
     QCoreApplication::setApplicationName("pennory");
     PreferencesStore::resetInstance();
     SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = home + "/data"}));
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     return dir;
 }
 
@@ -80,10 +82,9 @@ inline QString documentFor(int index, const Scale &scale, const QString &image) 
 // Writes the rows enciphered under the key in one transaction (building the data is not what
 // is measured).
 inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
-    DatabaseService::setPassword(QStringLiteral("benchmark"), key);
-    SqliteDatabase &db = DatabaseService::database();
+    SqliteDatabase &db = rawDiary();
     const QString image = imageUri(scale.imageBytes);
-    db.exec("BEGIN");
+    Transaction transaction(db);
     RowTag tags(RowTag::deriveKey(key));
     const QDate first(2000, 1, 1);
     for (int i = 0; i < scale.entries; ++i) {
@@ -107,7 +108,7 @@ inline void fillDatabase(const SecureBytes &key, const Scale &scale) {
             .bind(2, id);
         tag.step();
     }
-    db.exec("COMMIT");
+    transaction.commit();
 }
 
 // Stores a diary of `scale.entries` days under a password and opens it through the state, as
@@ -118,7 +119,7 @@ inline std::unique_ptr<AppState> openDiary(const Scale &scale) {
     auto created = PasswordVault::create(password, std::nullopt, KdfParams{1, 8192});
     PasswordVault::commit(created.passwordRecord, created.wrappedKey);
     fillDatabase(created.masterKey, scale);
-    DatabaseService::resetForTesting();
+    closeRawDiary();
 
     auto state = std::make_unique<AppState>();
     state->loadSettingsEarly();

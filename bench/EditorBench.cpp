@@ -4,8 +4,8 @@
 // Each is reported next to a baseline measured in the same run.
 #include "BenchDiary.h"
 #include "content/ContentDocument.h"
-#include "services/AppState.h"
-#include "services/Clock.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
 

@@ -4,7 +4,7 @@
 // scaling at all). Runs on the offscreen platform.
 
 #include "content/ImageReference.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/editor/EmbedDocument.h"
 #include "widgets/editor/ImageEmbedObject.h"
 #include "widgets/editor/ImageEmbeds.h"

@@ -5,8 +5,8 @@
 // The legacy SHA-256 chain is shown for scale: it is what an attacker pays per guess on an
 // old store.
 
-#include "services/PasswordVault.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/PasswordVault.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>

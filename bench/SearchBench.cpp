@@ -8,8 +8,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/AppState.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "crypto/PasswordVault.h"
 #include "services/SearchService.h"
 
 #include <QElapsedTimer>
@@ -57,7 +57,7 @@ void BM_FirstQueryAfterUnlock(benchmark::State &state) {
     const QString query = kQueries[state.range(0)];
     for (auto _ : state) {
         state.PauseTiming();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         auto fresh = std::make_unique<AppState>();
         fresh->loadSettingsEarly();
         QFuture<bool> opened = fresh->verifyPassword(QStringLiteral("benchmark"));

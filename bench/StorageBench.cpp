@@ -8,8 +8,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/DiaryLoader.h"
-#include "utils/Base64.h"
+#include "storage/DiaryLoader.h"
+#include "crypto/Base64.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -33,12 +33,18 @@ Fixture &fixture() {
         f.home = bench::isolateEnvironment();
         f.key = MasterKeyManager::_generateMasterKey();
         bench::fillDatabase(f.key, bench::Scale{});
-        f.path = DatabaseService::_getDatabasePath();
-        DatabaseService::closeDatabase();
+        f.path = diaryFile();
+        closeRawDiary();
         f.maxId = bench::Scale{}.entries;
         return f;
     }();
     return f;
+}
+
+// The store the program writes through, open on the fixture's diary.
+DiaryStore &store() {
+    static DiaryStore s(fixture().path, fixture().key, DiaryLoader::Tags::Required);
+    return s;
 }
 
 int threadsOf(const benchmark::State &state) {
@@ -152,7 +158,7 @@ void BM_InsertEntry5KB(benchmark::State &state) {
     fixture();
     int day = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(DatabaseService::insertEntry(fiveKilobyteEntry(day++)));
+        benchmark::DoNotOptimize(store().insertEntry(fiveKilobyteEntry(day++)));
 }
 BENCHMARK(BM_InsertEntry5KB)
     ->Unit(benchmark::kMillisecond)
@@ -168,11 +174,11 @@ BENCHMARK(BM_InsertEntry5KB)
 void BM_UpdateEntry5KB(benchmark::State &state) {
     fixture();
     DiaryEntry entry = fiveKilobyteEntry(5000);
-    entry = entry.copyWith({.id = DatabaseService::insertEntry(entry)});
+    entry = entry.copyWith({.id = store().insertEntry(entry)});
     int n = 0;
     for (auto _ : state) {
         entry = entry.copyWith({.title = QStringLiteral("Title %1").arg(n++)});
-        benchmark::DoNotOptimize(DatabaseService::updateEntry(entry));
+        benchmark::DoNotOptimize(store().updateEntry(entry));
     }
 }
 BENCHMARK(BM_UpdateEntry5KB)

@@ -12,8 +12,8 @@
 
 #include "BenchDiary.h"
 
-#include "services/AppState.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "crypto/PasswordVault.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,8 +39,8 @@ Fixture &fixture() {
         auto created = PasswordVault::create(kPassword, std::nullopt, KdfParams{});
         PasswordVault::commit(created.passwordRecord, created.wrappedKey, true);
         bench::fillDatabase(created.masterKey, bench::Scale{});
-        DatabaseService::resetForTesting();
-        f.storeBytes = QFileInfo(DatabaseService::_getDatabasePath()).size();
+        closeRawDiary();
+        f.storeBytes = QFileInfo(diaryFile()).size();
         return f;
     }();
     return f;
@@ -48,7 +48,7 @@ Fixture &fixture() {
 
 // Unlocks as the password screen does and runs the event loop until the diary is open.
 std::unique_ptr<AppState> unlock() {
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     auto state = std::make_unique<AppState>();
     state->loadSettingsEarly();
     QFuture<bool> opened = state->verifyPassword(kPassword);
@@ -89,7 +89,7 @@ qint64 statusKiB(const QByteArray &status, const char *field) {
 void BM_MemoryAfterUnlock(benchmark::State &state) {
     Fixture &f = fixture();
     // The diary is locked while a process has it open: this one lets go for the child.
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),

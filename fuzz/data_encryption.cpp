@@ -4,7 +4,7 @@
 
 #include "Error.h"
 #include "FuzzCheck.h"
-#include "utils/DataEncryption.h"
+#include "crypto/DataEncryption.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "Error.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/DiaryLoader.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "storage/DiaryLoader.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,7 +71,7 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
         s->saveCurrentEntry();
     }
     write(*s, day(2025, 1, 6), "typed, not saved yet");
-    const QString path = DatabaseService::preparedDatabasePath();
+    const QString path = diaryFile();
     const QString oldWrapped = PasswordVault::readSecrets().wrappedKey.value();
     const QList<StoredRow> before = storedRows(path);
 
@@ -98,7 +98,7 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
         } catch (const CryptoError &) {
         }
     }
-    DatabaseService::closeDatabase();
+    closeRawDiary();
     const QByteArray file = fileBytes(path);
     for (const StoredRow &old : before) {
         EXPECT_FALSE(file.contains(old.title.toLatin1())) << "lingers in the file";
@@ -106,7 +106,7 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
     }
 
     s.reset();
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     AppState again;
     again.loadSettingsEarly();
     EXPECT_FALSE(await(again.verifyPassword("oldpass1")));
@@ -152,15 +152,15 @@ TEST_F(AppStateRekeyTest, aFailureChangesNothing) {
     };
     for (const auto &failure : failures) {
         SCOPED_TRACE(failure.what);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         TestEnv::resetForTest();
         dataDir = TestEnv::root() + "/diary";
         auto s = setUpDiary("oldpass1");
         write(*s, day(2025, 1, 5), "kept");
         s->saveCurrentEntry();
-        const QString path = DatabaseService::preparedDatabasePath();
+        const QString path = diaryFile();
         const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
-        const SecureBytes key = *DatabaseService::currentMasterKey();
+        const SecureBytes key = storedMasterKey("oldpass1");
         const QList<StoredRow> before = storedRows(path);
 
         const std::function<void()> undo = failure.inject(path);
@@ -169,13 +169,13 @@ TEST_F(AppStateRekeyTest, aFailureChangesNothing) {
         EXPECT_FALSE(error.isEmpty());
         EXPECT_FALSE(error.contains("newpass1"));
         EXPECT_EQ(storedRows(path), before);
-        EXPECT_TRUE(*DatabaseService::currentMasterKey() == key);
+        EXPECT_TRUE(storedMasterKey("oldpass1") == key);
         const PasswordVault::Secrets after = PasswordVault::readSecrets();
         EXPECT_EQ(after.passwordRecord, secrets.passwordRecord);
         EXPECT_EQ(after.wrappedKey, secrets.wrappedKey);
 
         s.reset();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         AppState again;
         again.loadSettingsEarly();
         ASSERT_TRUE(await(again.verifyPassword("oldpass1")));
@@ -190,7 +190,7 @@ TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitStillOpensWithTheNewPassword)
     auto s = setUpDiary("oldpass1");
     write(*s, day(2025, 1, 5), "written before");
     s->saveCurrentEntry();
-    const SecureBytes oldKey = *DatabaseService::currentMasterKey();
+    const SecureBytes oldKey = storedMasterKey("oldpass1");
     s.reset();
     const KdfParams params = PasswordVault::defaultParams();
     const auto created = PasswordVault::create("newpass1", std::nullopt, params);
@@ -199,13 +199,13 @@ TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitStillOpensWithTheNewPassword)
 
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         AppState again;
         again.loadSettingsEarly();
         EXPECT_FALSE(await(again.verifyPassword("oldpass1")));
         ASSERT_TRUE(await(again.verifyPassword("newpass1")));
         EXPECT_EQ(titlesOf(again.entries()), QStringList{"written before"});
-        EXPECT_TRUE(*DatabaseService::currentMasterKey() == oldKey);
+        EXPECT_TRUE(storedMasterKey("newpass1") == oldKey);
         const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
         EXPECT_EQ(secrets.wrappedKey, previous);
         EXPECT_FALSE(secrets.previousWrappedKey);

@@ -1,12 +1,12 @@
 #include "Error.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -108,7 +108,7 @@ TEST_F(AppStateSettingsTest, emptyFolder_savesTheOpenEntryWhereItWasThenShowsThe
     state->saveCurrentEntry();
     // Typed and not yet saved when the folder is changed.
     write(*state, day(2025, 1, 6), "typed just now");
-    const QString oldFile = DatabaseService::_getDatabasePath();
+    const QString oldFile = diaryFile();
     const QString other = TestEnv::root() + "/elsewhere";
     QDir().mkpath(other);
 

@@ -1,20 +1,21 @@
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "Error.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
-#include "services/PasswordVault.h"
+#include "platform/Clock.h"
+#include "storage/DiaryStore.h"
+#include "platform/DelayClock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
 #include "support/DiaryFixture.h"
+#include "support/FailingWrites.h"
 #include "support/TestEnv.h"
-#include "utils/Base64.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
-#include "utils/PasswordEncryption.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/PasswordEncryption.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ TEST_F(AppStateTest, firstSaveOfAnOlderDayGoesToTheFront) {
     EXPECT_FALSE(s->hasEntryForDate(day(2024, 2, 2)));
 
     // A fresh unlock sorts newest day first.
+    s->shutdown(std::nullopt);
     auto again = std::make_unique<AppState>();
     again->loadSettingsEarly();
     EXPECT_TRUE(await(again->verifyPassword("secret1")));
@@ -148,7 +150,7 @@ TEST_F(AppStateTest, overlappingDayLoadsEndOnTheSelectedDay) {
 TEST_F(AppStateTest, failedSaveKeepsEditsAndSaysSo) {
     auto s = setUpDiary();
     write(*s, day(2025, 1, 6), "precious");
-    DatabaseService::forgetMasterKey(); // the key is gone but a password record exists
+    setWritesFail(diaryFile(), true);
     QSignalSpy failed(s.get(), &AppState::saveFailed);
     EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Failed);
     EXPECT_EQ(failed.count(), 1);
@@ -160,12 +162,12 @@ TEST_F(AppStateTest, updateOfARowMissingFromTheFileInsertsIt) {
     auto s = setUpDiary();
     write(*s, day(2025, 1, 6), "first");
     s->saveCurrentEntry();
-    // The data directory moves under the loaded list: the old id is not in the new file.
-    s->updateSettings(s->settings().copyWith({.dataDirectory = TestEnv::root() + "/moved"}));
+    // The row goes from the file behind the loaded list: the open entry's id is in it no more.
+    rawDiary().exec("DELETE FROM diary_entries");
     s->updateCurrentEntryTitle("second");
     EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
     EXPECT_EQ(rowCount(), 1);
-    EXPECT_EQ(DatabaseService::getEntryByDate(day(2025, 1, 6))->title(), "second");
+    EXPECT_EQ(storedEntryOf(day(2025, 1, 6))->title(), "second");
     EXPECT_EQ(s->entries().size(), 1);
     EXPECT_EQ(s->entries().first().id(), s->currentEntry()->id());
 }
@@ -209,6 +211,8 @@ TEST_F(AppStateTest, verifyPasswordRightWrongAndNoRecord) {
     write(*s, day(2025, 1, 6), "kept");
     s->saveCurrentEntry();
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s->shutdown(std::nullopt);
     AppState other;
     other.loadSettingsEarly();
     QSignalSpy changed(&other, &AppState::changed);
@@ -234,6 +238,8 @@ TEST_F(AppStateTest, passwordChangeRewrapsTheSameKey) {
     write(*s, day(2025, 1, 7), "after change");
     s->saveCurrentEntry();
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s->shutdown(std::nullopt);
     AppState later;
     later.loadSettingsEarly();
     EXPECT_FALSE(await(later.verifyPassword("secret1")));
@@ -271,10 +277,10 @@ TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
                        PasswordEncryption::encryptPassword("oldpass"))
             .setString(SettingsService::kMasterKeyKey, MasterKeyManager::wrapLegacy(key, "oldpass"))
             .setBool(SettingsService::kFirstRunKey, false));
-    DatabaseService::setPassword("oldpass", key);
-    DatabaseService::insertEntry(DiaryEntry(std::nullopt, day(2024, 5, 1), "from before", kDoc,
-                                            day(2024, 5, 1), day(2024, 5, 1)));
-    DatabaseService::resetForTesting();
+    DiaryStore(diaryFile(), key, DiaryLoader::Tags::Optional)
+        .insertEntry(DiaryEntry(std::nullopt, day(2024, 5, 1), "from before", kDoc,
+                                day(2024, 5, 1), day(2024, 5, 1)));
+    closeRawDiary();
 
     AppState s;
     s.initialize();
@@ -342,7 +348,7 @@ TEST_F(AppStateTest, clearAllDataReturnsToFirstRun) {
     s->clearAllData();
     EXPECT_FALSE(s->hasPassword());
     EXPECT_TRUE(s->entries().isEmpty());
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(s->holdsKey());
     EXPECT_TRUE(SettingsService::isFirstRun());
     EXPECT_FALSE(SettingsService::hasPasswordRecord());
 }
@@ -364,13 +370,15 @@ TEST_F(AppStateTest, aDayThatOpensEmptyNeverOverwritesAnotherRowOfIt) {
     // A newer row of the same day that no key reads (its ciphertext is not whole blocks).
     const QString unreadable = Base64::encode(QByteArray(16, 'i')) + QStringLiteral(":") +
                                Base64::encode(QByteArray(17, 'c'));
-    auto insert = DatabaseService::database().prepare(
+    auto insert = rawDiary().prepare(
         "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
         "VALUES ('2025-01-04T00:00:00.000', ?, ?, '2025-01-07T10:00:00.000', "
         "'2025-01-07T10:00:00.000')");
     insert.bind(1, unreadable).bind(2, unreadable);
     insert.step();
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s->shutdown(std::nullopt);
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
@@ -383,11 +391,11 @@ TEST_F(AppStateTest, aDayThatOpensEmptyNeverOverwritesAnotherRowOfIt) {
     EXPECT_EQ(rowCount(), 3);
     EXPECT_NE(again.currentEntry()->id(), olderId);
     auto older =
-        DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+        rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
     older.bind(1, olderId);
     ASSERT_TRUE(older.step());
     EXPECT_EQ(DataEncryption::decryptData(older.value(0).toString(),
-                                          *DatabaseService::currentMasterKey()),
+                                          storedMasterKey()),
               "older and readable");
 }
 
@@ -401,8 +409,8 @@ TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
     write(*s, day(2024, 9, 8), "sunday");
     s->saveCurrentEntry();
     // A row as older versions wrote it: a constructed midnight, whatever the zone made of it.
-    const SecureBytes key = *DatabaseService::currentMasterKey();
-    auto insert = DatabaseService::database().prepare(
+    const SecureBytes key = storedMasterKey();
+    auto insert = rawDiary().prepare(
         "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
         "VALUES ('2023-09-03T00:00:00.000', ?, ?, '2023-09-03T09:00:00.000', "
         "'2023-09-03T09:00:00.000')");
@@ -412,6 +420,8 @@ TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
     // Older versions wrote no tags either: the row is in a diary not yet tagged.
     PreferencesStore::instance().remove(SettingsService::kRowsTaggedKey);
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s->shutdown(std::nullopt);
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));

@@ -1,18 +1,18 @@
 #include "Error.h"
 #include "l10n/AppLocalizations.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "utils/Base64.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
-#include "utils/PasswordEncryption.h"
-#include "utils/TextCipher.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/PasswordEncryption.h"
+#include "crypto/TextCipher.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ public:
     // A new home with a diary set up and unlocked once, its state already gone.
     void freshDiary() {
         TestEnv::resetForTest();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         dataDir = TestEnv::root() + "/diary";
         setUpDiary();
     }
@@ -61,19 +61,19 @@ void breakPreferencesWrites() {
 }
 
 QString storedField(qint64 id, const char *column) {
-    auto stmt = DatabaseService::database().prepare(
+    auto stmt = rawDiary().prepare(
         QStringLiteral("SELECT %1 FROM diary_entries WHERE id = ?").arg(QLatin1String(column)));
     stmt.bind(1, id);
     return stmt.step() ? stmt.value(0).toString() : QString();
 }
 
 qint64 insertRaw(const QString &date, const QString &title, const QString &content) {
-    auto stmt = DatabaseService::database().prepare(
+    auto stmt = rawDiary().prepare(
         "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
         "VALUES (?, ?, ?, ?, ?)");
     stmt.bind(1, date).bind(2, title).bind(3, content).bind(4, date).bind(5, date);
     stmt.step();
-    return DatabaseService::database().lastInsertRowId();
+    return rawDiary().lastInsertRowId();
 }
 
 QByteArray fileBytes(const QString &path) {
@@ -93,7 +93,7 @@ TEST_F(AppStateUnlockTest, aNewKeyThatCannotBeStoredDoesNotUnlock) {
                        PasswordEncryption::encryptPassword("oldpass"))
             .setBool(SettingsService::kFirstRunKey, false));
     const qint64 id = insertRaw("2024-05-01T00:00:00.000", "plain title", kDoc);
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     breakPreferencesWrites();
 
     AppState s;
@@ -103,7 +103,7 @@ TEST_F(AppStateUnlockTest, aNewKeyThatCannotBeStoredDoesNotUnlock) {
     EXPECT_TRUE(outcome.failure.startsWith("Could not open the diary: "))
         << outcome.failure.toStdString();
     EXPECT_FALSE(s.isAuthenticated());
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(s.holdsKey());
     EXPECT_EQ(storedField(id, "title"), "plain title"); // nothing written to the diary
 }
 
@@ -124,7 +124,7 @@ TEST_F(AppStateUnlockTest, failuresOtherThanAWrongPasswordAreReportedAsSuch) {
          "damaged"},
         {"diary.db is not a database",
          [](AppStateUnlockTest &t) {
-             DatabaseService::resetForTesting();
+             closeRawDiary();
              QFile db(t.dataDir + "/diary.db");
              ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
              db.write(QByteArray(4096, 'x'));
@@ -186,7 +186,7 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
     const QString plainText = R"([{"insert":"unmistakable plain words\n"}])";
     const qint64 a = insertRaw("2024-05-01T00:00:00.000", legacyTitle, plainText);
     const qint64 b = insertRaw("2024-05-02T00:00:00.000", "Todo:Done", "");
-    DatabaseService::closeDatabase();
+    closeRawDiary();
 
     AppState s;
     s.loadSettingsEarly();
@@ -196,12 +196,14 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
     for (const auto &[id, column] : {std::pair{a, "title"}, {a, "content"}, {b, "title"}})
         EXPECT_TRUE(DataEncryption::isCurrentForm(storedField(id, column))) << id << column;
     EXPECT_EQ(storedField(b, "content"), "");
-    DatabaseService::closeDatabase();
+    closeRawDiary();
     const QByteArray file = fileBytes(dataDir + "/diary.db");
     EXPECT_FALSE(file.contains("unmistakable plain words"));
     EXPECT_FALSE(file.contains(legacyTitle.toUtf8()));
     EXPECT_FALSE(file.contains("Todo:Done"));
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s.shutdown(std::nullopt);
     AppState again;
     again.loadSettingsEarly();
     ASSERT_EQ(unlock(again, "oldpass").result, true);
@@ -232,7 +234,7 @@ TEST_F(AppStateUnlockTest, shutdownWaitsForSetupsKeyWorkAndStoresIt) {
     QCoreApplication::processEvents();
     EXPECT_EQ(PasswordVault::readSecrets().wrappedKey, secrets.wrappedKey);
 
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     AppState next;
     next.loadSettingsEarly();
     EXPECT_TRUE(next.isSetUp());
@@ -246,9 +248,9 @@ TEST_F(AppStateUnlockTest, setupRefusesAFolderWhoseDiaryHasAnotherKey) {
     write(*first, day(2025, 1, 6), "under the first key");
     first->saveCurrentEntry();
     first.reset();
-    DatabaseService::resetForTesting();
-    EXPECT_TRUE(DatabaseService::folderHoldsEncipheredDiary(dataDir));
-    EXPECT_FALSE(DatabaseService::folderHoldsEncipheredDiary(TestEnv::root() + "/elsewhere"));
+    closeRawDiary();
+    EXPECT_TRUE(DiaryStore::folderHoldsEncipheredDiary(dataDir));
+    EXPECT_FALSE(DiaryStore::folderHoldsEncipheredDiary(TestEnv::root() + "/elsewhere"));
 
     ASSERT_TRUE(QFile::remove(TestEnv::preferencesPath()));
     PreferencesStore::resetInstance();
@@ -273,7 +275,7 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
                   DataEncryption::encryptData(kDoc, key));
     const qint64 second =
         insertRaw("2024-05-02T00:00:00.000", DataEncryption::encryptData("second", key), "");
-    DatabaseService::closeDatabase();
+    closeRawDiary();
     ASSERT_FALSE(SettingsService::rowsTagged());
 
     AppState s;
@@ -285,15 +287,17 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
         EXPECT_FALSE(storedField(id, "mac").isEmpty()) << id;
 
     const qint64 planted = insertRaw("2024-05-03T00:00:00.000", "planted", kDoc);
-    auto copy = DatabaseService::database().prepare(
+    auto copy = rawDiary().prepare(
         "INSERT INTO diary_entries (date, title, content, created_at, updated_at, mac) SELECT "
         "'2024-05-04T00:00:00.000', title, content, created_at, updated_at, mac FROM "
         "diary_entries WHERE id = ?");
     copy.bind(1, first);
     copy.step();
-    const qint64 copied = DatabaseService::database().lastInsertRowId();
-    DatabaseService::closeDatabase();
+    const qint64 copied = rawDiary().lastInsertRowId();
+    closeRawDiary();
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s.shutdown(std::nullopt);
     AppState again;
     again.loadSettingsEarly();
     QSignalSpy told(&again, &AppState::errorReported);
@@ -319,7 +323,7 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
     again.loadEntryForDate(day(2024, 5, 2));
     EXPECT_FALSE(again.openDayUnreadable());
     EXPECT_EQ(told.count(), 0);
-    EXPECT_EQ(DiaryLoader::load(dataDir + "/diary.db", *DatabaseService::currentMasterKey(),
+    EXPECT_EQ(DiaryLoader::load(dataDir + "/diary.db", storedMasterKey("oldpass"),
                                 QDate(2024, 5, 1), DiaryLoader::Tags::Required)
                   .unreadable,
               2);

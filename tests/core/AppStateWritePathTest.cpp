@@ -1,7 +1,7 @@
 // What the state does with typed text when something else happens to it: a lock and unlock, a
 // save that fails, a change of folder. Nothing typed may be lost or shown under another day.
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 
@@ -20,7 +20,7 @@ class AppStateWritePath : public DiaryFixture {
 protected:
     QString diaryFile() const { return dataDir + "/diary.db"; }
     QString storedContent(const QDateTime &d) {
-        const auto e = DatabaseService::getEntryByDate(d);
+        const auto e = storedEntryOf(d);
         return e ? e->contentText() : QStringLiteral("(none)");
     }
     void relock(AppState &s) {
@@ -88,7 +88,7 @@ TEST_F(AppStateWritePath, aLockLetsGoOfTheKeyAndEveryText) {
     EXPECT_FALSE(s->hasEntryForDay(QDate(2025, 1, 6)));
     EXPECT_TRUE(s->searchQuery().isEmpty());
     EXPECT_TRUE(s->searchResults().isEmpty());
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(s->holdsKey());
     EXPECT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Nothing);
 
     ASSERT_TRUE(await(s->verifyPassword("secret1")));
@@ -131,7 +131,7 @@ TEST_F(AppStateWritePath, aFolderSwitchBetweenCopiesReplacesTheOpenEntry) {
     ASSERT_TRUE(QFile::copy(diaryFile(), other + "/diary.db"));
     // The copy moves on without the first.
     {
-        auto copy = DiaryLoader::load(other + "/diary.db", *DatabaseService::currentMasterKey(),
+        auto copy = DiaryLoader::load(other + "/diary.db", storedMasterKey(),
                                       QDate(2025, 1, 6), DiaryLoader::Tags::Required);
         ASSERT_EQ(copy.entries.size(), 1);
     }
@@ -156,7 +156,7 @@ TEST_F(AppStateWritePath, aFolderSwitchBetweenCopiesReplacesTheOpenEntry) {
 
     // The edit went to the first diary, not into the copy's row of the same id.
     EXPECT_EQ(storedContent(day(2025, 1, 6)), doc("first copy"));
-    auto first = DiaryLoader::load(diaryFile(), *DatabaseService::currentMasterKey(),
+    auto first = DiaryLoader::load(diaryFile(), storedMasterKey(),
                                    QDate(2025, 1, 6), DiaryLoader::Tags::Required);
     ASSERT_EQ(first.openDayEntries.size(), 1);
     EXPECT_EQ(first.openDayEntries.begin()->contentText(), doc("typed during the switch"));

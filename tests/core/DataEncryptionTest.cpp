@@ -1,9 +1,9 @@
-#include "utils/DataEncryption.h"
+#include "crypto/DataEncryption.h"
 #include "BuildConfig.h"
 #include "Error.h"
 #include "Log.h"
-#include "utils/Base64.h"
-#include "utils/TextCipher.h"
+#include "crypto/Base64.h"
+#include "crypto/TextCipher.h"
 
 #include "support/LogCapture.h"
 

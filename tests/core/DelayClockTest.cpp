@@ -1,4 +1,4 @@
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,13 +1,13 @@
-#include "services/DiaryLoader.h"
+#include "storage/DiaryLoader.h"
 #include "content/ContentDocument.h"
 #include "content/DocumentText.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/Sqlite.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "storage/Sqlite.h"
 #include "support/DeepDocuments.h"
 #include "support/DiaryFixture.h"
-#include "utils/Base64.h"
-#include "utils/DataEncryption.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -49,14 +49,14 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     }
     const QString unreadable = Base64::encode(QByteArray(16, 'i')) + QStringLiteral(":") +
                                Base64::encode(QByteArray(17, 'c'));
-    auto insert = DatabaseService::database().prepare(
+    auto insert = rawDiary().prepare(
         "INSERT INTO diary_entries (date, title, content, created_at, updated_at) "
         "VALUES ('2024-01-05T00:00:00.000', ?, '', '2030-01-01T00:00:00.000', "
         "'2030-01-01T00:00:00.000')");
     insert.bind(1, unreadable);
     insert.step();
-    const SecureBytes key = *DatabaseService::currentMasterKey();
-    const QString path = DatabaseService::preparedDatabasePath();
+    const SecureBytes key = storedMasterKey();
+    const QString path = diaryFile();
 
     const DiaryLoader::Result one =
         DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
@@ -85,6 +85,8 @@ TEST_F(DiaryLoaderTest, aDayOpenedLaterShowsExactlyItsStoredDocument) {
     write(*s, day(2025, 1, 6), "today", kDoc);
     s->saveCurrentEntry();
 
+    // One process holds the diary at a time: the first state lets go of it as at exit.
+    s->shutdown(std::nullopt);
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
@@ -111,7 +113,7 @@ TEST_F(DiaryLoaderTest, nothingIsWrittenWhenNothingChanged) {
     const QByteArray before = fileDigest(path);
     now = now.addDays(1).addSecs(3600);
 
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
@@ -125,7 +127,7 @@ TEST_F(DiaryLoaderTest, nothingIsWrittenWhenNothingChanged) {
     EXPECT_EQ(fileDigest(path), before);
 
     // A real change is written, once.
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     AppState third;
     third.loadSettingsEarly();
     ASSERT_TRUE(await(third.verifyPassword("secret1")));
@@ -151,7 +153,7 @@ TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritt
     const QString path = dataDir + "/diary.db";
     const QByteArray before = fileDigest(path);
 
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
@@ -160,7 +162,7 @@ TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritt
         EXPECT_EQ(e.preview(), bodies[e.day().day() - 3].left(DocumentText::kPreviewLimit))
             << e.day().day();
     const DiaryLoader::Result loaded = DiaryLoader::load(
-        DatabaseService::preparedDatabasePath(), *DatabaseService::currentMasterKey(),
+        diaryFile(), storedMasterKey(),
         QDate(2025, 1, 6), DiaryLoader::Tags::Required);
     EXPECT_EQ(loaded.unreadable, 0) << "the rows decipher; only their bodies are damaged";
     for (const QList<DiaryLoader::Row> &rows : loaded.rowsByDay)
@@ -220,25 +222,25 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
     QString title;
     {
         auto read =
-            DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+            rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
         read.bind(1, id);
         ASSERT_TRUE(read.step());
         title = read.value(0).toString();
         title[30] = title[30] == u'A' ? u'B' : u'A'; // a ciphertext character: still Base64
         auto flip =
-            DatabaseService::database().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
+            rawDiary().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
         flip.bind(1, title).bind(2, id);
         flip.step();
     }
-    DatabaseService::resetForTesting();
+    closeRawDiary();
 
     AppState again;
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     ASSERT_EQ(again.entries().size(), 1);
     EXPECT_EQ(again.entries().first().title(), "today");
-    EXPECT_EQ(DiaryLoader::load(DatabaseService::preparedDatabasePath(),
-                                *DatabaseService::currentMasterKey(), QDate(2025, 1, 5),
+    EXPECT_EQ(DiaryLoader::load(diaryFile(),
+                                storedMasterKey(), QDate(2025, 1, 5),
                                 DiaryLoader::Tags::Required)
                   .unreadable,
               1);
@@ -249,7 +251,7 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
     EXPECT_NE(again.currentEntry()->id(), id);
     EXPECT_EQ(rowCount(), 3);
     auto after =
-        DatabaseService::database().prepare("SELECT title FROM diary_entries WHERE id = ?");
+        rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
     after.bind(1, id);
     ASSERT_TRUE(after.step());
     EXPECT_EQ(after.value(0).toString(), title);

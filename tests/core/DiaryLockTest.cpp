@@ -1,4 +1,4 @@
-#include "platform/DiaryLock.h"
+#include "storage/DiaryLock.h"
 #include "Error.h"
 #include "support/TestEnv.h"
 

@@ -1,6 +1,7 @@
 #include "l10n/AppLocalizations.h"
 #include "l10n/LocaleResolution.h"
-#include "services/DiaryLoader.h"
+#include "storage/DiaryLoader.h"
+#include "storage/Transaction.h"
 #include "support/DiaryFixture.h"
 
 #include <QCryptographicHash>
@@ -94,21 +95,22 @@ enum class Damage { MiddleLeaf, LastLeaf, LastLeafAndSequence };
 TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
     for (const Damage damage : {Damage::MiddleLeaf, Damage::LastLeaf, Damage::LastLeafAndSequence}) {
         SCOPED_TRACE(int(damage));
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         TestEnv::resetForTest();
         dataDir = TestEnv::root() + "/diary";
         {
             auto s = setUpDiary(kPassword);
-            SqliteDatabase &db = DatabaseService::database();
-            db.exec("BEGIN");
+            s.reset();
+            DiaryStore store(diaryFile(), storedMasterKey(kPassword), DiaryLoader::Tags::Required);
+            Transaction transaction(store.database());
             for (int i = 0; i < kRows; ++i) {
                 const QDateTime d = day(2020, 1, 1).addDays(i);
-                DatabaseService::insertEntry(DiaryEntry(std::nullopt, d, titleOf(i), bodyOf(i), now, now));
+                store.insertEntry(DiaryEntry(std::nullopt, d, titleOf(i), bodyOf(i), now, now));
             }
-            db.exec("COMMIT");
+            transaction.commit();
         }
-        const QString path = DatabaseService::preparedDatabasePath();
-        const SecureBytes key = *DatabaseService::currentMasterKey();
+        const QString path = diaryFile();
+        const SecureBytes key = storedMasterKey(kPassword);
         QList<Page> leaves;
         qint64 sequencePage = 0;
         int pageSize = 0;
@@ -120,7 +122,7 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
             size.step();
             pageSize = int(size.int64(0));
         }
-        DatabaseService::closeDatabase();
+        closeRawDiary();
         ASSERT_GT(leaves.size(), 100) << "two entries to a page, or near it";
 
         const Page hit = damage == Damage::MiddleLeaf ? leaves[leaves.size() / 2] : leaves.last();
@@ -160,7 +162,7 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
 
         // The file in place is sound and takes new entries and changes to old ones.
         {
-            auto check = DatabaseService::database().prepare("PRAGMA integrity_check");
+            auto check = rawDiary().prepare("PRAGMA integrity_check");
             ASSERT_TRUE(check.step());
             EXPECT_EQ(check.value(0).toString(), "ok");
         }
@@ -170,7 +172,7 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
         write(*opened, day(2020, 1, 1), "changed", bodyOf(0));
         EXPECT_EQ(opened->saveCurrentEntry(), AppState::SaveResult::Stored);
         opened.reset();
-        DatabaseService::closeDatabase();
+        closeRawDiary();
 
         // The next unlock finds nothing amiss and says nothing.
         QStringList quiet;
@@ -179,6 +181,6 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
         EXPECT_TRUE(quiet.isEmpty());
         EXPECT_EQ(keptCopies(dataDir).size(), 1);
         reopened.reset();
-        DatabaseService::closeDatabase();
+        closeRawDiary();
     }
 }

@@ -1,4 +1,4 @@
-#include "services/Futures.h"
+#include "state/Futures.h"
 
 #include <QObject>
 #include <QTest>

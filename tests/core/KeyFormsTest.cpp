@@ -1,9 +1,9 @@
 #include "BuildConfig.h"
 #include "Error.h"
-#include "utils/Base64.h"
-#include "utils/MasterKeyManager.h"
-#include "utils/PasswordEncryption.h"
-#include "utils/SecureBytes.h"
+#include "crypto/Base64.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/PasswordEncryption.h"
+#include "crypto/SecureBytes.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>

@@ -1,11 +1,11 @@
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/DiaryFixture.h"
 #include "support/LogCapture.h"
-#include "utils/Base64.h"
+#include "crypto/Base64.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utils/RowTag.h"
+#include "crypto/RowTag.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "utils/TextCipher.h"
+#include "crypto/TextCipher.h"
 #include "Error.h"
 
 #include <gtest/gtest.h>

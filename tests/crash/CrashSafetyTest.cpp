@@ -4,10 +4,11 @@
 
 #include "content/ContentDocument.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/Sqlite.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -187,7 +188,7 @@ void expectWholeDiary(const Acknowledged &ack, const QString &when) {
     }
 
     PreferencesStore::resetInstance();
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     {
         AppState state;
         state.loadSettingsEarly();
@@ -215,7 +216,7 @@ void expectWholeDiary(const Acknowledged &ack, const QString &when) {
         }
         state.shutdown(std::nullopt);
     }
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     PreferencesStore::resetInstance();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -20,18 +20,11 @@ inline QDateTime day(int y, int m, int d) {
     return QDate(y, m, d).startOfDay();
 }
 
-// Rows in the diary file of the current data directory.
-inline int rowCount() {
-    auto stmt = DatabaseService::database().prepare("SELECT COUNT(*) FROM diary_entries");
-    stmt.step();
-    return stmt.value(0).toInt();
-}
-
 // A real diary in the test's temporary folder, with a fixed "now" and a cheap key derivation.
 class DiaryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         // Cheap Argon2id for new password records and wrapped keys.
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
@@ -40,7 +33,7 @@ protected:
     }
     void TearDown() override {
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
     }
 
     // The first-run steps of the setup screen, then an unlock.

@@ -2,7 +2,7 @@
 
 #include "content/ImageReference.h"
 #include "platform/ImageLoader.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/editor/EmbedDocument.h"
 #include "widgets/editor/EmbedFormat.h"
 #include "widgets/editor/ImageEmbedObject.h"

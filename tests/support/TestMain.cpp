@@ -1,7 +1,7 @@
 #include "support/TestEnv.h"
 
 #include "platform/PreferencesStore.h"
-#include "services/Clock.h"
+#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include <QString>
 #include <QWidget>

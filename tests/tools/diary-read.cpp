@@ -8,8 +8,9 @@
 // standard error; also when a running program holds the diary).
 #include "Error.h"
 #include "content/ContentDocument.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
+#include "services/SettingsService.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -37,8 +38,11 @@ int main(int argc, char **argv) {
             std::fputs("diary-read: the password does not open this diary\n", stderr);
             return 2;
         }
-        DatabaseService::setPassword(password, unlocked->masterKey);
-        for (const DiaryEntry &entry : DatabaseService::getAllEntries()) {
+        DiaryStore store(DiaryStore::pathFor(SettingsService::getSettings().dataDirectory),
+                         unlocked->masterKey,
+                         SettingsService::rowsTagged() ? DiaryLoader::Tags::Required
+                                                       : DiaryLoader::Tags::Optional);
+        for (const DiaryEntry &entry : store.getAllEntries()) {
             const QJsonObject object{
                 {QStringLiteral("day"), entry.day().toString(Qt::ISODate)},
                 {QStringLiteral("title"), entry.title()},
@@ -47,8 +51,7 @@ int main(int argc, char **argv) {
             std::cout << QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString()
                       << '\n';
         }
-        DatabaseService::forgetMasterKey();
-        DatabaseService::closeDatabase();
+
     } catch (const std::exception &e) {
         std::fprintf(stderr, "diary-read: %s\n", errorText(e).toLocal8Bit().constData());
         return 1;

@@ -16,8 +16,8 @@
 //   --days    how many days the saves go round (from 2024-03-01)
 
 #include "Error.h"
-#include "services/AppState.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 
 #include <QCoreApplication>

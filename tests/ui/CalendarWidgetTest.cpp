@@ -2,13 +2,14 @@
 
 #include "app/Theme.h"
 #include "l10n/DateFormats.h"
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "storage/DiaryStore.h"
+#include "platform/DelayClock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTest.h"
 #include "widgets/calendar/CalendarPickers.h"
@@ -35,7 +36,7 @@ class CalendarWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clock = std::make_unique<ManualDelayClock>();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(kToday, QTime(9, 0));
         Clock::setNowForTesting([this] { return now; });
@@ -55,7 +56,7 @@ protected:
         calendar.reset();
         state.reset();
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         clock.reset();
     }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "storage/DiaryStore.h"
+#include "platform/DelayClock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
@@ -22,7 +23,7 @@ class EditorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         clock = std::make_unique<ManualDelayClock>();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Clock::setNowForTesting([] { return QDateTime(QDate(2025, 1, 6), QTime(9, 0)); });
         state = std::make_unique<AppState>();
@@ -39,7 +40,7 @@ protected:
         editor.reset();
         state.reset();
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         clock.reset();
     }
 
@@ -61,7 +62,7 @@ protected:
         return nlohmann::json::parse(state->currentEntry()->contentText().toStdString());
     }
     nlohmann::json written() { return nlohmann::json::parse(text().contentJson().toStdString()); }
-    int storedCount() { return int(DatabaseService::getAllEntries().size()); }
+    int storedCount() { return int(storedEntries().size()); }
 
     std::unique_ptr<ManualDelayClock> clock; // outlives the state and editor that use it
     std::unique_ptr<AppState> state;

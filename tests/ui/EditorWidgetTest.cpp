@@ -1,5 +1,6 @@
 #include "EditorTestSupport.h"
 #include "support/DeepDocuments.h"
+#include "support/StoredDiary.h"
 
 #include "app/Dialogs.h"
 #include "widgets/editor/FormatCommands.h"
@@ -46,7 +47,7 @@ TEST_F(EditorWidgetTest, typingPushesAtOnceAndSavesTwoSecondsAfterTheLastKey) {
     EXPECT_TRUE(editor->isSavePending());
     settle(1);
     ASSERT_EQ(storedCount(), 1);
-    EXPECT_EQ(DatabaseService::getAllEntries()[0].contentText(), R"([{"insert":"Hi!\n"}])");
+    EXPECT_EQ(storedEntries()[0].contentText(), R"([{"insert":"Hi!\n"}])");
 
     // A caret move is activity, not a change: nothing is pushed and no save is started.
     settle(150);
@@ -99,7 +100,7 @@ TEST_F(EditorWidgetTest, leavingADayWithoutAnEditNeverRewritesItsBody) {
         editor->forceSaveContent();
         EXPECT_EQ(state->saveBeforeDateSwitch(), AppState::SaveResult::Nothing)
             << body.left(40).toStdString();
-        EXPECT_EQ(DatabaseService::getAllEntries()[0].contentText(), body);
+        EXPECT_EQ(storedEntries()[0].contentText(), body);
     }
     QTest::keyClick(&text(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&text(), "x");
@@ -114,7 +115,7 @@ TEST_F(EditorWidgetTest, titleOnlyEditIsSaved) {
     EXPECT_TRUE(editor->isSavePending());
     settle(EditorWidget::kSaveDelayMs);
     ASSERT_EQ(storedCount(), 1);
-    EXPECT_EQ(DatabaseService::getAllEntries()[0].title(), "A title");
+    EXPECT_EQ(storedEntries()[0].title(), "A title");
 }
 
 TEST_F(EditorWidgetTest, removingTheEditorCancelsThePendingSave) {
@@ -289,7 +290,7 @@ TEST_F(EditorWidgetTest, pastedTitleOfFortyThousandCharacters_survivesSaveAndReo
     state->loadEntryForDate(QDate(2025, 1, 6).startOfDay());
     open();
     EXPECT_EQ(title()->text(), longTitle);
-    const QList<DiaryEntry> stored = DatabaseService::getAllEntries();
+    const QList<DiaryEntry> stored = storedEntries();
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].title(), longTitle);
 }

@@ -1,5 +1,5 @@
 #include "platform/ImageLoader.h"
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 #include "support/ImageEditor.h"
 #include "support/TestEnv.h"
 #include "support/TestServer.h"

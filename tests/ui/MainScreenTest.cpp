@@ -1,10 +1,11 @@
 #include "screens/MainScreen.h"
 #include "app/Dialogs.h"
 #include "screens/SearchView.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "platform/DelayClock.h"
 #include "support/DiaryFixture.h"
+#include "support/FailingWrites.h"
 #include "support/WidgetTest.h"
 #include "widgets/calendar/CalendarWidget.h"
 #include "widgets/editor/EditorWidget.h"
@@ -54,7 +55,7 @@ protected:
         QTest::keyClicks(edit, text);
     }
     QString storedTitle(const QDate &d) {
-        const auto entry = DatabaseService::getEntryByDate(d.startOfDay());
+        const auto entry = storedEntryOf(d.startOfDay());
         return entry ? entry->title() : QStringLiteral("(none)");
     }
 
@@ -108,7 +109,7 @@ TEST_F(MainScreenTest, entrySavedOnlyWhenItWasAndAFailureKeepsTheText) {
     EXPECT_EQ(transient, QStringList{"Entry saved!"}) << "nothing to store is not a failure";
 
     state->updateCurrentEntryTitle("precious words");
-    DatabaseService::forgetMasterKey(); // storing must fail now
+    setWritesFail(diaryFile(), true); // storing must fail now
     transient.clear();
     QSignalSpy failed(state.get(), &AppState::saveFailed); // the shell shows it over the window
     click("saveAction");
@@ -125,7 +126,7 @@ TEST_F(MainScreenTest, lockingStoresTheOpenEntryFirst) {
     QTest::keyClick(screen.get(), Qt::Key_L, Qt::ControlModifier);
     EXPECT_TRUE(state->isLocked());
     // The lock let go of the key: the next unlock reads what was stored.
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(state->holdsKey());
     ASSERT_TRUE(await(state->verifyPassword("secret1")));
     EXPECT_EQ(storedTitle(QDate(2025, 1, 6)), "typed before locking");
 }

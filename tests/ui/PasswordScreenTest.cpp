@@ -1,9 +1,10 @@
 #include "screens/PasswordScreen.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 
 #include "support/WidgetTest.h"
@@ -31,7 +32,7 @@ const QString kPassword = QStringLiteral("secret1");
 class PasswordScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         // A finished setup: settings with a data directory, the password and its key.
         state = std::make_unique<AppState>();
@@ -51,7 +52,7 @@ protected:
         state.reset();
         PasswordScreen::setAssetRootForTesting({});
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
     }
 
     void setLanguage(const QString &code) { ::setLanguage(*state, code); }
@@ -225,7 +226,7 @@ namespace {
 // A diary that cannot be opened is not a wrong password: the screen used to say "Incorrect
 // password" for every failure, which pushes people into deleting files.
 TEST_F(PasswordScreenTest, aDiaryThatCannotBeOpenedSaysWhyWithTheErrorPrefix) {
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     QFile db(TestEnv::root() + "/diary/diary.db");
     ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
     db.write(QByteArray(4096, 'x'));

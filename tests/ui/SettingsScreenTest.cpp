@@ -11,8 +11,8 @@
 #include "support/DiaryFixture.h"
 #include "support/LogCapture.h"
 #include "support/WidgetTest.h"
-#include "utils/DataEncryption.h"
-#include "utils/MasterKeyManager.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 #include "utils/VersionUtil.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/SettingsTile.h"
@@ -188,7 +188,7 @@ TEST_F(SettingsScreenTest, changePassword_checksInOrderAndStoresOnlyAfterTheCurr
 
     // The new password opens the diary after a lock.
     state->lockApp();
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     EXPECT_TRUE(await(state->verifyPassword("newpass1")));
     EXPECT_FALSE(await(state->verifyPassword(kPassword)));
 }
@@ -203,24 +203,24 @@ TEST_F(SettingsScreenTest, changePassword_replacesTheKeyUnlessTheOfferIsUnticked
     auto *rekey = findNamed<QCheckBox>(dialog(), "rekeyCheckBox");
     EXPECT_TRUE(rekey->isChecked());
     EXPECT_EQ(rekey->text(), "Also re-encipher every entry under a new key");
-    const SecureBytes first = *DatabaseService::currentMasterKey();
+    const SecureBytes first = storedMasterKey(kPassword);
     changePassword(kPassword, "newpass1", "newpass1");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_FALSE(findNamed<QProgressBar>(dialog(), "rekeyProgressBar")->isVisible());
     EXPECT_EQ(findNamed<QLabel>(dialog(), "rekeyProgressLabel")->text(),
               "Re-enciphering entries: 1 of 1")
         << "the last progress the dialog showed";
-    const SecureBytes second = *DatabaseService::currentMasterKey();
+    const SecureBytes second = storedMasterKey("newpass1");
     EXPECT_FALSE(second == first);
 
     tile("changePasswordTile")->click();
     rekey->click();
     changePassword("newpass1", "newpass2", "newpass2");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
-    EXPECT_TRUE(*DatabaseService::currentMasterKey() == second);
+    EXPECT_TRUE(storedMasterKey("newpass2") == second);
     EXPECT_TRUE(passwordIs("newpass2"));
     state->lockApp();
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     ASSERT_TRUE(await(state->verifyPassword("newpass2")));
     EXPECT_EQ(state->currentEntry()->title(), "kept through both changes");
 

@@ -2,11 +2,12 @@
 #include "app/Dialogs.h"
 #include "platform/DirectoryChooser.h"
 #include "platform/PreferencesStore.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "widgets/SwitchRow.h"
 
@@ -35,7 +36,7 @@ constexpr int kRunTimeoutMs = 60000;
 class SetupScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Dialogs::setErrorSinkForTesting([this](const QString &message) { dialogs << message; });
         state = std::make_unique<AppState>();
@@ -49,7 +50,7 @@ protected:
         Dialogs::setErrorSinkForTesting({});
         DirectoryChooser::setNextAnswerForTesting(std::nullopt);
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
     }
 
     void setLanguage(const QString &code) { ::setLanguage(*state, code); }
@@ -271,9 +272,10 @@ TEST_F(SetupScreenTest, completeRunStoresEverythingOnce) {
     QSignalSpy reported(state.get(), &AppState::errorReported);
 
     pressComplete();
-    ASSERT_TRUE(SetupScreen::isSetupRunning()) << "the key work runs in the background";
+    ASSERT_TRUE(SetupScreen::isSetupRunning()) << "the folder check and key work run in the background";
+    // The folder's diary is looked into on a worker first; the settings are announced then.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, kRunTimeoutMs));
     const int changesOfFirstRun = changed.count();
-    EXPECT_GE(changesOfFirstRun, 1) << "the stored settings were announced at once";
     pressComplete();
     EXPECT_EQ(changed.count(), changesOfFirstRun) << "a second press during the run does nothing";
     waitForRun();
@@ -314,6 +316,7 @@ TEST_F(SetupScreenTest, failureAfterTheScreenWasReplacedGoesToTheState) {
     QSignalSpy reported(state.get(), &AppState::errorReported);
 
     pressComplete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->hasPassword(); }, kRunTimeoutMs));
     screen.reset(); // what the routing does once the settings are announced
     ASSERT_TRUE(QTest::qWaitFor([&] { return reported.count() == 1; }, kRunTimeoutMs));
     const QString message = reported.at(0).at(0).toString();
@@ -337,10 +340,11 @@ TEST_F(SetupScreenTest, failureWhileShownOpensTheDialogAndAllowsAnotherTry) {
     QSignalSpy reported(state.get(), &AppState::errorReported);
 
     pressComplete();
+    waitForRun();
     ASSERT_EQ(dialogs.size(), 1);
     EXPECT_TRUE(dialogs.at(0).startsWith("Setup failed: ")) << dialogs.at(0).toStdString();
-    EXPECT_FALSE(SetupScreen::isSetupRunning());
     pressComplete();
+    waitForRun();
     EXPECT_EQ(dialogs.size(), 2) << "the screen is ready for another try";
     EXPECT_EQ(reported.count(), 0);
 }
@@ -381,7 +385,7 @@ TEST_F(SetupScreenTest, aKeptPreferencesFileIsNamedAndItsDiaryIsNotOverwritten) 
         first.updateCurrentEntryTitle("kept safe");
         first.saveCurrentEntry();
     }
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     QFile prefs(TestEnv::preferencesPath());
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
     prefs.write("{\"app_settings\": \"truncated");
@@ -467,6 +471,8 @@ TEST_F(SetupScreenTest, enterActivatesTheFocusedButtonAndTogglesTheFocusedSwitch
     complete->setFocus();
     QTest::keyClick(complete, Qt::Key_Return);
     EXPECT_TRUE(SetupScreen::isSetupRunning());
+    // The key work starts once the folder has been looked into, on a worker.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->hasPassword(); }, kRunTimeoutMs));
     EXPECT_TRUE(find<QLineEdit>("passwordField")->text().isEmpty())
         << "the fields let go of the password once the key work has it";
     EXPECT_TRUE(find<QLineEdit>("confirmField")->text().isEmpty());

@@ -11,14 +11,15 @@
 #include "screens/PasswordScreen.h"
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
-#include "services/AppState.h"
-#include "services/Clock.h"
-#include "services/DatabaseService.h"
-#include "services/DelayClock.h"
-#include "services/PasswordVault.h"
+#include "state/AppState.h"
+#include "platform/Clock.h"
+#include "storage/DiaryStore.h"
+#include "platform/DelayClock.h"
+#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
-#include "services/Sqlite.h"
+#include "storage/Sqlite.h"
 #include "support/Await.h"
+#include "support/StoredDiary.h"
 #include "support/FailingWrites.h"
 #include "support/LogCapture.h"
 #include "support/TestEnv.h"
@@ -67,7 +68,7 @@ protected:
 };
 
 QString storedTitleCipher() {
-    SqliteDatabase db(DatabaseService::_getDatabasePath());
+    SqliteDatabase db(diaryFile());
     auto statement = db.prepare(QStringLiteral("SELECT title FROM diary_entries"));
     QStringList titles;
     while (statement.step())
@@ -78,7 +79,7 @@ QString storedTitleCipher() {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Dialogs::setErrorSinkForTesting([this](const QString &message) { errors << message; });
     }
@@ -88,7 +89,7 @@ protected:
         window.reset();
         Dialogs::setErrorSinkForTesting({});
         PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         QLocale::setDefault(QLocale::system());
         // The theme is the application's; later tests start from the plain style.
         qApp->setStyleSheet(QString());
@@ -135,7 +136,7 @@ protected:
 } // namespace
 
 TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
     AppState s;
     s.loadSettingsEarly();
@@ -173,7 +174,7 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
         EXPECT_EQ(seen.first(), step.first) << step.what;
         EXPECT_EQ(AppRouter::routeFor(s), step.last) << step.what;
     }
-    DatabaseService::resetForTesting();
+    closeRawDiary();
     PasswordVault::setDefaultParamsForTesting(std::nullopt);
 }
 
@@ -350,7 +351,7 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     window->window()->close();
     // The close request arrives on the next turn of the event loop; the exit follows 100 ms
     // after it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !DatabaseService::hasMasterKey(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state().holdsKey(); }, 2000));
     clock.advance(DiaryManagerApp::kExitDelayAfterCloseMs - 1);
     EXPECT_TRUE(exitCodes.isEmpty());
     clock.advance(1);
@@ -363,7 +364,7 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
     const QString afterClose = storedTitleCipher();
     EXPECT_NE(afterClose, afterSuspend);    // the changed title was written again
     EXPECT_FALSE(afterClose.contains('|')); // still one entry
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(state().holdsKey());
 
     // Whatever asks again, nothing more is written and the exit is not repeated.
     app->_performGracefulShutdown();
@@ -384,13 +385,13 @@ TEST_F(ShellTest, closeWhileTheEntryCannotBeStored_asksAndKeepsTheTextUnlessTold
     unlockedDiary();
     const auto answer = qScopeGuard([] { Dialogs::setNextConfirmAnswerForTesting(std::nullopt); });
     state().updateCurrentEntryTitle("Not stored yet");
-    setWritesFail(DatabaseService::_getDatabasePath(), true);
+    setWritesFail(diaryFile(), true);
 
     Dialogs::setNextConfirmAnswerForTesting(false);
     window->window()->close();
     // The request arrives on the next turn of the event loop; the failure shows it was handled.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
-    EXPECT_TRUE(DatabaseService::hasMasterKey()) << "no shutdown ran";
+    EXPECT_TRUE(state().holdsKey()) << "no shutdown ran";
     ASSERT_TRUE(state().currentEntry());
     EXPECT_EQ(state().currentEntry()->title(), "Not stored yet");
     EXPECT_TRUE(exitCodes.isEmpty());
@@ -399,7 +400,7 @@ TEST_F(ShellTest, closeWhileTheEntryCannotBeStored_asksAndKeepsTheTextUnlessTold
     window->window()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000));
     EXPECT_EQ(exitCodes, QList<int>{0});
-    EXPECT_FALSE(DatabaseService::hasMasterKey());
+    EXPECT_FALSE(state().holdsKey());
 }
 
 TEST_F(ShellTest, terminationSignals_runOneShutdown_andARepeatSkips) {
@@ -494,6 +495,9 @@ TEST_F(ShellTest, closeDuringSetupsKeyWork_storesTheKeyBeforeTheProcessEnds) {
     QTest::keyClicks(findNamed<QLineEdit>(screen, "passwordField"), "secret1");
     QTest::keyClicks(findNamed<QLineEdit>(screen, "confirmField"), "secret1");
     QTest::mouseClick(findNamed<QPushButton>(screen, "completeSetupButton"), Qt::LeftButton);
+    // The folder is looked into first, on a worker; then the settings are stored and the key
+    // work starts.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().hasPassword(); }, 5000));
     window->window()->close(); // at once, while the key is being derived
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000));
 

@@ -1,5 +1,5 @@
 #include "platform/SingleInstance.h"
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

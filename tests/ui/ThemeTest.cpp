@@ -1,6 +1,6 @@
 #include "app/Dialogs.h"
 #include "app/Theme.h"
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -15,8 +15,8 @@
 #include "app/Dialogs.h"
 #include "screens/MainScreen.h"
 #include "models/Day.h"
-#include "services/DelayClock.h"
-#include "utils/DataEncryption.h"
+#include "platform/DelayClock.h"
+#include "crypto/DataEncryption.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 #include "widgets/editor/EditorWidget.h"
@@ -133,7 +133,7 @@ protected:
     // --- The program ---------------------------------------------------------------------------
 
     void start() {
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         // Thousands of saves: durability is the crash test's subject, not this one's.
         TestEnv::resetForTest(true);
         folders = {TestEnv::root() + "/a", TestEnv::root() + "/b"};
@@ -182,7 +182,7 @@ protected:
         screen.reset();
         state->shutdown(std::nullopt);
         state.reset();
-        DatabaseService::resetForTesting();
+        closeRawDiary();
         state = std::make_unique<AppState>();
         state->loadSettingsEarly();
         state->initialize();
@@ -193,7 +193,7 @@ protected:
     // key straight from the file.
     std::map<QDate, Text> onDisk(int folder) {
         std::map<QDate, Text> days;
-        const auto key = DatabaseService::currentMasterKey();
+        const std::optional<SecureBytes> key = storedMasterKey(kPassword);
         EXPECT_TRUE(key);
         if (!key || !QFile::exists(path(folder)))
             return days;

@@ -1,7 +1,7 @@
 #include "content/DocumentText.h"
 
 #include "content/ContentDocument.h"
-#include "utils/SecureBytes.h"
+#include "crypto/SecureBytes.h"
 
 #include <QStringDecoder>
 #include <QVarLengthArray>

@@ -6,8 +6,8 @@
 #include "screens/PasswordScreen.h"
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
-#include "services/AppState.h"
-#include "services/DelayClock.h"
+#include "state/AppState.h"
+#include "platform/DelayClock.h"
 
 #include <QMetaEnum>
 #include <QTimer>

@@ -2,7 +2,7 @@
 
 #include "app/Theme.h"
 #include "l10n/AppLocalizations.h"
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>

@@ -13,8 +13,8 @@
 #include "models/AppSettings.h"
 #include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
-#include "services/AppState.h"
-#include "services/DelayClock.h"
+#include "state/AppState.h"
+#include "platform/DelayClock.h"
 #include "services/SettingsService.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "l10n/AppLocalizations.h"
 #include "l10n/LocaleResolution.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 // What every screen derives from the state: the display language and the theme.
 namespace Ui {

@@ -2,8 +2,8 @@
 
 #include "Log.h"
 #include "content/ImageReference.h"
-#include "services/DelayClock.h"
-#include "utils/Base64.h"
+#include "platform/DelayClock.h"
+#include "crypto/Base64.h"
 
 #include <QBuffer>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "platform/SingleInstance.h"
 
 #include "Log.h"
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -5,7 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PasswordField.h"
 #include "widgets/Spinner.h"

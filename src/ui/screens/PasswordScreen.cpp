@@ -4,7 +4,7 @@
 #include "Log.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/PasswordField.h"

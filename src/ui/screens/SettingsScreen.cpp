@@ -8,7 +8,7 @@
 #include "platform/DirectoryChooser.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/SettingsTile.h"

@@ -5,7 +5,7 @@
 #include "app/Dialogs.h"
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "services/SettingsService.h"
 
 #include <QFutureWatcher>

@@ -8,8 +8,7 @@
 #include "platform/DirectoryChooser.h"
 #include "platform/PreferencesStore.h"
 #include "screens/SetupRun.h"
-#include "services/AppState.h"
-#include "services/DatabaseService.h"
+#include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PasswordField.h"
 #include "widgets/SwitchRow.h"
@@ -24,6 +23,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -54,8 +55,14 @@ SetupScreen::SetupScreen(AppState &state, QWidget *parent)
 
 SetupScreen::~SetupScreen() = default;
 
+namespace {
+// Folder checks under way, of any setup screen: the run they lead to counts as begun. Touched
+// on the UI thread only (the continuations run in the state's thread).
+int g_folderChecks = 0;
+} // namespace
+
 bool SetupScreen::isSetupRunning() {
-    return SetupRun::isRunning();
+    return g_folderChecks > 0 || SetupRun::isRunning();
 }
 
 void SetupScreen::setupLayout() {
@@ -269,12 +276,41 @@ void SetupScreen::_completeSetup() {
         _showErrorDialog(l10n.passwordsDoNotMatch());
         return;
     }
-    // A new key beside entries enciphered under another one would hide them for good.
-    if (DatabaseService::folderHoldsEncipheredDiary(_dataDirectory)) {
-        _showErrorDialog(l10n.folderHoldsOtherDiary(keptPreferencesFile()));
-        return;
-    }
+    // A new key beside entries enciphered under another one would hide them for good. Reading
+    // the folder's diary grows with it, so the state does it on a worker.
+    setRunning(true);
+    ++g_folderChecks;
+    auto counted = std::make_shared<bool>(true);
+    const auto endCheck = [counted] {
+        if (std::exchange(*counted, false))
+            --g_folderChecks;
+    };
+    QPointer<SetupScreen> self(this);
+    // The state, not the screen, is the continuation's context: the screen may go meanwhile.
+    _state.folderHoldsEncipheredDiary(_dataDirectory)
+        .then(&_state,
+              [self, password, endCheck](bool holdsOtherDiary) {
+                  endCheck();
+                  if (!self)
+                      return;
+                  if (holdsOtherDiary) {
+                      self->setRunning(false);
+                      self->_showErrorDialog(
+                          Ui::l10n(self->_state).folderHoldsOtherDiary(keptPreferencesFile()));
+                      return;
+                  }
+                  self->_startRun(password);
+              })
+        .onFailed(&_state, [self, endCheck](const std::exception &e) {
+            endCheck();
+            // The check itself could not run: nothing was stored, so the person may try again.
+            PLOG() << "Could not check the chosen folder: " << e.what();
+            if (self)
+                self->setRunning(false);
+        });
+}
 
+void SetupScreen::_startRun(const QString &password) {
     AppSettings settings; // no language, window size or last day: those come later
     settings.dataDirectory = _dataDirectory;
     settings.isDarkTheme = _darkTheme->isChecked();

@@ -51,6 +51,7 @@ private:
     void _initializeDataDirectory();
     void _selectDataDirectory();
     void _completeSetup();
+    void _startRun(const QString &password);
     void _showErrorDialog(const QString &message);
 
     bool validate();

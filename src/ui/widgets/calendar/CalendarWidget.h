@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 #include "widgets/calendar/CalendarPages.h"
 
 #include <QDate>

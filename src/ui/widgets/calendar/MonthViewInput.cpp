@@ -1,7 +1,7 @@
 // The grid's input: taps, drags and the wheel for paging and formats, and the keyboard. What
 // the user asks for goes out as a signal; the owner answers by setting the page.
 
-#include "services/DelayClock.h"
+#include "platform/DelayClock.h"
 #include "widgets/calendar/MonthView.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "widgets/entrylist/EntryListModel.h"
 
 #include "l10n/DateFormats.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 
 #include <algorithm>
 

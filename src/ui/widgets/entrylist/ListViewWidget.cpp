@@ -2,7 +2,7 @@
 
 #include "app/Theme.h"
 #include "app/UiContext.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/entrylist/EntryCardDelegate.h"
 #include "widgets/entrylist/EntryListModel.h"

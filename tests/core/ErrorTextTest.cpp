@@ -4,11 +4,11 @@
 #include "Error.h"
 #include "l10n/AppLocalizations.h"
 #include "models/AppSettings.h"
-#include "services/AppState.h"
+#include "state/AppState.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
-#include "utils/DataEncryption.h"
-#include "utils/SecureBytes.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/SecureBytes.h"
 
 #include <QSignalSpy>
 #include <functional>

@@ -27,7 +27,9 @@
 
 extern "C" {
 // The C library's own entry points, which glibc exports beside the public names.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the names are glibc's, not ours to choose
 void *__libc_malloc(size_t size);
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 void __libc_free(void *ptr);
 
 void free(void *ptr) {

@@ -251,7 +251,7 @@ QString plainText(const QVariant &content) {
         }
         return out;
     }
-    const QString text = content.toString();
+    QString text = content.toString();
     const QString t = trimmed(text);
     if (!t.startsWith(QLatin1Char('[')))
         return text;

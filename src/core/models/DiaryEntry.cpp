@@ -44,7 +44,7 @@ QDateTime requireDate(const QVariantMap &row, const char *key) {
         throw FormatError(
             ErrorText(QT_TRANSLATE_NOOP("Errors", "Column \"%1\" is not a date-time text"),
                       {QString::fromLatin1(key)}));
-    const QDateTime dt = Day::parseIso(v.toString());
+    QDateTime dt = Day::parseIso(v.toString());
     if (!dt.isValid())
         throw FormatError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Invalid date-time in \"%1\": %2"),
                                     {QString::fromLatin1(key), v.toString()}));

@@ -66,7 +66,7 @@ void SettingsService::setFirstRunComplete() {
 }
 
 std::optional<QString> SettingsService::getPasswordRecord() {
-    const auto record = PreferencesStore::instance().getString(kPasswordKey);
+    auto record = PreferencesStore::instance().getString(kPasswordKey);
     if (!record || record->isEmpty())
         return std::nullopt;
     return record;

@@ -138,7 +138,7 @@ public:
     // key, the old password and every row as they were, and fails the future.
     // progress(done, total) is called on this object's thread as rows are rewritten.
     QFuture<void> setPasswordWithNewKey(const QString &password,
-                                        std::function<void(int done, int total)> progress = {});
+                                        const std::function<void(int done, int total)> &progress = {});
     // Part of unlocking, on its worker: after a re-key cut off between storing the new key and
     // committing its rows, the rows are still under the previous key. When the unlocked key
     // reads nothing and the previous one reads the diary, the previous key, its diary and the

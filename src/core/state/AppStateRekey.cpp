@@ -30,7 +30,7 @@ struct Prepared {
 } // namespace
 
 QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
-                                              std::function<void(int, int)> progress) {
+                                              const std::function<void(int, int)> &progress) {
     PasswordVault::Secrets old;
     std::optional<SecureBytes> oldKey;
     QString path;
@@ -109,7 +109,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                   return prepared.db;
               })
         .then(QtFuture::Launch::Async,
-              [](std::shared_ptr<SqliteDatabase> db) {
+              [](const std::shared_ptr<SqliteDatabase> &db) {
                   // The old ciphertexts must not linger in free pages, where the old key
                   // would still read them.
                   try {

@@ -18,7 +18,8 @@
 namespace {
 
 QString systemError() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    // strerror may hand back a buffer another thread is writing; Qt's form does not.
+    return qt_error_string(errno);
 }
 
 // A rename or a new name is durable only once the folder's entry is on disk too.
@@ -179,7 +180,7 @@ QString DiarySalvage::keepCopy(const QString &path) {
     const QString base = path + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1; n <= 100; ++n) {
-        const QString copy = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
+        QString copy = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
         const int target = ::open(copy.toUtf8().constData(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (target < 0 && errno == EEXIST)

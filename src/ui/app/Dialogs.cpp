@@ -42,7 +42,8 @@ void showError(QWidget *parent, const AppLocalizations &l10n, const QString &mes
 }
 
 void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
-             const QString &confirmText, bool destructive, std::function<void(bool)> answered) {
+             const QString &confirmText, bool destructive,
+             const std::function<void(bool)> &answered) {
     if (nextAnswer()) {
         const bool answer = *nextAnswer();
         answered(answer);

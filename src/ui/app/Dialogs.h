@@ -17,7 +17,8 @@ void showError(QWidget *parent, const AppLocalizations &l10n, const QString &mes
 // A question with a cancel and a confirm button; the callback gets true for confirm. A
 // destructive confirm button is drawn in the error colour.
 void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
-             const QString &confirmText, bool destructive, std::function<void(bool)> answered);
+             const QString &confirmText, bool destructive,
+             const std::function<void(bool)> &answered);
 
 // A short message at the bottom of the window, green for a completed sensitive action. It stays
 // kTransientMs, then fades out over kTransientFadeMs.

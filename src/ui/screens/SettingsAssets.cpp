@@ -34,7 +34,7 @@ std::optional<QString> readText(const QString &root, const QString &name, QStrin
 
 QImage readImage(const QString &name, QString *error) {
     QImageReader reader(root() + name);
-    const QImage image = reader.read();
+    QImage image = reader.read();
     if (image.isNull() && error)
         *error = reader.errorString();
     return image;

@@ -11,7 +11,7 @@
 namespace {
 
 // The text of a failure, looking through the wrapper that a worker's exception arrives in.
-QString describe(std::exception_ptr failure) {
+QString describe(const std::exception_ptr &failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const QUnhandledException &e) {

@@ -13,6 +13,9 @@ namespace Content {
 
 using Json = nlohmann::ordered_json;
 
+// The analyser reports the implicit members this struct gets from its json fields, that is
+// nlohmann's code, not ours.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct DeltaOp {
     // A run of text (line breaks as "\n" inside it), or an embed when embedKind is not empty.
     QString text;

@@ -269,7 +269,7 @@ QFuture<void> AppState::setPassword(const QString &password) {
         }
     };
     _pendingKeyWork = pending;
-    return pending->work.then(this, [this, pending](PasswordVault::Created created) {
+    return pending->work.then(this, [this, pending](const PasswordVault::Created &created) {
         const bool wasPending = !pending->done;
         pending->done = true;
         if (_pendingKeyWork == pending)

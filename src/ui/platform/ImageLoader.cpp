@@ -240,7 +240,7 @@ void ImageLoader::load(const Key &key, QStringView source, const QString &owner,
     if (running)
         return;
     if (ImageReference::kindOf(source) == ImageReference::SourceKind::Network)
-        startDownload(key, source, std::move(budget));
+        startDownload(key, source, budget);
     else
         startDecode(key, source.isEmpty() ? 0 : source.data() - owner.constData(), source.size(),
                     owner, std::move(budget));

@@ -143,7 +143,8 @@ qreal MonthView::rowHeight() const {
 QRectF MonthView::cellRectAt(int index) const {
     const qreal w = width() / 7.0;
     const qreal h = rowHeight();
-    return QRectF((index % 7) * w, kWeekdayRowHeight + qreal(index / 7) * h, w, h);
+    const int row = index / 7;
+    return QRectF((index % 7) * w, kWeekdayRowHeight + row * h, w, h);
 }
 
 int MonthView::indexOf(const QDate &day) const {

@@ -67,6 +67,7 @@ bool RichTextEdit::handleKey(QKeyEvent *event) {
             emit findRequested();
             return true;
         case Qt::Key_Tab:
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): QTextEdit's own would type a tab
             QWidget::focusNextPrevChild(true);
             return true;
         default:
@@ -79,6 +80,7 @@ bool RichTextEdit::handleKey(QKeyEvent *event) {
             return true;
         }
         if (key == Qt::Key_Backtab || key == Qt::Key_Tab) {
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): QTextEdit's own would type a tab
             QWidget::focusNextPrevChild(false);
             return true;
         }
@@ -106,6 +108,7 @@ bool RichTextEdit::handleKey(QKeyEvent *event) {
         if (multiLine || !prop(bf, Key::List).isEmpty() || !prop(bf, Key::Indent).isEmpty())
             FormatCommands::indent(this, -1);
         else
+            // NOLINTNEXTLINE(bugprone-parent-virtual-call): QTextEdit's own would type a tab
             QWidget::focusNextPrevChild(false);
         return true;
     }

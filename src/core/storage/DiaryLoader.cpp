@@ -84,20 +84,12 @@ public:
         return Outcome::Read;
     }
 
-    // How many bytes from `plain` on may be read: a deciphered value lies in the buffer, which
-    // keeps room after it for the body's reader to read ahead without a copy.
-    qsizetype readable(QByteArrayView plain) const {
-        const char *begin = _buffer.constData();
-        return plain.data() == begin ? _buffer.size() : plain.size();
-    }
-
 private:
     void reserve(qsizetype size) {
-        const qsizetype wanted = size + 16 + DocumentText::kPadding;
-        if (_buffer.size() < wanted) {
+        if (_buffer.size() < size + 16) {
             if (!_buffer.isEmpty())
                 sodium_memzero(_buffer.data(), size_t(_buffer.size()));
-            _buffer = QByteArray(wanted, Qt::Uninitialized);
+            _buffer = QByteArray(size + 16, Qt::Uninitialized);
         }
     }
 
@@ -249,8 +241,7 @@ public:
                 return;
             }
         }
-        DocumentText::Texts texts =
-            DocumentText::fromUtf8(content, _contentReader.readable(content));
+        DocumentText::Texts texts = DocumentText::fromUtf8(content);
         part.entries.append(EntrySummary(id, day, time, std::move(titleText),
                                          std::move(texts.preview), std::move(texts.search)));
     }

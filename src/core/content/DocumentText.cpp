@@ -668,8 +668,9 @@ QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
         const unsigned char *const start = p;
         const char32_t cp = nextCodePoint(p, end);
         if (cp == 0x0130) { // the one character whose lower case is two: i and a combining dot
-            std::memcpy(o, "i\xCC\x87", 3);
-            o += 3;
+            static constexpr unsigned char iWithDot[] = {'i', 0xCC, 0x87};
+            std::memcpy(o, iWithDot, sizeof iWithDot);
+            o += sizeof iWithDot;
             continue;
         }
         char32_t mapped;

@@ -9,3 +9,5 @@
 Q_DECLARE_LOGGING_CATEGORY(lcPennory)
 
 #define PLOG() qCDebug(lcPennory).noquote().nospace()
+// A real failure: shown whatever the rules say, with the same care for what it holds.
+#define PWARN() qCWarning(lcPennory).noquote().nospace()

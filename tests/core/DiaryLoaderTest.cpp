@@ -6,6 +6,7 @@
 #include "storage/Sqlite.h"
 #include "support/DeepDocuments.h"
 #include "support/DiaryFixture.h"
+#include "support/LogCapture.h"
 #include "crypto/Base64.h"
 #include "crypto/DataEncryption.h"
 
@@ -58,8 +59,11 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     const SecureBytes key = storedMasterKey();
     const QString path = diaryFile();
 
+    const LogCapture warnings(LogCapture::Lines::WarningsOnly);
     const DiaryLoader::Result one =
         DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
+    // A person who never turned the debug lines on still finds the skipped row in the log.
+    EXPECT_TRUE(warnings.all().contains(QStringLiteral("Entry 41 has no integrity tag"))) << warnings.all().toStdString();
     EXPECT_EQ(one.entries.size(), 40);
     EXPECT_EQ(one.unreadable, 1);
     EXPECT_TRUE(one.weakRows.isEmpty());

@@ -6,10 +6,14 @@
 #include <QStringList>
 
 // The program's diagnostic lines written while it lives, with debug lines switched on for
-// the program's category only (they are off by default).
+// the program's category only (they are off by default). With WarningsOnly the rules are left
+// as a person runs the program, and only the lines shown there are kept.
 class LogCapture {
 public:
-    LogCapture() {
+    enum class Lines { All, WarningsOnly };
+
+    explicit LogCapture(Lines kept = Lines::All) {
+        s_withDebug = kept == Lines::All;
         // Made before the filter is in place: the filter runs inside the category's
         // constructor and must not ask for the category itself.
         s_name = lcPennory().categoryName();
@@ -32,15 +36,17 @@ private:
     static void filter(QLoggingCategory *category) {
         if (s_previousFilter)
             s_previousFilter(category);
-        if (s_lines && qstrcmp(category->categoryName(), s_name) == 0)
+        if (s_lines && s_withDebug && qstrcmp(category->categoryName(), s_name) == 0)
             category->setEnabled(QtDebugMsg, true);
     }
-    static void handler(QtMsgType, const QMessageLogContext &context, const QString &message) {
-        if (s_lines && qstrcmp(context.category, s_name) == 0)
+    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        const bool kept = s_withDebug || type == QtWarningMsg || type == QtCriticalMsg;
+        if (s_lines && kept && qstrcmp(context.category, s_name) == 0)
             s_lines->append(message);
     }
     static inline QStringList *s_lines = nullptr;
     static inline const char *s_name = nullptr;
+    static inline bool s_withDebug = true;
     static inline QLoggingCategory::CategoryFilter s_previousFilter = nullptr;
     QStringList _lines;
     QtMessageHandler _previousHandler = nullptr;

@@ -2,8 +2,9 @@
 
 #include "l10n/LocaleResolution.h"
 
-#include <QHash>
 #include <array>
+#include <map>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -52,15 +53,16 @@ std::unique_ptr<AppLocalizations> lookupAppLocalizations(const QLocale &locale) 
 const AppLocalizations &AppLocalizations::forLanguage(const QString &languageCode) {
     // The texts never change while the program runs, so one instance per language serves all
     // screens. They are made on first use and kept until the process ends.
+    // A node-based map: a reference handed out stays valid while other languages are added.
     static std::mutex mutex;
-    static QHash<QString, const AppLocalizations *> languages;
+    static std::map<QString, std::unique_ptr<const AppLocalizations>> languages;
     QString language = LocaleResolution::languageOf(languageCode);
     if (!LocaleResolution::supportedLanguages().contains(language))
         language = QStringLiteral("en");
     const std::lock_guard lock(mutex);
-    const AppLocalizations *&l10n = languages[language];
+    std::unique_ptr<const AppLocalizations> &l10n = languages[language];
     if (!l10n)
-        l10n = new AppLocalizations(language); // never freed: screens hold references to it
+        l10n = std::make_unique<const AppLocalizations>(language);
     return *l10n;
 }
 

@@ -82,7 +82,7 @@ private:
         std::unique_ptr<icu::DateTimePatternGenerator> generator(
             icu::DateTimePatternGenerator::createInstance(icuLocale(language), status));
         if (U_FAILURE(status)) {
-            PLOG() << "Date patterns unavailable for " << language << ": " << u_errorName(status);
+            PWARN() << "Date patterns unavailable for " << language << ": " << u_errorName(status);
             generator.reset();
         }
         return _generators.emplace(language, std::move(generator)).first->second.get();
@@ -146,7 +146,7 @@ int prepare(const QString &language) {
 
 void report(int failures) {
     if (failures)
-        PLOG() << "Date formatting data loaded; formats unavailable: " << failures;
+        PWARN() << "Date formatting data loaded; formats unavailable: " << failures;
     else
         PLOG() << "Date formatting data loaded";
 }

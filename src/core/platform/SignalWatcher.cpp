@@ -78,7 +78,7 @@ bool SignalWatcher::ensurePipe() {
         return false;
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, fds) != 0) {
-        PLOG() << "Could not create the signal pipe: " << qt_error_string(errno);
+        PWARN() << "Could not create the signal pipe: " << qt_error_string(errno);
         return false;
     }
     _writeFd = fds[0];
@@ -107,7 +107,7 @@ bool SignalWatcher::watch(int signalNumber) {
     action.sa_flags = SA_RESTART;
     auto previous = std::make_shared<Previous>();
     if (::sigaction(signalNumber, &action, &previous->action) != 0) {
-        PLOG() << "Could not watch " << signalName(signalNumber) << ": " << qt_error_string(errno);
+        PWARN() << "Could not watch " << signalName(signalNumber) << ": " << qt_error_string(errno);
         return false;
     }
     _previous.emplace(signalNumber, std::move(previous));

@@ -52,7 +52,7 @@ void AppState::loadSettingsEarly() {
     try {
         _settings = SettingsService::getSettings();
     } catch (const std::exception &e) {
-        PLOG() << "Could not read the settings: " << errorText(e);
+        PWARN() << "Could not read the settings: " << errorText(e);
         return;
     }
     _settingsLoaded = true;
@@ -71,7 +71,7 @@ void AppState::initialize() {
         if (!SettingsService::isFirstRun() && _isAuthenticated)
             _loadEntries();
     } catch (const std::exception &e) {
-        PLOG() << "Initialization failed: " << errorText(e);
+        PWARN() << "Initialization failed: " << errorText(e);
     }
     _setLoading(false);
 }
@@ -149,7 +149,7 @@ void AppState::shutdown(std::optional<QSizeF> windowSize) {
     try {
         saveBeforeNavigation();
     } catch (const std::exception &e) {
-        PLOG() << "Saving the open entry at shutdown failed: " << errorText(e);
+        PWARN() << "Saving the open entry at shutdown failed: " << errorText(e);
     }
     if (windowSize && windowSize->width() > 0 && windowSize->height() > 0) {
         try {
@@ -158,7 +158,7 @@ void AppState::shutdown(std::optional<QSizeF> windowSize) {
             PLOG() << "Window size saved successfully: " << windowSize->width() << "x"
                    << windowSize->height();
         } catch (const std::exception &e) {
-            PLOG() << "Saving the window size failed: " << errorText(e);
+            PWARN() << "Saving the window size failed: " << errorText(e);
         }
     }
     // Closes the file, lets go of its lock and wipes the key.

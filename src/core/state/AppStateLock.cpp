@@ -53,7 +53,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         // it; the lock of a store still open on it (an unstored edit kept over a lock) serves.
         lock = _store && _store->path() == path ? _store->lock() : DiaryStore::prepare(path);
     } catch (const std::exception &e) {
-        PLOG() << "Could not open the diary: " << errorText(e);
+        PWARN() << "Could not open the diary: " << errorText(e);
         return Futures::failed<bool>(cannotOpen(errorTextOf(e)));
     }
 
@@ -96,7 +96,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           if (opened->unlocked.keyIsNew)
                               throw;
                           // The old forms still open the same key; the next unlock tries again.
-                          PLOG() << "Could not rewrite the stored password and key: "
+                          PWARN() << "Could not rewrite the stored password and key: "
                                  << errorText(e);
                           opened->diary.weakRows.clear();
                       }
@@ -120,7 +120,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           opened->sealed = true;
                       } catch (const StorageError &e) {
                           // Nothing was changed; the next unlock tries again.
-                          PLOG() << "Could not tag the stored entries: " << errorText(e);
+                          PWARN() << "Could not tag the stored entries: " << errorText(e);
                       }
                   }
                   return opened;
@@ -134,7 +134,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                       try {
                           PasswordVault::forgetPreviousKey();
                       } catch (const std::exception &e) {
-                          PLOG() << "Could not drop the previous key: " << errorText(e);
+                          PWARN() << "Could not drop the previous key: " << errorText(e);
                       }
                   }
                   if (opened->sealed && tags == DiaryLoader::Tags::Optional) {
@@ -143,7 +143,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                       } catch (const std::exception &e) {
                           // The rows carry their tags all the same; the mark waits for the
                           // next unlock.
-                          PLOG() << "Could not note that every entry is tagged: " << errorText(e);
+                          PWARN() << "Could not note that every entry is tagged: " << errorText(e);
                       }
                   }
                   openStore(opened->unlocked.masterKey, lock);
@@ -161,7 +161,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                   return true;
               })
         .onFailed(this, [](const std::exception &e) -> bool {
-            PLOG() << "Could not open the diary: " << errorText(e);
+            PWARN() << "Could not open the diary: " << errorText(e);
             throw cannotOpen(errorTextOf(e));
         });
 }
@@ -265,7 +265,7 @@ QFuture<void> AppState::setPassword(const QString &password) {
         } catch (const std::exception &e) {
             // The key is stored: the next unlock opens the diary with it.
             _store.reset();
-            PLOG() << "Could not open the database: " << errorText(e);
+            PWARN() << "Could not open the database: " << errorText(e);
         }
     };
     _pendingKeyWork = pending;
@@ -291,6 +291,6 @@ void AppState::finishPendingKeyWork() {
         pending->commit(pending->work.result());
         PLOG() << "Key work committed before exit";
     } catch (const std::exception &e) {
-        PLOG() << "Key work could not be committed before exit: " << errorText(e);
+        PWARN() << "Key work could not be committed before exit: " << errorText(e);
     }
 }

@@ -61,7 +61,7 @@ FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &
     try {
         read.diary = DiaryLoader::load(file, key, openDay, tags);
     } catch (const StorageError &e) {
-        PLOG() << "The chosen folder's diary.db cannot be read as a diary: " << e.message();
+        PWARN() << "The chosen folder's diary.db cannot be read as a diary: " << e.message();
         read.verdict = AppState::FolderChange::NotADiary;
         return read;
     }

@@ -188,7 +188,7 @@ public:
         QDate day;
         QTime time;
         if (!readDate(stmt.bytes(1), day, time)) {
-            PLOG() << "Skipping unreadable entry " << id << ": its date cannot be read";
+            PWARN() << "Skipping unreadable entry " << id << ": its date cannot be read";
             ++part.unreadable;
             return;
         }
@@ -198,7 +198,7 @@ public:
                          {id, stmt.bytes(1), stmt.bytes(4), stmt.bytes(2), stmt.bytes(3)},
                          stmt.bytes(6))
                    : _tags == DiaryLoader::Tags::Required) {
-            PLOG() << "Entry " << id
+            PWARN() << "Entry " << id
                    << (tagged ? " failed its integrity check" : " has no integrity tag")
                    << "; it is taken as damaged";
             ++part.unreadable;
@@ -211,7 +211,7 @@ public:
                 FieldReader::Outcome::Unreadable ||
             _contentReader.read(stmt.bytes(3), content, contentWeak) ==
                 FieldReader::Outcome::Unreadable) {
-            PLOG() << "Failed to decrypt entry " << id;
+            PWARN() << "Failed to decrypt entry " << id;
             ++part.unreadable;
             part.rows.append({day, row});
             return;
@@ -235,7 +235,7 @@ public:
             try {
                 part.openDayEntries.insert(id, DiaryEntry::fromMap(map));
             } catch (const FormatError &e) {
-                PLOG() << "Skipping unreadable entry " << id << ": " << e.message();
+                PWARN() << "Skipping unreadable entry " << id << ": " << e.message();
                 ++part.unreadable;
                 part.rows.last().second.readable = false;
                 return;
@@ -447,14 +447,14 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
            << " could not be read";
 
     if (damaged) {
-        PLOG() << result.lostToDamage << " entries were lost to damaged pages";
+        PWARN() << result.lostToDamage << " entries were lost to damaged pages";
         // What read goes into a new file in the damaged one's place, so that saving works
         // again. Should that fail, the entries that read are still shown, and the kept copy
         // holds everything the damaged file did.
         try {
             DiarySalvage::rebuild(path, ids, highestSeen);
         } catch (const StorageError &e) {
-            PLOG() << "The damaged diary file could not be rebuilt: " << e.message();
+            PWARN() << "The damaged diary file could not be rebuilt: " << e.message();
         }
     }
     return result;

@@ -47,12 +47,12 @@ QByteArray bootTag(const QString &databasePath) {
 
 [[noreturn]] void cannotMake(int error) {
     if (error == EACCES || error == EPERM || error == EROFS) {
-        PLOG() << "The diary's lock file cannot be made: no permission";
+        PWARN() << "The diary's lock file cannot be made: no permission";
         throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
             "Errors",
             "The diary cannot be opened for writing: its folder does not allow changes.")));
     }
-    PLOG() << "The diary's lock file cannot be made (error " << error << ")";
+    PWARN() << "The diary's lock file cannot be made (error " << error << ")";
     throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
         "Errors", "The diary cannot be opened: its lock file could not be made.")));
 }

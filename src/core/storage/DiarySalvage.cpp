@@ -108,7 +108,7 @@ std::map<QString, qint64> sequencesOf(SqliteDatabase &from) {
         while (read.step())
             sequences[read.value(0).toString()] = read.int64(1);
     } catch (const DatabaseDamaged &e) {
-        PLOG() << "The id sequences of the damaged file cannot be read: " << e.message();
+        PWARN() << "The id sequences of the damaged file cannot be read: " << e.message();
     }
     return sequences;
 }

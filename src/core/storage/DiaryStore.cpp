@@ -132,12 +132,12 @@ bool rowIsTrusted(const SqliteStatement &stmt, RowTag &tagger, bool tagsRequired
     const qint64 id = stmt.int64(kId);
     if (stmt.isNull(kMac)) {
         if (tagsRequired)
-            PLOG() << "Entry " << id << " has no integrity tag; it is taken as damaged";
+            PWARN() << "Entry " << id << " has no integrity tag; it is taken as damaged";
         return !tagsRequired;
     }
     if (tagger.matches(tagFieldsOf(stmt), stmt.bytes(kMac)))
         return true;
-    PLOG() << "Entry " << id << " failed its integrity check; it is taken as damaged";
+    PWARN() << "Entry " << id << " failed its integrity check; it is taken as damaged";
     return false;
 }
 
@@ -344,7 +344,7 @@ QList<DiaryEntry> DiaryStore::getAllEntries() {
             row[QStringLiteral("title")] = decryptField(title, _masterKey);
             row[QStringLiteral("content")] = decryptField(content, _masterKey);
         } catch (const CryptoError &e) {
-            PLOG() << "Failed to decrypt entry " << id;
+            PWARN() << "Failed to decrypt entry " << id;
             PLOG() << "Stack trace: " << e.message();
             continue;
         }
@@ -352,7 +352,7 @@ QList<DiaryEntry> DiaryStore::getAllEntries() {
         try {
             entries.append(DiaryEntry::fromMap(row));
         } catch (const FormatError &e) {
-            PLOG() << "Skipping unreadable entry " << id << ": " << e.message();
+            PWARN() << "Skipping unreadable entry " << id << ": " << e.message();
         }
     }
     return entries;
@@ -452,7 +452,7 @@ int DiaryStore::rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey,
             progress(int(i + 1), int(ids.size()));
     }
     if (left)
-        PLOG() << left << " damaged or unreadable entries were left under the old key";
+        PWARN() << left << " damaged or unreadable entries were left under the old key";
     return left;
 }
 
@@ -470,7 +470,7 @@ bool DiaryStore::folderHoldsEncipheredDiary(const QString &folder) {
         }
     } catch (const StorageError &e) {
         // Not a diary (or no table yet): nothing here that a new key would lock away.
-        PLOG() << "The chosen folder's diary.db could not be read: " << e.message();
+        PWARN() << "The chosen folder's diary.db could not be read: " << e.message();
     }
     return false;
 }

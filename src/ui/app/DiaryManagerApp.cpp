@@ -113,7 +113,7 @@ void DiaryManagerApp::prepareWindow(WindowManager &window) {
         PLOG() << "Window size set - requested: " << sizeText(width, height)
                << ", actual: " << sizeText(actual.width(), actual.height());
     } catch (const std::exception &e) {
-        PLOG() << "Could not restore the window size: " << errorText(e);
+        PWARN() << "Could not restore the window size: " << errorText(e);
     }
 }
 
@@ -285,7 +285,7 @@ void DiaryManagerApp::_performGracefulShutdown() {
             PLOG() << "Got window size from windowManager: " << sizeText(*size);
         }
     } else {
-        PLOG() << "Could not get window size from windowManager (window may be destroyed): "
+        PWARN() << "Could not get window size from windowManager (window may be destroyed): "
                << "no window";
     }
     // Saves the open entry, writes the size, closes the database and wipes the key; every

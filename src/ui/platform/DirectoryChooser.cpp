@@ -66,7 +66,7 @@ void DirectoryChooser::deliver(const Answer &answer) {
         emit cancelled();
         break;
     case Answer::Kind::Failed:
-        PLOG() << "Directory chooser failed: " << answer.text;
+        PWARN() << "Directory chooser failed: " << answer.text;
         emit failed(answer.text);
         break;
     }

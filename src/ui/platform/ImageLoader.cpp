@@ -393,7 +393,7 @@ void ImageLoader::finish(const Key &key, ImageReference::SourceKind kind, const 
     if (result.ok())
         insertIntoCache(key, result.image);
     else
-        PLOG() << "Image could not be loaded (" << kindName(kind)
+        PWARN() << "Image could not be loaded (" << kindName(kind)
                << "): " << failureName(result.failure);
     const QList<Waiter> waiters = _pending.take(key);
     for (const Waiter &waiter : waiters) {

@@ -66,7 +66,7 @@ bool SingleInstance::claim() {
         PLOG() << "Pennory is already running for this user";
         return false;
     }
-    PLOG() << "Could not make the single-instance lock (error " << int(lock->error())
+    PWARN() << "Could not make the single-instance lock (error " << int(lock->error())
            << "); starting without it";
     return true;
 }
@@ -77,7 +77,7 @@ void SingleInstance::listen() {
     // We hold the lock, so a socket file here is one a crashed process left behind.
     QLocalServer::removeServer(socketPath());
     if (!_server->listen(socketPath())) {
-        PLOG() << "Not listening for later starts: " << _server->errorString();
+        PWARN() << "Not listening for later starts: " << _server->errorString();
         delete _server;
         _server = nullptr;
         return;

@@ -16,7 +16,7 @@ namespace UrlOpener {
 bool open(const QUrl &url) {
     const bool opened = testOpener() ? testOpener()(url) : QDesktopServices::openUrl(url);
     if (!opened)
-        PLOG() << "Could not open " << url.toString();
+        PWARN() << "Could not open " << url.toString();
     return opened;
 }
 

@@ -195,7 +195,7 @@ void ChangePasswordDialog::onStored() {
         _store->future().waitForFinished(); // rethrows the failure of the store
     } catch (const std::exception &e) {
         // Nothing was stored; the typed texts stay for another try.
-        PLOG() << "Changing the password failed: " << errorText(e);
+        PWARN() << "Changing the password failed: " << errorText(e);
         showError(Ui::l10n(_state).errorChangingPassword(Ui::l10n(_state).describe(e)));
         return;
     }

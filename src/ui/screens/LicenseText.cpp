@@ -45,7 +45,7 @@ Loaded load(const QString &assetRoot, const QString &code) {
     const std::optional<QString> base =
         SettingsAssets::readText(assetRoot, QStringLiteral("LICENSE.txt"), &error);
     if (!base) {
-        PLOG() << "Failed to load LICENSE files: " << error;
+        PWARN() << "Failed to load LICENSE files: " << error;
         return loaded;
     }
     loaded.available = true;
@@ -57,7 +57,7 @@ Loaded load(const QString &assetRoot, const QString &code) {
     if (const auto translated = SettingsAssets::readText(assetRoot, name, &error))
         loaded.text = *translated;
     else
-        PLOG() << "Failed to load " << name << ": " << error;
+        PWARN() << "Failed to load " << name << ": " << error;
     return loaded;
 }
 

@@ -44,7 +44,7 @@ QString assetPath(const QString &name) {
 QString readNote(const QString &name) {
     QFile file(assetPath(name));
     if (!file.open(QIODevice::ReadOnly)) {
-        PLOG() << "Failed to load " << name << ": " << file.errorString();
+        PWARN() << "Failed to load " << name << ": " << file.errorString();
         return {};
     }
     return QString::fromUtf8(file.readAll()).trimmed();
@@ -252,8 +252,8 @@ void PasswordScreen::_loadLogo() {
     const QImage image = reader.read();
     _isReady = true;
     if (image.isNull()) {
-        PLOG() << "🔐 ❌ Image precache failed: " << reader.errorString();
-        PLOG() << "Failed to preload image: " << reader.errorString();
+        PWARN() << "🔐 ❌ Image precache failed: " << reader.errorString();
+        PWARN() << "Failed to preload image: " << reader.errorString();
         _imageLoaded = false;
         return;
     }

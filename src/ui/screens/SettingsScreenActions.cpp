@@ -112,7 +112,7 @@ void SettingsScreen::_clearAllData() {
     try {
         _state.clearAllData();
     } catch (const std::exception &e) {
-        PLOG() << "Clearing all data failed: " << errorText(e);
+        PWARN() << "Clearing all data failed: " << errorText(e);
         _showErrorDialog(l10n.errorClearingData(l10n.describe(e)));
         return;
     }
@@ -135,7 +135,7 @@ void SettingsScreen::_showAboutDialog() {
     info.thankYou =
         SettingsAssets::readImage(QStringLiteral("assets/images/vovuvizoze-thankyou.webp"), &error);
     if (info.thankYou.isNull())
-        PLOG() << "Failed to load the thank-you picture: " << error;
+        PWARN() << "Failed to load the thank-you picture: " << error;
     _aboutDialog = new AboutDialog(Ui::l10n(_state), info, Ui::isDark(_state), this);
     _aboutDialog->open();
 }
@@ -161,7 +161,7 @@ void SettingsScreen::storeSettings(const AppSettings &settings) {
     try {
         _state.updateSettings(settings);
     } catch (const std::exception &e) {
-        PLOG() << "Could not store the settings: " << errorText(e);
+        PWARN() << "Could not store the settings: " << errorText(e);
     }
 }
 

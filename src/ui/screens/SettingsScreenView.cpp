@@ -32,14 +32,14 @@ void SettingsScreen::_loadVersionInfo() {
                                                    QStringLiteral("VERSION.ko.txt"), &error))
         _versionInfo = text->trimmed();
     else
-        PLOG() << "Failed to load version info from VERSION.ko.txt: " << error;
+        PWARN() << "Failed to load version info from VERSION.ko.txt: " << error;
 
     const QImage icon = SettingsAssets::readImage(QStringLiteral("assets/icons/diary.png"), &error);
     const qreal ratio = devicePixelRatioF();
     QPixmap picture;
     // Without it a book of the theme's colour stands in its place.
     if (icon.isNull()) {
-        PLOG() << "Failed to load the application icon: " << error;
+        PWARN() << "Failed to load the application icon: " << error;
     } else {
         picture = QPixmap::fromImage(
             icon.scaled(QSize(80, 80) * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation));

@@ -74,7 +74,7 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
 }
 
 void SetupRun::fail(const std::exception &e) {
-    PLOG() << "Setup failed: " << errorText(e);
+    PWARN() << "Setup failed: " << errorText(e);
     const AppLocalizations &l10n = Ui::l10n(_state);
     const QString error = l10n.describe(e);
     // Once the key step has been stored, the routing is replacing the screen, and a dialog on

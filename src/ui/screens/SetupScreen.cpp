@@ -304,7 +304,7 @@ void SetupScreen::_completeSetup() {
         .onFailed(&_state, [self, endCheck](const std::exception &e) {
             endCheck();
             // The check itself could not run: nothing was stored, so the person may try again.
-            PLOG() << "Could not check the chosen folder: " << e.what();
+            PWARN() << "Could not check the chosen folder: " << e.what();
             if (self)
                 self->setRunning(false);
         });

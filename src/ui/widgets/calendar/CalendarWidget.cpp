@@ -243,12 +243,12 @@ void CalendarWidget::_onDaySelected(const QDate &day) {
         if (_onDateSelected)
             _onDateSelected(day);
     } catch (const std::exception &e) {
-        PLOG() << "Date selection failed: " << errorText(e);
+        PWARN() << "Date selection failed: " << errorText(e);
         if (self)
             _clearSelectionFlags();
         return;
     } catch (...) {
-        PLOG() << "Date selection failed";
+        PWARN() << "Date selection failed";
         if (self)
             _clearSelectionFlags();
         return;

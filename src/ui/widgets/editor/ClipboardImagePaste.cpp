@@ -74,17 +74,17 @@ void ClipboardImagePaste::received(const QFuture<ClipboardChannel::Reply> &futur
     try {
         reply = future.result();
     } catch (...) {
-        PLOG() << "Clipboard image access failed: " << describe(std::current_exception());
+        PWARN() << "Clipboard image access failed: " << describe(std::current_exception());
         return emit finished(false);
     }
     if (reply.kind != ClipboardChannel::Reply::Kind::Success) {
-        PLOG() << "Method channel clipboard access failed: " << reply.error;
+        PWARN() << "Method channel clipboard access failed: " << reply.error;
         return emit finished(false);
     }
     QString error;
     const std::optional<QByteArray> bytes = bytesOf(reply.value, &error);
     if (!error.isEmpty())
-        PLOG() << "Clipboard image access failed: " << error;
+        PWARN() << "Clipboard image access failed: " << error;
     if (!bytes || bytes->isEmpty())
         return emit finished(false);
 

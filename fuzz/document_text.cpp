@@ -20,6 +20,16 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, size_t size) {
         FUZZ_EXPECT(fromBytes.search ==
                     SearchService::searchableContent(QString::fromUtf8(raw)).toUtf8());
 
+    // Read where it lies, with room after it that holds anything (here the input's own start,
+    // quotes and backslashes), the body gives what its copy gives.
+    QByteArray buffer = raw.toByteArray();
+    for (qsizetype i = 0; i < DocumentText::kPadding; ++i)
+        buffer.append(i % 3 == 0 ? '"' : i % 3 == 1 ? '\\' : (size ? char(data[i % size]) : ']'));
+    const DocumentText::Texts inPlace =
+        DocumentText::fromUtf8(QByteArrayView(buffer.constData(), raw.size()), buffer.size());
+    FUZZ_EXPECT(inPlace.search == fromBytes.search);
+    FUZZ_EXPECT(inPlace.preview == fromBytes.preview);
+
     // What the program stores is text: the same bytes as the database hands them back.
     const QString content = QString::fromUtf8(raw);
     const DocumentText::Texts texts = DocumentText::fromContent(content);

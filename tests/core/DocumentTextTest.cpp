@@ -9,12 +9,42 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <optional>
+#include <unicode/uloc.h>
 
 namespace {
 
+// Which JSON reader decodes a body for the reference preview: Qt's (lenient: it takes unknown
+// escapes and control characters in strings), or the program's own document reader.
+enum class Reader { Qt, Document };
+
+// The text inserts of a JSON array, or nothing when the reader does not take it for one.
+std::optional<QStringList> insertsOf(const QString &content, Reader reader) {
+    QStringList inserts;
+    if (reader == Reader::Document) {
+        const Content::Json doc = Content::parseJson(content.toStdString());
+        if (!doc.is_array())
+            return std::nullopt;
+        for (const Content::Json &element : doc)
+            if (element.is_object() && element.contains("insert") && element["insert"].is_string())
+                inserts << QString::fromStdString(element["insert"].get<std::string>());
+        return inserts;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(content.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    for (const QJsonValue &element : doc.array()) {
+        const QJsonValue insert = element.toObject().value(QStringLiteral("insert"));
+        if (insert.isString())
+            inserts << insert.toString();
+    }
+    return inserts;
+}
+
 // The list card's preview as the rule states it, the slow way: decode the JSON, take each text
 // insert, turn runs of line breaks and of white space into one space, trim, join.
-QString referencePreview(const QString &content) {
+QString referencePreview(const QString &content, Reader reader = Reader::Qt) {
     static const QRegularExpression space(QStringLiteral("\\s+"),
                                           QRegularExpression::UseUnicodePropertiesOption);
     const auto collapse = [](QString text) {
@@ -24,15 +54,10 @@ QString referencePreview(const QString &content) {
     if (content.isEmpty())
         return {};
     if (content.trimmed().startsWith(QLatin1Char('['))) {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(content.toUtf8(), &error);
-        if (error.error == QJsonParseError::NoError && doc.isArray()) {
+        if (const std::optional<QStringList> inserts = insertsOf(content, reader)) {
             QStringList pieces;
-            for (const QJsonValue &element : doc.array()) {
-                const QJsonValue insert = element.toObject().value(QStringLiteral("insert"));
-                if (!insert.isString())
-                    continue;
-                const QString piece = collapse(insert.toString());
+            for (const QString &insert : *inserts) {
+                const QString piece = collapse(insert);
                 if (!piece.isEmpty())
                     pieces << piece;
             }
@@ -42,11 +67,11 @@ QString referencePreview(const QString &content) {
     return collapse(content);
 }
 
-void expectSameAsTheRules(const QString &content) {
+void expectSameAsTheRules(const QString &content, Reader reader = Reader::Qt) {
     const DocumentText::Texts texts = DocumentText::fromContent(content);
     EXPECT_EQ(texts.search, SearchService::searchableContent(content).toUtf8())
         << content.left(200).toStdString();
-    EXPECT_EQ(texts.preview, referencePreview(content).left(DocumentText::kPreviewLimit))
+    EXPECT_EQ(texts.preview, referencePreview(content, reader).left(DocumentText::kPreviewLimit))
         << content.left(200).toStdString();
 }
 
@@ -118,6 +143,95 @@ TEST(DocumentText, agreesWithTheDecodedDocument) {
     longText += QStringLiteral(R"(\n"}])");
     expectSameAsTheRules(longText);
     EXPECT_EQ(DocumentText::fromContent(longText).preview.size(), DocumentText::kPreviewLimit);
+}
+
+// What the document reader takes a body to be, the texts follow, the preview too (Qt's lenient
+// reader would take some of these): it unescapes keys, refuses a number beyond the range of a
+// double and takes one below it, and takes integers too long for 64 bits.
+TEST(DocumentText, followsTheDocumentReaderOnKeysAndNumbers) {
+    for (const QString &row : {
+             QStringLiteral(R"([{"\u0069nsert":"escaped key\n"}])"),
+             QStringLiteral(R"([{"insert":"a\n","\u0061ttributes":5}])"),
+             QStringLiteral(R"([{"insert":"a","insert":{"image":"x"}},{"insert":"b\n"}])"),
+             QStringLiteral(R"([{"insert":{"image":"x"},"insert":"later wins\n"}])"),
+             QStringLiteral(R"([{"insert":"huge\n","attributes":{"n":1e999}}])"),
+             QStringLiteral(R"([{"insert":"tiny\n","attributes":{"n":-1e-999}}])"),
+             QStringLiteral(R"([{"insert":"long\n","attributes":{"n":123456789012345678901234}}])"),
+             QStringLiteral(R"([{"insert":"neg\n","attributes":{"n":-9223372036854775809}}])"),
+             QStringLiteral(R"([{"insert":"bad literal\n","attributes":{"n":tru}}])"),
+             QStringLiteral(R"([{"insert":"bad escape\n","attributes":{"n":"\x"}}])"),
+             QStringLiteral(R"([{"insert":"control\n","attributes":{"n":")") + QChar(1) +
+                 QStringLiteral(R"("}}])"),
+             QStringLiteral(R"([{"insert":"escaped nul \u0000\n"}])"),
+             QStringLiteral(R"([{"insert":"trailing\n"}] ])"),
+             QStringLiteral(R"([{"insert":"trailing\n"}] {})"),
+             QStringLiteral(R"([{"insert":"comma\n"},])"),
+         }) {
+        expectSameAsTheRules(row, Reader::Document);
+    }
+}
+
+// Lower case is the query's, which Qt lowers: every code point as QString::toLower maps it
+// (ICU's root locale agrees there), and the cases where ICU would look at the context or at a
+// locale.
+TEST(DocumentText, lowersAsQtLowersTheQuery) {
+    QString all;
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        all += QString::fromUcs4(&c, 1);
+        all += u' ';
+    }
+    EXPECT_EQ(DocumentText::searchableTitle(all), all.toLower().toUtf8());
+
+    const QString rows[] = {
+        QStringLiteral(u"ΣΊΣΥΦΟΣ ΌΣ ΑΣ. Σ ΣΑ"), // ICU would end these words in a final sigma
+        QStringLiteral(u"σίσυφος ΣΊΣΥΦΟς"),
+        QStringLiteral(u"İSTANBUL Iİıi DİYARBAKIR"), // dotted capital I: i and a combining dot
+        QStringLiteral(u"STRASSE Straße ẞ"),
+        QStringLiteral(u"ＦＵＬＬ ｗｉｄｔｈ Ⅻ ⓐⒶ"),
+        QStringLiteral(u"오늘은 비가 와서 今日は 桜 中文 ABC"),
+        QStringLiteral(u"𐐀𐐨 Ⱥȿ ǅǄ"), // beyond the plane, and letters whose UTF-8 grows
+    };
+    for (const QString &row : rows) {
+        EXPECT_EQ(DocumentText::searchableTitle(row), row.toLower().toUtf8()) << row.toStdString();
+        expectSameAsTheRules(QStringLiteral(R"([{"insert":")") + row + QStringLiteral(R"(\n"}])"));
+    }
+
+    // The program's own default locale does not change the lowering.
+    UErrorCode error = U_ZERO_ERROR;
+    const std::string before = uloc_getDefault();
+    uloc_setDefault("tr_TR", &error);
+    EXPECT_EQ(DocumentText::searchableTitle(QStringLiteral("DIYARBAKIR")), "diyarbakir");
+    uloc_setDefault(before.c_str(), &error);
+}
+
+// A body read where it lies (its buffer has room after it) gives what a copy of it gives,
+// whatever the bytes after it are; so does one too large for a thread to keep its parser.
+TEST(DocumentText, readingInPlaceDependsOnlyOnTheBody) {
+    QByteArray large = R"([{"insert":{"image":"data:image/png;base64,)";
+    large += QByteArray(3 << 20, 'A') + R"("}},{"insert":"After the PICTURE\n"}])";
+    const QByteArray bodies[] = {
+        R"([{"insert":"Hello\n\nWorld\n"}])",
+        R"([{"insert":"a","attributes":{"bold":true}},{"insert":"\u00e9\n"}])",
+        R"([{"insert":"cut)",
+        R"([{"insert":"x"}, 12)",
+        R"([1e5)",
+        "[", // nothing but the bracket
+        large,
+        R"([{"insert":"small after large\n"}])",
+    };
+    for (const QByteArray &body : bodies) {
+        const DocumentText::Texts copied = DocumentText::fromUtf8(body);
+        for (const char after : {'\0', '"', '\\', ']', '1', ' ', '\xFF'}) {
+            QByteArray buffer = body + QByteArray(DocumentText::kPadding, after);
+            const QByteArrayView inPlace(buffer.constData(), body.size());
+            const DocumentText::Texts texts = DocumentText::fromUtf8(inPlace, buffer.size());
+            EXPECT_EQ(texts.search, copied.search) << body.left(40).toStdString() << int(after);
+            EXPECT_EQ(texts.preview, copied.preview) << body.left(40).toStdString() << int(after);
+        }
+    }
+    EXPECT_EQ(DocumentText::fromUtf8(large).search, "after the picture\n");
 }
 
 // Where a lenient JSON reader (the reference above) and the strict one of the has-content rule

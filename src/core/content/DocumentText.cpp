@@ -3,696 +3,361 @@
 #include "content/ContentDocument.h"
 #include "crypto/SecureBytes.h"
 
-#include <QList>
 #include <QStringDecoder>
 #include <QVarLengthArray>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-#include <cctype>
+#include <simdjson.h>
+#include <unicode/casemap.h>
+
+#include <algorithm>
 #include <cstring>
-#include <memory>
 #include <optional>
+#include <string.h>
+#include <string_view>
+#include <utility>
 
 namespace {
 
-// The first byte in [p, end) that ends a plain run inside a JSON string: a quotation mark, a
-// backslash, or a control character (which JSON forbids there); end when there is none. Sixteen
-// bytes at a time: an embedded picture's Base64 is megabytes long.
-const char *nextSpecial(const char *p, const char *end) {
-#ifdef __SSE2__
-    const __m128i quote = _mm_set1_epi8('"');
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i lastControl = _mm_set1_epi8(0x1F);
-    const auto special = [&](const char *at) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        // A control character is one that the unsigned minimum with 0x1F leaves as it is.
-        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(chunk, lastControl), chunk);
-        return _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(chunk, quote), _mm_cmpeq_epi8(chunk, backslash)), control);
-    };
-    // Sixty-four bytes a step while nothing is found: the long runs are pictures.
-    for (; end - p >= 64; p += 64) {
-        const __m128i any = _mm_or_si128(_mm_or_si128(special(p), special(p + 16)),
-                                         _mm_or_si128(special(p + 32), special(p + 48)));
-        if (_mm_movemask_epi8(any))
-            break;
-    }
-    for (; end - p >= 16; p += 16)
-        if (const int mask = _mm_movemask_epi8(special(p)))
-            return p + __builtin_ctz(unsigned(mask));
-#endif
-    for (; p < end; ++p) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '"' || c == '\\' || c < 0x20)
-            return p;
-    }
-    return end;
+namespace od = simdjson::ondemand;
+
+static_assert(DocumentText::kPadding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
+constexpr QByteArrayView kByteOrderMark("\xEF\xBB\xBF");
+
+// A thread's parser keeps its buffers from one body to the next (a diary is read on a few
+// threads, ten thousand bodies each); one grown for a body larger than this is let go after it.
+constexpr size_t kKeptParserCapacity = 1 << 20;
+
+od::parser &threadParser() {
+    thread_local od::parser parser;
+    return parser;
 }
 
-// The value of the four hex digits at p, or -1 when one of them is not a hex digit.
-int hexDigits(const char *p) {
-    int v = 0;
-    for (int i = 0; i < 4; ++i) {
-        const char c = p[i];
-        const int d = c >= '0' && c <= '9'   ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-        if (d < 0)
-            return -1;
-        v = v * 16 + d;
-    }
-    return v;
-}
+// What a body's bytes are to the document reader (Content::parseJson and Content::parse).
+enum class Shape {
+    Document,  // a document: its text is its text inserts joined
+    Array,     // a JSON array that is not a document: previewed by its text inserts
+    Text,      // not a JSON array, or nested deeper than a document may be
+    NotUtf8,   // bytes that are not UTF-8, which the program decodes before it reads them
+    Undecided, // refused by simdjson, which is stricter than the document reader in places
+               // (numbers beyond its range); the document reader decides
+};
 
-void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped);
-
-// A strict JSON reader that only remembers where the text inserts are. It accepts exactly what
-// the document reader accepts, JSON nested at most Content::kMaxDepth deep (so "is this a
-// document" is answered as the editor and the has-content rule answer it), but copies nothing
-// while it checks.
-class Scanner {
+// Reads a body as the document reader would, with simdjson's On-Demand parser, and keeps only
+// where its text inserts are. Every value is read in full, so that a value the document reader
+// refuses (a bad escape or literal inside an attribute, say) is refused here too, but nothing
+// but the inserts is kept. Nesting is bounded as the document reader bounds it.
+class DocumentReader {
 public:
-    struct Piece {
-        qsizetype begin = 0, end = 0; // the string's bytes between its quotes
-        bool escaped = false;
-    };
+    DocumentReader() : _parser(threadParser()) {}
+    ~DocumentReader() { forget(); }
+    DocumentReader(const DocumentReader &) = delete;
+    DocumentReader &operator=(const DocumentReader &) = delete;
 
-    explicit Scanner(QByteArrayView text) : _p(text.data()), _end(text.data() + text.size()) {}
-
-    // Reads the whole text as one JSON value. The document form: an array of objects, each
-    // with "insert" (a string or an object of one key) and optional "attributes" (an object
-    // or null).
-    bool read() {
-        const char *const start = _p;
-        _base = start;
-        skipSpace();
-        if (_p < _end && *_p == '[') {
-            _isArray = true;
-            if (!readDocumentArray())
-                return false;
-        } else if (!skipValue(0)) {
-            return false;
+    Shape read(simdjson::padded_string_view json) {
+        _size = json.size();
+        od::document doc;
+        if (const simdjson::error_code e = _parser.iterate(json).get(doc))
+            return e == simdjson::UTF8_ERROR ? Shape::NotUtf8 : Shape::Undecided;
+        od::array root;
+        if (doc.get_array().get(root))
+            return Shape::Undecided;
+        bool document = true;
+        for (auto element : root) {
+            od::value value;
+            od::json_type type;
+            if (element.get(value) || value.type().get(type))
+                return Shape::Undecided;
+            if (type == od::json_type::object) {
+                if (!readOperation(value, document))
+                    return _tooDeep ? Shape::Text : Shape::Undecided;
+            } else {
+                document = false;
+                if (!skip(value, 1))
+                    return _tooDeep ? Shape::Text : Shape::Undecided;
+            }
         }
-        skipSpace();
-        return _p == _end;
+        // Anything after the array (another value, a stray bracket) makes it no JSON.
+        if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
+            return Shape::Undecided;
+        return document ? Shape::Document : Shape::Array;
     }
 
-    bool isArray() const { return _isArray; }
-    bool isDocument() const { return _isArray && _strict; }
-    const QVarLengthArray<Piece, 16> &inserts() const { return _inserts; }
+    // The text inserts in order, unescaped; they live in the parser until this reader ends.
+    const QVarLengthArray<std::string_view, 16> &inserts() const { return _inserts; }
 
 private:
-    void skipSpace() {
-        while (_p < _end && (*_p == ' ' || *_p == '\t' || *_p == '\n' || *_p == '\r'))
-            ++_p;
-    }
+    // The keys of an embed's object, told apart as the document reader tells them apart (after
+    // unescaping): a key given twice is one key, the later value winning.
+    struct EmbedKeys {
+        int count = 0;
+        std::string_view first;
+    };
 
-    bool readDocumentArray() {
-        ++_p; // '['
-        skipSpace();
-        if (_p < _end && *_p == ']') {
-            ++_p;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            if (_p < _end && *_p == '{') {
-                if (!readOperation())
-                    return false;
-            } else {
-                _strict = false;
-                if (!skipValue(1))
-                    return false;
-            }
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == ']') {
-                ++_p;
-                return true;
-            }
+    // One element that is an object: its last "insert" string is kept, as the document
+    // reader lets a later key win; anything else is read and let go.
+    bool readOperation(od::value value, bool &document) {
+        od::object object;
+        if (value.get_object().get(object))
             return false;
-        }
-    }
-
-    // One element that is an object: its "insert" string is kept (the last one, as a parser
-    // that lets later keys win would), anything else is checked and skipped.
-    bool readOperation() {
-        ++_p; // '{'
-        std::optional<Piece> insert;
-        bool hasInsert = false, insertIsEmbed = false;
-        bool attributesOk = true;
-        skipSpace();
-        if (_p < _end && *_p == '}') {
-            ++_p;
-            _strict = false;
-            return true;
-        }
-        while (true) {
-            skipSpace();
-            Piece key;
-            if (!readString(key))
+        std::optional<std::string_view> insert;
+        bool hasInsert = false, insertIsEmbed = false, attributesOk = true;
+        for (auto result : object) {
+            od::field field;
+            std::string_view key;
+            od::json_type type;
+            if (std::move(result).get(field) || !unescaped(field.unescaped_key(), key) ||
+                field.value().type().get(type))
                 return false;
-            skipSpace();
-            if (_p >= _end || *_p != ':')
-                return false;
-            ++_p;
-            skipSpace();
-            const QByteArrayView name(_base + key.begin, key.end - key.begin);
-            if (!key.escaped && name == "insert") {
+            od::value &v = field.value();
+            if (key == "insert") {
                 hasInsert = true;
                 insertIsEmbed = false;
                 insert.reset();
-                if (_p < _end && *_p == '"') {
-                    Piece value;
-                    if (!readString(value))
+                if (type == od::json_type::string) {
+                    std::string_view text;
+                    if (!unescaped(v.get_string(), text))
                         return false;
-                    insert = value;
-                } else if (_p < _end && *_p == '{') {
+                    insert = text;
+                } else if (type == od::json_type::object) {
                     // An embed: an object of one key, its kind, which has a name.
                     EmbedKeys keys;
-                    if (!skipValue(2, &keys))
+                    if (!skip(v, 2, &keys))
                         return false;
-                    insertIsEmbed = keys.count == 1 && !keys.first.isEmpty();
-                } else if (!skipValue(2)) {
+                    insertIsEmbed = keys.count == 1 && !keys.first.empty();
+                } else if (!skip(v, 2)) {
                     return false;
                 }
-            } else if (!key.escaped && name == "attributes") {
-                attributesOk = _p < _end && (*_p == '{' || *_p == 'n');
-                if (!skipValue(2))
+            } else {
+                if (key == "attributes")
+                    attributesOk = type == od::json_type::object || type == od::json_type::null;
+                if (!skip(v, 2))
                     return false;
-            } else if (!skipValue(2)) {
-                return false;
             }
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == ',') {
-                ++_p;
-                continue;
-            }
-            if (*_p == '}') {
-                ++_p;
-                break;
-            }
-            return false;
         }
         if (insert)
             _inserts.append(*insert);
         if (!hasInsert || !(insert || insertIsEmbed) || !attributesOk)
-            _strict = false;
+            document = false;
         return true;
     }
 
-    // The keys of an embed's object, told apart as a parser tells them apart: a key given
-    // twice is one key (the later value wins).
-    struct EmbedKeys {
-        int count = 0;
-        QByteArray first;
+    // Reads a value in full and keeps nothing of it. `depth` is the number of arrays and objects
+    // around it; the document reader refuses an array or object opened at kMaxDepth or deeper.
+    // With `keys`, the value is an object whose own keys are counted.
+    bool skip(od::value value, int depth, EmbedKeys *keys = nullptr) {
+        od::json_type type;
+        if (value.type().get(type))
+            return false;
+        switch (type) {
+        case od::json_type::array: {
+            od::array array;
+            if (depth >= Content::kMaxDepth)
+                return tooDeep();
+            if (value.get_array().get(array))
+                return false;
+            for (auto element : array) {
+                od::value v;
+                if (element.get(v) || !skip(v, depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case od::json_type::object: {
+            od::object object;
+            if (depth >= Content::kMaxDepth)
+                return tooDeep();
+            if (value.get_object().get(object))
+                return false;
+            for (auto result : object) {
+                od::field field;
+                std::string_view key;
+                if (std::move(result).get(field) || !unescaped(field.unescaped_key(), key))
+                    return false;
+                if (keys) {
+                    if (keys->count == 0) {
+                        keys->first = key;
+                        keys->count = 1;
+                    } else if (key != keys->first) {
+                        keys->count = 2;
+                    }
+                }
+                if (!skip(field.value(), depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case od::json_type::string: {
+            // Without a backslash the string is valid as it stands (the first stage checked its
+            // bytes and control characters), and an embedded picture's megabytes are neither
+            // copied into the parser's buffer nor wiped from it.
+            std::string_view text;
+            od::raw_json_string unread;
+            if (value.raw_json_token().find('\\') == std::string_view::npos)
+                return !value.get_raw_json_string().get(unread);
+            return unescaped(value.get_string(), text);
+        }
+        case od::json_type::number: {
+            od::number number;
+            return !value.get_number().get(number);
+        }
+        case od::json_type::boolean: {
+            bool b;
+            return !value.get_bool().get(b);
+        }
+        case od::json_type::null: {
+            bool isNull = false;
+            return !value.is_null().get(isNull) && isNull;
+        }
+        }
+        return false;
+    }
+
+    bool tooDeep() {
+        _tooDeep = true;
+        return false;
+    }
+
+    // A string unescaped into the parser's buffer; the span of that buffer in use is noted, to
+    // be wiped when the reader ends.
+    bool unescaped(simdjson::simdjson_result<std::string_view> result, std::string_view &text) {
+        if (std::move(result).get(text)) {
+            _unescapeFailed = true;
+            return false;
+        }
+        if (!_strings)
+            _strings = text.data();
+        _stringsEnd = std::max(_stringsEnd, text.data() + text.size());
+        return true;
+    }
+
+    // The parser's string buffer holds the body's text after the body is read: it is wiped, as
+    // far as unescaping can have written (it writes whole vector registers past a string's end,
+    // and a string refused halfway leaves its start behind).
+    void forget() {
+        const char *begin = _unescapeFailed ? stringBufferStart() : _strings;
+        if (begin) {
+            const char *end = begin + _size + simdjson::SIMDJSON_PADDING;
+            if (!_unescapeFailed)
+                end = std::min(end, _stringsEnd + simdjson::SIMDJSON_PADDING);
+            secureWipe(const_cast<char *>(begin), size_t(end - begin));
+        }
+        if (_parser.capacity() > kKeptParserCapacity)
+            _parser = od::parser();
+    }
+
+    // Where the parser puts a document's first unescaped string: the start of its buffer, which
+    // holds at least a document's size and the padding.
+    const char *stringBufferStart() {
+        static const simdjson::padded_string probe(std::string_view(R"([""])"));
+        od::document doc;
+        std::string_view empty;
+        if (_parser.iterate(probe).get(doc) || doc.at(0).get_string().get(empty))
+            return nullptr;
+        return empty.data();
+    }
+
+    od::parser &_parser;
+    QVarLengthArray<std::string_view, 16> _inserts;
+    size_t _size = 0;
+    const char *_strings = nullptr;
+    const char *_stringsEnd = nullptr;
+    bool _tooDeep = false;
+    bool _unescapeFailed = false;
+};
+
+// Lower case as QString::toLower gives it, which is how the query is lowered: ICU's full
+// lower-case mapping in the root locale is Qt's for every code point, but where ICU looks at
+// the context (a capital sigma that ends a word becomes a final sigma) Qt does not. So the text
+// is lowered between its capital sigmas, and each of those becomes a plain small sigma. The
+// text is valid UTF-8.
+QByteArray lowered(QByteArrayView text) {
+    static constexpr QByteArrayView capitalSigma("\xCE\xA3"), smallSigma("\xCF\x83");
+    // Text mostly keeps its length when lowered; where it grows (U+0130, U+023A) ICU says by
+    // how much and the segment is lowered again into a buffer that fits.
+    QByteArray result(text.size() + 16, Qt::Uninitialized);
+    qsizetype used = 0;
+    const auto lowerInto = [&](QByteArrayView segment) {
+        if (segment.isEmpty())
+            return;
+        for (;;) {
+            UErrorCode error = U_ZERO_ERROR;
+            int32_t n = icu::CaseMap::utf8ToLower(
+                "", 0, segment.data(), int32_t(segment.size()), result.data() + used,
+                int32_t(result.size() - used), nullptr, error);
+            if (error == U_BUFFER_OVERFLOW_ERROR) {
+                result.resize(used + n + (text.size() - segment.size()) + 16);
+                continue;
+            }
+            if (U_FAILURE(error)) // not seen: the text is UTF-8 and the buffer fits
+                n = 0;
+            used += n;
+            return;
+        }
     };
-
-    // Any JSON value at _p, inside `enclosing` arrays and objects. A value that nests deeper
-    // than a document may is refused, as the parser of the has-content rule refuses it; the
-    // open arrays and objects are kept on a stack of their own, not the call stack. With
-    // `keys`, the value is an object and its own keys are counted.
-    bool skipValue(int enclosing, EmbedKeys *keys = nullptr) {
-        // The closing bracket of each enclosing array or object; attributes rarely nest.
-        QVarLengthArray<char, Content::kMaxDepth> open;
-        while (true) {
-            skipSpace();
-            if (_p >= _end)
-                return false;
-            if (*_p == '[' || *_p == '{') {
-                if (enclosing + open.size() >= Content::kMaxDepth)
-                    return false;
-                const char close = *_p == '[' ? ']' : '}';
-                ++_p;
-                skipSpace();
-                if (_p < _end && *_p == close) {
-                    ++_p;
-                } else {
-                    open.push_back(close);
-                    if (close == '}' && !readKey(open.size() == 1 ? keys : nullptr))
-                        return false;
-                    continue;
-                }
-            } else if (!skipScalar()) {
-                return false;
-            }
-            // A value ended: close what it ended, or go on to the next element.
-            while (true) {
-                if (open.empty())
-                    return true;
-                skipSpace();
-                if (_p >= _end)
-                    return false;
-                if (*_p == open.back()) {
-                    ++_p;
-                    open.pop_back();
-                    continue;
-                }
-                if (*_p != ',')
-                    return false;
-                ++_p;
-                if (open.back() == '}' && !readKey(open.size() == 1 ? keys : nullptr))
-                    return false;
-                break;
-            }
-        }
-    }
-
-    // An object's key and its colon.
-    bool readKey(EmbedKeys *keys) {
-        skipSpace();
-        Piece key;
-        if (!readString(key))
-            return false;
-        if (keys) {
-            QByteArray name;
-            appendUnescaped(name, QByteArrayView(_base + key.begin, key.end - key.begin),
-                            key.escaped);
-            if (keys->count == 0) {
-                keys->first = name;
-                keys->count = 1;
-            } else if (name != keys->first) {
-                keys->count = 2;
-            }
-        }
-        skipSpace();
-        if (_p >= _end || *_p != ':')
-            return false;
-        ++_p;
-        return true;
-    }
-
-    bool skipScalar() {
-        switch (*_p) {
-        case '"': {
-            Piece ignored;
-            return readString(ignored);
-        }
-        case 't':
-            return literal("true");
-        case 'f':
-            return literal("false");
-        case 'n':
-            return literal("null");
-        default:
-            return skipNumber();
-        }
-    }
-
-    bool literal(const char *word) {
-        const size_t n = std::strlen(word);
-        if (size_t(_end - _p) < n || std::memcmp(_p, word, n) != 0)
-            return false;
-        _p += n;
-        return true;
-    }
-
-    bool skipNumber() {
-        const char *p = _p;
-        if (p < _end && *p == '-')
-            ++p;
-        if (p >= _end)
-            return false;
-        if (*p == '0') {
-            ++p;
-        } else if (*p >= '1' && *p <= '9') {
-            while (p < _end && *p >= '0' && *p <= '9')
-                ++p;
-        } else {
-            return false;
-        }
-        if (p < _end && *p == '.') {
-            ++p;
-            const char *digits = p;
-            while (p < _end && *p >= '0' && *p <= '9')
-                ++p;
-            if (p == digits)
-                return false;
-        }
-        if (p < _end && (*p == 'e' || *p == 'E')) {
-            ++p;
-            if (p < _end && (*p == '+' || *p == '-'))
-                ++p;
-            const char *digits = p;
-            while (p < _end && *p >= '0' && *p <= '9')
-                ++p;
-            if (p == digits)
-                return false;
-        }
-        _p = p;
-        return true;
-    }
-
-    // A string at _p. Long runs without quote or backslash (an image's Base64) are crossed
-    // with memchr; only escapes and control characters are looked at one by one.
-    bool readString(Piece &piece) {
-        if (_p >= _end || *_p != '"')
-            return false;
-        ++_p;
-        piece.begin = _p - _base;
-        piece.escaped = false;
-        while (true) {
-            const char *stop = nextSpecial(_p, _end);
-            if (stop == _end || static_cast<unsigned char>(*stop) < 0x20)
-                return false;
-            if (*stop == '"') {
-                piece.end = stop - _base;
-                _p = stop + 1;
-                return true;
-            }
-            const char *runEnd = stop; // a backslash
-            piece.escaped = true;
-            _p = runEnd + 1;
-            if (_p >= _end)
-                return false;
-            switch (*_p) {
-            case '"':
-            case '\\':
-            case '/':
-            case 'b':
-            case 'f':
-            case 'n':
-            case 'r':
-            case 't':
-                ++_p;
-                break;
-            case 'u': {
-                // A JSON parser refuses a surrogate that is not half of a pair.
-                const int unit = hexUnit(_p + 1);
-                if (unit < 0)
-                    return false;
-                _p += 5;
-                if (unit >= 0xDC00 && unit <= 0xDFFF)
-                    return false;
-                if (unit >= 0xD800 && unit <= 0xDBFF) {
-                    if (_end - _p < 6 || _p[0] != '\\' || _p[1] != 'u')
-                        return false;
-                    const int low = hexUnit(_p + 2);
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        return false;
-                    _p += 6;
-                }
-                break;
-            }
-            default:
-                return false;
-            }
-        }
-    }
-
-    int hexUnit(const char *p) const { return _end - p < 4 ? -1 : hexDigits(p); }
-
-    const char *_p;
-    const char *_end;
-    const char *_base = nullptr;
-    bool _isArray = false;
-    bool _strict = true;
-    QVarLengthArray<Piece, 16> _inserts;
-};
-
-// Writes the code point as UTF-8 at o; returns the number of bytes.
-int writeUtf8(unsigned char *o, char32_t cp) {
-    if (cp < 0x80) {
-        o[0] = uchar(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        o[0] = uchar(0xC0 | (cp >> 6));
-        o[1] = uchar(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        o[0] = uchar(0xE0 | (cp >> 12));
-        o[1] = uchar(0x80 | ((cp >> 6) & 0x3F));
-        o[2] = uchar(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    o[0] = uchar(0xF0 | (cp >> 18));
-    o[1] = uchar(0x80 | ((cp >> 12) & 0x3F));
-    o[2] = uchar(0x80 | ((cp >> 6) & 0x3F));
-    o[3] = uchar(0x80 | (cp & 0x3F));
-    return 4;
-}
-
-// Writes the string's value as UTF-8 at `out`, which has room for raw.size() bytes (no escape
-// is shorter than what it stands for); returns the number of bytes written. The string's bytes
-// were checked by the scanner. Escaped UTF-16 surrogate pairs become one character; a lone
-// surrogate becomes U+FFFD, as decoding the JSON into a string and that into UTF-8 gives.
-qsizetype unescapeTo(char *out, QByteArrayView raw, bool escaped) {
-    if (!escaped) {
-        std::memcpy(out, raw.data(), size_t(raw.size()));
-        return raw.size();
-    }
-    char *o = out;
-    qsizetype runStart = 0;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const void *backslash = std::memchr(raw.data() + i, '\\', size_t(raw.size() - i));
-        if (!backslash)
+    for (;;) {
+        // glibc's memmem, not QByteArrayView::indexOf, which compares at every byte.
+        const void *found = text.isEmpty() ? nullptr
+                                           : ::memmem(text.data(), size_t(text.size()),
+                                                      capitalSigma.data(), size_t(capitalSigma.size()));
+        const qsizetype sigma = found ? static_cast<const char *>(found) - text.data() : -1;
+        lowerInto(sigma < 0 ? text : text.first(sigma));
+        if (sigma < 0)
             break;
-        i = static_cast<const char *>(backslash) - raw.data();
-        std::memcpy(o, raw.data() + runStart, size_t(i - runStart));
-        o += i - runStart;
-        const char c = raw[++i];
-        switch (c) {
-        case 'b':
-            *o++ = '\b';
-            break;
-        case 'f':
-            *o++ = '\f';
-            break;
-        case 'n':
-            *o++ = '\n';
-            break;
-        case 'r':
-            *o++ = '\r';
-            break;
-        case 't':
-            *o++ = '\t';
-            break;
-        case 'u': {
-            auto *bytes = reinterpret_cast<unsigned char *>(o);
-            const auto unit = char32_t(hexDigits(raw.data() + i + 1));
-            i += 4;
-            if (QChar::isHighSurrogate(unit) && i + 6 < raw.size() && raw[i + 1] == '\\' &&
-                raw[i + 2] == 'u') {
-                const auto low = char32_t(hexDigits(raw.data() + i + 3));
-                if (QChar::isLowSurrogate(low)) {
-                    o += writeUtf8(bytes, QChar::surrogateToUcs4(char16_t(unit), char16_t(low)));
-                    i += 6;
-                    break;
-                }
-            }
-            o += writeUtf8(bytes, QChar::isSurrogate(unit) ? char32_t(0xFFFD) : unit);
-            break;
-        }
-        default: // '"', '\\', '/'
-            *o++ = c;
-        }
-        runStart = i + 1;
+        if (result.size() - used < smallSigma.size())
+            result.resize(used + text.size() + 16);
+        std::memcpy(result.data() + used, smallSigma.data(), size_t(smallSigma.size()));
+        used += smallSigma.size();
+        text = text.sliced(sigma + capitalSigma.size());
     }
-    std::memcpy(o, raw.data() + runStart, size_t(raw.size() - runStart));
-    return o - out + (raw.size() - runStart);
-}
-
-void appendUnescaped(QByteArray &out, QByteArrayView raw, bool escaped) {
-    const qsizetype from = out.size();
-    out.resize(from + raw.size());
-    out.truncate(from + unescapeTo(out.data() + from, raw, escaped));
-}
-
-// The next code point of UTF-8 text, or U+FFFD for a malformed byte (which is then skipped on
-// its own, as a lenient decoder does).
-char32_t nextCodePoint(const unsigned char *&p, const unsigned char *end) {
-    const unsigned char b = *p++;
-    if (b < 0x80)
-        return b;
-    int more = 0;
-    char32_t cp = 0;
-    if ((b & 0xE0) == 0xC0) {
-        more = 1;
-        cp = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-        more = 2;
-        cp = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-        more = 3;
-        cp = b & 0x07;
-    } else {
-        return 0xFFFD;
-    }
-    if (end - p < more)
-        return 0xFFFD;
-    for (int i = 0; i < more; ++i)
-        if ((p[i] & 0xC0) != 0x80)
-            return 0xFFFD;
-    for (int i = 0; i < more; ++i)
-        cp = (cp << 6) | (p[i] & 0x3F);
-    static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    p += more;
-    return cp;
-}
-
-// Lower case of every code point of the Basic Multilingual Plane, taken once from Qt's own
-// mapping (the query is lowered by Qt too); 0 where the lower case lies beyond the plane, which
-// is then asked of Qt. A body is almost all ASCII or scripts without case, so the common answer
-// is "the same character" and its bytes are copied as they are; `caseless` marks the blocks of
-// 256 code points (from U+0800, surrogates excepted) where that is the answer for all of them,
-// so that a run of Korean, Japanese or Chinese needs no lookup in the large table.
-struct LowerCase {
-    std::unique_ptr<char16_t[]> table = std::make_unique<char16_t[]>(0x10000);
-    bool caseless[256] = {};
-
-    LowerCase() {
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            const char32_t lower = QChar::toLower(c);
-            table[c] = lower < 0x10000 ? char16_t(lower) : char16_t(0);
-        }
-        for (unsigned block = 0x08; block < 0x100; ++block) {
-            if (block >= 0xD8 && block <= 0xDF)
-                continue;
-            bool same = true;
-            for (char32_t c = block << 8; same && c < ((block + 1) << 8); ++c)
-                same = table[c] == c;
-            caseless[block] = same;
-        }
-    }
-};
-
-const LowerCase &lowerCase() {
-    static const LowerCase tables;
-    return tables;
-}
-
-// Lower case, with every run in the manner of an HTML tag ("<" up to the next ">") made one
-// space: what a query is matched against. Done on the UTF-8 itself, so a body is not turned
-// into a string and back; the case mapping is Qt's, as for the query.
-QByteArray searchable(QByteArrayView text, bool withoutTags = true) {
-    const LowerCase &tables = lowerCase();
-    const char16_t *lower = tables.table.get();
-    // Text mostly keeps its length when lowered; where it grows (U+0130, or a malformed byte
-    // that becomes U+FFFD) the buffer grows with it. What is unused is handed back at the end.
-    QByteArray result(text.size() + 32, Qt::Uninitialized);
-    auto *out = reinterpret_cast<unsigned char *>(result.data());
-    auto *o = out;
-    auto *outEnd = out + result.size();
-    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
-    const auto *end = p + text.size();
-    while (p < end) {
-        // Room for a whole chunk below or one code point.
-        if (outEnd - o < 20) {
-            const qsizetype used = o - out;
-            result.resize(result.size() + qMax<qsizetype>(result.size() / 2, end - p + 32));
-            out = reinterpret_cast<unsigned char *>(result.data());
-            o = out + used;
-            outEnd = out + result.size();
-        }
-        if (*p < 0x80) {
-#ifdef __SSE2__
-            // Sixteen ASCII bytes at a time; the first byte that needs a closer look stops the
-            // run, the bytes before it kept.
-            if (end - p >= 16) {
-                const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-                const __m128i upper = _mm_and_si128(_mm_cmpgt_epi8(chunk, _mm_set1_epi8('A' - 1)),
-                                                    _mm_cmplt_epi8(chunk, _mm_set1_epi8('Z' + 1)));
-                _mm_storeu_si128(reinterpret_cast<__m128i *>(o),
-                                 _mm_add_epi8(chunk, _mm_and_si128(upper, _mm_set1_epi8(0x20))));
-                int stop = _mm_movemask_epi8(chunk); // bytes of 0x80 and above
-                if (withoutTags)
-                    stop |= _mm_movemask_epi8(_mm_cmpeq_epi8(chunk, _mm_set1_epi8('<')));
-                const int plain = stop ? __builtin_ctz(unsigned(stop)) : 16;
-                p += plain;
-                o += plain;
-                if (plain > 0)
-                    continue;
-            }
-#endif
-            if (*p == '<' && withoutTags) {
-                const void *close = std::memchr(p, '>', size_t(end - p));
-                if (close) {
-                    *o++ = ' ';
-                    p = static_cast<const unsigned char *>(close) + 1;
-                    continue;
-                }
-            }
-            const unsigned char c = *p++;
-            *o++ = c >= 'A' && c <= 'Z' ? c + 32 : c;
-            continue;
-        }
-        // Three bytes is the common case beyond ASCII (the scripts of Korean, Japanese and
-        // Chinese), and most of those have no case: a run of them is copied as it stands.
-#ifdef __SSE2__
-        // Four such characters a step, where sixteen bytes can be read and written.
-        while (end - p >= 16 && outEnd - o >= 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-            const char l = char(0xF0), c = char(0xC0), lead = char(0xE0), cont = char(0x80);
-            const __m128i bits = _mm_setr_epi8(l, c, c, l, c, c, l, c, c, l, c, c, 0, 0, 0, 0);
-            const __m128i form = _mm_setr_epi8(lead, cont, cont, lead, cont, cont, lead, cont, cont,
-                                               lead, cont, cont, 0, 0, 0, 0);
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(chunk, bits), form)) != 0xFFFF)
-                break;
-            const auto caseless = [&](int i) {
-                return tables.caseless[((p[i] & 0x0F) << 4) | ((p[i + 1] >> 2) & 0x0F)];
-            };
-            if (!(caseless(0) && caseless(3) && caseless(6) && caseless(9)))
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i *>(o), chunk);
-            p += 12;
-            o += 12;
-        }
-#endif
-        while (end - p >= 3 && outEnd - o >= 3 && (*p & 0xF0) == 0xE0 && (p[1] & 0xC0) == 0x80 &&
-               (p[2] & 0xC0) == 0x80) {
-            if (!tables.caseless[((*p & 0x0F) << 4) | ((p[1] >> 2) & 0x0F)]) {
-                const char32_t cp = (char32_t(*p & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) |
-                                    char32_t(p[2] & 0x3F);
-                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || lower[cp] != cp)
-                    break;
-            }
-            std::memcpy(o, p, 3);
-            o += 3;
-            p += 3;
-        }
-        if (p == end || *p < 0x80 || outEnd - o < 4)
-            continue;
-        const unsigned char *const start = p;
-        const char32_t cp = nextCodePoint(p, end);
-        if (cp == 0x0130) { // the one character whose lower case is two: i and a combining dot
-            static constexpr unsigned char iWithDot[] = {'i', 0xCC, 0x87};
-            std::memcpy(o, iWithDot, sizeof iWithDot);
-            o += sizeof iWithDot;
-            continue;
-        }
-        char32_t mapped;
-        if (cp < 0x10000) {
-            mapped = lower[cp];
-            if (mapped == cp && cp != 0xFFFD) { // U+FFFD may stand for a malformed byte
-                std::memcpy(o, start, size_t(p - start));
-                o += p - start;
-                continue;
-            }
-            if (mapped == 0)
-                mapped = QChar::toLower(cp);
-        } else {
-            mapped = QChar::toLower(cp);
-        }
-        o += writeUtf8(o, mapped);
-    }
-    result.truncate(o - out);
+    result.truncate(used);
     // Kept for as long as the diary is open: what is well over the few spare bytes is given back.
     if (result.capacity() - result.size() > 64 + result.size() / 32)
         result.squeeze();
     return result;
+}
+
+// Each run that starts with "<" and goes to the next ">" made one space, as the search rule's
+// pattern "<[^>]*>" replaces it; a "<" with no ">" after it stays. `out` may be text's own
+// bytes: what is written never overtakes what is read.
+qsizetype withoutTags(char *out, QByteArrayView text) {
+    char *o = out;
+    const char *p = text.data(), *end = p + text.size();
+    while (p < end) {
+        const char *open = static_cast<const char *>(std::memchr(p, '<', size_t(end - p)));
+        const char *close =
+            open ? static_cast<const char *>(std::memchr(open, '>', size_t(end - open))) : nullptr;
+        const char *runEnd = close ? open : end;
+        std::memmove(o, p, size_t(runEnd - p));
+        o += runEnd - p;
+        if (!close)
+            break;
+        *o++ = ' ';
+        p = close + 1;
+    }
+    return o - out;
+}
+
+// What a query is matched against: the valid UTF-8 text without its tags, in lower case.
+QByteArray searchText(QByteArrayView text) {
+    if (!text.contains('<'))
+        return lowered(text);
+    QByteArray stripped(text.size(), Qt::Uninitialized);
+    stripped.truncate(withoutTags(stripped.data(), text));
+    return lowered(stripped);
+}
+
+// The program decodes a body's bytes before it reads them: what is not UTF-8 becomes the
+// replacement character as Qt's decoder makes it, which is what the reading here must follow.
+// The decoder drops a byte order mark at the start, which the search text keeps.
+QByteArray decoded(QByteArrayView bytes) {
+    QByteArray utf8 = QString::fromUtf8(bytes).toUtf8();
+    if (bytes.startsWith(kByteOrderMark) && !utf8.startsWith(kByteOrderMark))
+        utf8.prepend(kByteOrderMark);
+    return utf8;
+}
+
+bool isUtf8(QByteArrayView bytes) {
+    return simdjson::validate_utf8(bytes.data(), size_t(bytes.size()));
 }
 
 // The regular-expression class \s over Unicode: white space in the Unicode sense. The scripts
@@ -757,72 +422,134 @@ void appendPreview(QString &preview, QByteArrayView utf8) {
     secureWipe(buffer, sizeof buffer);
 }
 
-QByteArrayView trimmedView(QByteArrayView text) {
-    // The has-content rule's white space reaches beyond ASCII, but a JSON document can only
-    // start with ASCII white space before its "[".
+
+// JSON may have white space before its "[" (the has-content rule's white space reaches beyond
+// ASCII, but the JSON reader refuses anything else there).
+bool startsLikeArray(QByteArrayView text) {
     qsizetype b = 0;
     while (b < text.size() && (text[b] == ' ' || text[b] == '\t' || text[b] == '\n' ||
                                text[b] == '\r' || text[b] == '\f' || text[b] == '\v'))
         ++b;
-    return text.sliced(b);
+    return b < text.size() && text[b] == '[';
+}
+
+// A body that is not a document: previewed and searched as the text it is.
+DocumentText::Texts fromText(QByteArrayView content) {
+    DocumentText::Texts texts;
+    appendPreview(texts.preview, content);
+    texts.search = isUtf8(content) ? searchText(content) : searchText(decoded(content));
+    return texts;
+}
+
+// A body that simdjson refused, read by the document reader itself.
+DocumentText::Texts fromDocumentReader(QByteArrayView content, QByteArrayView json) {
+    const Content::Json doc = Content::parseJson(std::string_view(json.data(), size_t(json.size())));
+    if (!doc.is_array())
+        return fromText(content);
+    DocumentText::Texts texts;
+    for (const Content::Json &element : doc) {
+        if (!element.is_object())
+            continue;
+        const auto insert = element.find("insert");
+        if (insert != element.end() && insert->is_string()) {
+            const std::string &text = insert->get_ref<const std::string &>();
+            appendPreview(texts.preview, QByteArrayView(text.data(), qsizetype(text.size())));
+        }
+    }
+    if (const std::optional<Content::Delta> delta = Content::parse(QString::fromUtf8(json))) {
+        QString text;
+        for (const Content::DeltaOp &op : *delta)
+            text += op.text;
+        texts.search = searchText(text.toUtf8());
+    } else {
+        texts.search = searchText(content);
+    }
+    return texts;
+}
+
+// The texts of a body the reader took for a JSON array.
+DocumentText::Texts textsOf(const DocumentReader &reader, Shape shape, QByteArrayView content) {
+    DocumentText::Texts texts;
+    if (shape == Shape::Array) {
+        // Previewed by its text inserts, searched as the text it is.
+        for (std::string_view insert : reader.inserts())
+            appendPreview(texts.preview, QByteArrayView(insert.data(), qsizetype(insert.size())));
+        texts.search = searchText(content);
+        return texts;
+    }
+    // A document's text is its inserts joined; the preview reads each insert where it lands in
+    // the joined text. A diary's day is a few kilobytes of text, which the stack holds.
+    QVarLengthArray<char, 8192> joined;
+    qsizetype size = 0;
+    for (std::string_view insert : reader.inserts())
+        size += qsizetype(insert.size());
+    joined.resize(size);
+    qsizetype used = 0;
+    for (std::string_view insert : reader.inserts()) {
+        std::memcpy(joined.data() + used, insert.data(), insert.size());
+        appendPreview(texts.preview, QByteArrayView(joined.data() + used, qsizetype(insert.size())));
+        used += qsizetype(insert.size());
+    }
+    const QByteArrayView text(joined.data(), used);
+    texts.search = lowered(text.contains('<') ? text.first(withoutTags(joined.data(), text)) : text);
+    // A worker's stack outlives the diary it read: no entry's text is left there after a lock.
+    secureWipe(joined.data(), size_t(used));
+    return texts;
 }
 
 } // namespace
 
 namespace DocumentText {
 
-Texts fromUtf8(QByteArrayView content) {
-    Texts texts;
+Texts fromUtf8(QByteArrayView content, qsizetype readable) {
     if (content.isEmpty())
-        return texts;
-    // The JSON reader of the has-content rule passes over one byte order mark at the very start.
-    const QByteArrayView json = content.startsWith("\xEF\xBB\xBF") ? content.sliced(3) : content;
-    Scanner scanner(json);
-    if (trimmedView(json).startsWith('[') && scanner.read()) {
-        // A document's text is its inserts unescaped and joined; the preview reads each insert
-        // where it lands in the joined text. A diary's day is a few kilobytes of text, which
-        // the stack holds.
-        QVarLengthArray<char, 8192> joined;
-        qsizetype used = 0;
-        if (scanner.isDocument()) {
-            qsizetype size = 0;
-            for (const Scanner::Piece &p : scanner.inserts())
-                size += p.end - p.begin;
-            joined.resize(size);
-        }
-        QByteArray piece;
-        for (const Scanner::Piece &p : scanner.inserts()) {
-            const QByteArrayView raw = json.sliced(p.begin, p.end - p.begin);
-            if (scanner.isDocument()) {
-                const qsizetype n = unescapeTo(joined.data() + used, raw, p.escaped);
-                appendPreview(texts.preview, QByteArrayView(joined.data() + used, n));
-                used += n;
-                continue;
-            }
-            QByteArrayView text = raw;
-            if (p.escaped) {
-                piece.clear();
-                appendUnescaped(piece, raw, true);
-                text = piece;
-            }
-            appendPreview(texts.preview, text);
-        }
-        texts.search =
-            searchable(scanner.isDocument() ? QByteArrayView(joined.data(), used) : content);
-        secureWipe(joined.data(), size_t(used));
-        return texts;
+        return {};
+    // The document reader passes over one byte order mark at the very start.
+    const qsizetype mark = content.startsWith(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const QByteArrayView json = content.sliced(mark);
+    if (!startsLikeArray(json))
+        return fromText(content);
+
+    QByteArray padded;
+    simdjson::padded_string_view input(json.data(), size_t(json.size()),
+                                       size_t(std::max(readable - mark, json.size())));
+    if (input.padding() < simdjson::SIMDJSON_PADDING) {
+        padded = QByteArray(json.size() + kPadding, Qt::Uninitialized);
+        std::memcpy(padded.data(), json.data(), size_t(json.size()));
+        input = simdjson::padded_string_view(padded.constData(), size_t(json.size()),
+                                             size_t(padded.size()));
     }
-    appendPreview(texts.preview, content);
-    texts.search = searchable(content);
-    return texts;
+
+    Shape shape;
+    {
+        DocumentReader reader;
+        shape = reader.read(input);
+        if (shape == Shape::Document || shape == Shape::Array)
+            return textsOf(reader, shape, content);
+    }
+    switch (shape) {
+    case Shape::NotUtf8:
+        return fromUtf8(decoded(content));
+    case Shape::Undecided:
+        // simdjson may name another fault first; the document reader reads decoded text.
+        if (!isUtf8(content))
+            return fromUtf8(decoded(content));
+        return fromDocumentReader(content, json);
+    default:
+        return fromText(content);
+    }
 }
 
 Texts fromContent(const QString &content) {
-    return fromUtf8(content.toUtf8());
+    QByteArray utf8 = content.toUtf8();
+    // The encoder allots room for three bytes a character, so the padding is usually there.
+    if (utf8.capacity() - utf8.size() < kPadding)
+        utf8.reserve(utf8.size() + kPadding);
+    return fromUtf8(utf8, utf8.capacity());
 }
 
 QByteArray searchableTitle(const QString &title) {
-    return searchable(title.toUtf8(), false);
+    return lowered(title.toUtf8());
 }
 
 } // namespace DocumentText

@@ -12,6 +12,11 @@ namespace DocumentText {
 // The list card's one-line preview is never longer than this; a card shows less.
 inline constexpr qsizetype kPreviewLimit = 300;
 
+// How far past a body's end the reader may read (it never writes there, and what those bytes
+// hold does not matter). A body whose buffer has this much room after it is read where it lies;
+// any other is copied into one that has, which for a body with pictures is megabytes.
+inline constexpr qsizetype kPadding = 64;
+
 struct Texts {
     // The one-line preview: each text insert with its line breaks and runs of white space made
     // single spaces, trimmed, the pieces joined by one space. Text that is not a document (or
@@ -23,7 +28,9 @@ struct Texts {
     QByteArray search;
 };
 
-Texts fromUtf8(QByteArrayView content);
+// `readable` is how many bytes from content.data() on may be read: content.size() + kPadding or
+// more lets the body be read in place.
+Texts fromUtf8(QByteArrayView content, qsizetype readable = 0);
 Texts fromContent(const QString &content);
 
 // The search text of a title (lower case UTF-8).

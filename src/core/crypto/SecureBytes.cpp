@@ -75,6 +75,20 @@ void secureWipe(void *data, size_t size) {
         sodium_memzero(data, size);
 }
 
+namespace {
+// Not inlined, so that its frame starts where the wiping scope's callees' frames started.
+[[gnu::noinline]] void wipeStackBelow() {
+    char area[StackWipe::kDepth];
+    sodium_memzero(area, sizeof area);
+    // The array is never read: without this the compiler may drop the whole frame.
+    asm volatile("" : : "r"(area) : "memory");
+}
+} // namespace
+
+StackWipe::~StackWipe() {
+    wipeStackBelow();
+}
+
 void secureWipe(QString &text) {
     if (!text.isEmpty())
         sodium_memzero(text.data(), static_cast<size_t>(text.size()) * sizeof(QChar));

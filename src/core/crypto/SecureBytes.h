@@ -54,3 +54,20 @@ void secureWipe(QString &text);
 // Bytes that are not the heap's, such as a buffer on the stack: the heap's are wiped when they
 // are freed, a thread's stack only when it is written over.
 void secureWipe(void *data, size_t size);
+
+// Work that reads entries on a pool thread leaves stretches of them in the stack frames it
+// used (a parser's vector registers are spilled there), and a pooled thread may never run deep
+// enough again to write over them. One of these at the top of such work wipes, as it goes out
+// of scope, the stack below it, where that work's frames were.
+class StackWipe {
+public:
+    StackWipe() = default;
+    ~StackWipe();
+    StackWipe(const StackWipe &) = delete;
+    StackWipe &operator=(const StackWipe &) = delete;
+    StackWipe(StackWipe &&) = delete;
+    StackWipe &operator=(StackWipe &&) = delete;
+
+    // Deeper than any reading of the diary goes; far less than a thread's stack.
+    static constexpr size_t kDepth = size_t(256) * 1024;
+};

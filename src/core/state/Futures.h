@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Error.h"
+#include "crypto/SecureBytes.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -40,8 +41,13 @@ public:
     Gate(const Gate &) = delete;
     Gate &operator=(const Gate &) = delete;
 
+    // The work reads the diary: the worker's stack is wiped after it (see StackWipe).
     template <typename Fn> auto run(Fn &&work) {
-        return _opened.future().then(QtFuture::Launch::Async, std::forward<Fn>(work));
+        return _opened.future().then(QtFuture::Launch::Async,
+                                     [work = std::forward<Fn>(work)]() mutable {
+                                         const StackWipe wipe;
+                                         return work();
+                                     });
     }
 
 private:

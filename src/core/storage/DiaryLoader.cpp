@@ -84,12 +84,20 @@ public:
         return Outcome::Read;
     }
 
+    // How many bytes from `plain` on may be read: a deciphered value lies in the buffer, which
+    // keeps room after it for the body's reader to read ahead without a copy.
+    qsizetype readable(QByteArrayView plain) const {
+        const char *begin = _buffer.constData();
+        return plain.data() == begin ? _buffer.size() : plain.size();
+    }
+
 private:
     void reserve(qsizetype size) {
-        if (_buffer.size() < size + 16) {
+        const qsizetype wanted = size + 16 + DocumentText::kPadding;
+        if (_buffer.size() < wanted) {
             if (!_buffer.isEmpty())
                 sodium_memzero(_buffer.data(), size_t(_buffer.size()));
-            _buffer = QByteArray(size + 16, Qt::Uninitialized);
+            _buffer = QByteArray(wanted, Qt::Uninitialized);
         }
     }
 
@@ -241,7 +249,8 @@ public:
                 return;
             }
         }
-        DocumentText::Texts texts = DocumentText::fromUtf8(content);
+        DocumentText::Texts texts =
+            DocumentText::fromUtf8(content, _contentReader.readable(content));
         part.entries.append(EntrySummary(id, day, time, std::move(titleText),
                                          std::move(texts.preview), std::move(texts.search)));
     }
@@ -345,6 +354,16 @@ const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
     return newest;
 }
 
+namespace {
+// A part read on a pooled thread: its stack is wiped after it (see StackWipe).
+template <typename Fn, typename... Args> auto onPoolThread(Fn fn, Args... args) {
+    return QtConcurrent::run([fn, ... args = std::move(args)]() mutable {
+        const StackWipe wipe;
+        return fn(std::move(args)...);
+    });
+}
+} // namespace
+
 DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
                                       const QDate &openDay, Tags tags, int threads,
                                       OnDamage onDamage) {
@@ -403,7 +422,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         for (int i = 0; i < parts && begin <= last; ++i, begin += span)
             ranges.append({begin, qMin(last, begin + span - 1)});
         for (qsizetype i = 1; i < ranges.size(); ++i)
-            others.append(QtConcurrent::run(loadRange, path, rules, ranges[i].first,
+            others.append(onPoolThread(loadRange, path, rules, ranges[i].first,
                                             ranges[i].second, salvage));
         parts_.append(loadRange(path, rules, ranges[0].first, ranges[0].second, salvage));
         for (QFuture<Part> &f : others)
@@ -419,7 +438,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         QList<QFuture<Part>> rest;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)
-                rest.append(QtConcurrent::run(readRowByRow, path, rules, std::move(parts_[i])));
+                rest.append(onPoolThread(readRowByRow, path, rules, std::move(parts_[i])));
         qsizetype next = 0;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)

@@ -192,6 +192,9 @@ TEST(DocumentText, lowersAsQtLowersTheQuery) {
         QStringLiteral(u"ＦＵＬＬ ｗｉｄｔｈ Ⅻ ⓐⒶ"),
         QStringLiteral(u"오늘은 비가 와서 今日は 桜 中文 ABC"),
         QStringLiteral(u"𐐀𐐨 Ⱥȿ ǅǄ"), // beyond the plane, and letters whose UTF-8 grows
+        // Scripts side by side with no space between them: ASCII, Hangul and kanji are lowered
+        // apart from the rest.
+        QStringLiteral(u"ΣΑΣ한ΑΣ글İ…ABC오Σ。ȺＡ中Ⱥ가ΣTÉ"),
     };
     for (const QString &row : rows) {
         EXPECT_EQ(DocumentText::searchableTitle(row), row.toLower().toUtf8()) << row.toStdString();

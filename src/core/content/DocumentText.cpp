@@ -265,6 +265,21 @@ private:
     bool _unescapeFailed = false;
 };
 
+// The length of the character at p when it is one lowered without ICU: 1 for ASCII, 3 for a
+// character of U+3000..U+9FFF (CJK, kana and their punctuation) or a Hangul syllable, none of
+// which has a lower case; 0 for any other.
+qsizetype ownLowering(const char *p, const char *end) {
+    const auto lead = uchar(*p);
+    if (lead < 0x80)
+        return 1;
+    if (lead < 0xE3 || lead > 0xED || end - p < 3 || (uchar(p[1]) & 0xC0) != 0x80 ||
+        (uchar(p[2]) & 0xC0) != 0x80)
+        return 0;
+    const char32_t c = char32_t(lead & 0x0F) << 12 | char32_t(uchar(p[1]) & 0x3F) << 6 |
+                       char32_t(uchar(p[2]) & 0x3F);
+    return (c >= 0x3000 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3) ? 3 : 0;
+}
+
 // Lower case as QString::toLower gives it, which is how the query is lowered: ICU's full
 // lower-case mapping in the root locale is Qt's for every code point, but where ICU looks at
 // the context (a capital sigma that ends a word becomes a final sigma) Qt does not. So the text
@@ -294,13 +309,44 @@ QByteArray lowered(QByteArrayView text) {
             return;
         }
     };
+    // ASCII, and the caseless scripts most diaries are written in (CJK, kana, Hangul
+    // syllables), are lowered here; ICU lowers what lies between them. Splitting there changes
+    // nothing: in the root locale only the sigma looks at its neighbours.
+    const auto lowerMixed = [&](QByteArrayView segment) {
+        const char *p = segment.data();
+        const char *const end = p + segment.size();
+        const char *pending = p; // the start of what is left for ICU
+        while (p < end) {
+            qsizetype n = ownLowering(p, end);
+            if (n == 0) {
+                ++p; // a continuation byte is never taken for the start of a character
+                continue;
+            }
+            lowerInto(QByteArrayView(pending, p));
+            if (result.size() - used < end - p)
+                result.resize(used + (end - p) + 16);
+            char *out = result.data() + used;
+            for (; n > 0; n = p < end ? ownLowering(p, end) : 0) {
+                if (n == 1) {
+                    *out++ = (*p >= 'A' && *p <= 'Z') ? char(*p + ('a' - 'A')) : *p;
+                } else {
+                    std::memcpy(out, p, 3);
+                    out += 3;
+                }
+                p += n;
+            }
+            used = out - result.data();
+            pending = p;
+        }
+        lowerInto(QByteArrayView(pending, end));
+    };
     for (;;) {
         // glibc's memmem, not QByteArrayView::indexOf, which compares at every byte.
         const void *found = text.isEmpty() ? nullptr
                                            : ::memmem(text.data(), size_t(text.size()),
                                                       capitalSigma.data(), size_t(capitalSigma.size()));
         const qsizetype sigma = found ? static_cast<const char *>(found) - text.data() : -1;
-        lowerInto(sigma < 0 ? text : text.first(sigma));
+        lowerMixed(sigma < 0 ? text : text.first(sigma));
         if (sigma < 0)
             break;
         if (result.size() - used < smallSigma.size())

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <utility>
+
 // Owning buffer for key material. The bytes are wiped whenever the buffer lets go of them
 // (destruction, reassignment, clear), so a key does not linger in freed heap memory. Copies are
 // independent buffers and are wiped on their own.
@@ -71,3 +73,12 @@ public:
     // Deeper than any reading of the diary goes; far less than a thread's stack.
     static constexpr size_t kDepth = size_t(256) * 1024;
 };
+
+// Work for a pooled thread, wrapped so that the stack it used is wiped when it returns or
+// throws.
+template <typename Fn> auto wipingStackAfter(Fn &&work) {
+    return [work = std::forward<Fn>(work)]() mutable {
+        const StackWipe wipe;
+        return work();
+    };
+}

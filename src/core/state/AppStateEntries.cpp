@@ -19,7 +19,7 @@ void AppState::_loadEntries() {
         setDiary(DiaryLoader::load(_store->path(), _store->masterKey(), _selectedDate.date(),
                                    _store->tags()));
     } catch (const std::exception &e) {
-        PLOG() << "Could not load entries: " << errorText(e);
+        PWARN() << "Could not load entries: " << errorText(e);
         return;
     }
     PLOG() << "Loaded " << _entries.size() << " entries from database";
@@ -106,7 +106,7 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
             PLOG() << "Created new empty entry for date: " << Day::toText(day);
         }
     } catch (const std::exception &e) {
-        PLOG() << "Could not read the entry of " << Day::toText(day) << ": " << errorText(e);
+        PWARN() << "Could not read the entry of " << Day::toText(day) << ": " << errorText(e);
     }
     _preloaded.clear();
     _isLoading = false;
@@ -205,7 +205,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
         _currentChanged = false;
     } catch (const std::exception &e) {
         _lastSaveFailure = errorTextOf(e);
-        PLOG() << "Saving failed: " << _lastSaveFailure.english();
+        PWARN() << "Saving failed: " << _lastSaveFailure.english();
         emit saveFailed(l10n().text(_lastSaveFailure));
         return SaveResult::Failed;
     }
@@ -255,7 +255,7 @@ bool AppState::deleteCurrentEntry() {
         store().deleteEntry(id);
     } catch (const std::exception &e) {
         _lastSaveFailure = errorTextOf(e);
-        PLOG() << "Deleting entry " << id << " failed: " << _lastSaveFailure.english();
+        PWARN() << "Deleting entry " << id << " failed: " << _lastSaveFailure.english();
         emit saveFailed(l10n().text(_lastSaveFailure));
         return false;
     }

@@ -104,7 +104,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                       PasswordVault::forgetPreviousKey();
                   } catch (const std::exception &e) {
                       // The next unlock drops it.
-                      PLOG() << "Could not drop the previous key: " << errorText(e);
+                      PWARN() << "Could not drop the previous key: " << errorText(e);
                   }
                   return prepared.db;
               })
@@ -115,7 +115,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                   try {
                       db->exec(QStringLiteral("VACUUM"));
                   } catch (const StorageError &e) {
-                      PLOG() << "Could not reclaim the free pages after re-keying: " << e.message();
+                      PWARN() << "Could not reclaim the free pages after re-keying: " << e.message();
                   }
               })
         .then(this, [this] { notify(); });

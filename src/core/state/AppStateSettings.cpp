@@ -159,12 +159,12 @@ void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result lo
         auto next = std::make_unique<DiaryStore>(diaryPath(), store().masterKey(), store().tags());
         _store = std::move(next);
     } catch (const std::exception &e) {
-        PLOG() << "Could not take the chosen folder: " << errorText(e);
+        PWARN() << "Could not take the chosen folder: " << errorText(e);
         _settings = before;
         try {
             SettingsService::saveSettings(before);
         } catch (const std::exception &again) {
-            PLOG() << "Could not go back to the previous folder: " << errorText(again);
+            PWARN() << "Could not go back to the previous folder: " << errorText(again);
         }
         notify();
         throw;

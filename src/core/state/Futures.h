@@ -44,10 +44,7 @@ public:
     // The work reads the diary: the worker's stack is wiped after it (see StackWipe).
     template <typename Fn> auto run(Fn &&work) {
         return _opened.future().then(QtFuture::Launch::Async,
-                                     [work = std::forward<Fn>(work)]() mutable {
-                                         const StackWipe wipe;
-                                         return work();
-                                     });
+                                     wipingStackAfter(std::forward<Fn>(work)));
     }
 
 private:

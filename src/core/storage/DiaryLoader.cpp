@@ -354,16 +354,6 @@ const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
     return newest;
 }
 
-namespace {
-// A part read on a pooled thread: its stack is wiped after it (see StackWipe).
-template <typename Fn, typename... Args> auto onPoolThread(Fn fn, Args... args) {
-    return QtConcurrent::run([fn, ... args = std::move(args)]() mutable {
-        const StackWipe wipe;
-        return fn(std::move(args)...);
-    });
-}
-} // namespace
-
 DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
                                       const QDate &openDay, Tags tags, int threads,
                                       OnDamage onDamage) {
@@ -422,8 +412,9 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         for (int i = 0; i < parts && begin <= last; ++i, begin += span)
             ranges.append({begin, qMin(last, begin + span - 1)});
         for (qsizetype i = 1; i < ranges.size(); ++i)
-            others.append(onPoolThread(loadRange, path, rules, ranges[i].first,
-                                            ranges[i].second, salvage));
+            others.append(QtConcurrent::run(wipingStackAfter([=, range = ranges[i]] {
+                return loadRange(path, rules, range.first, range.second, salvage);
+            })));
         parts_.append(loadRange(path, rules, ranges[0].first, ranges[0].second, salvage));
         for (QFuture<Part> &f : others)
             parts_.append(f.result()); // rethrows a failure of that range
@@ -438,7 +429,10 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         QList<QFuture<Part>> rest;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)
-                rest.append(onPoolThread(readRowByRow, path, rules, std::move(parts_[i])));
+                rest.append(QtConcurrent::run(
+                    wipingStackAfter([=, part = std::move(parts_[i])]() mutable {
+                        return readRowByRow(path, rules, std::move(part));
+                    })));
         qsizetype next = 0;
         for (qsizetype i = 0; i < parts_.size(); ++i)
             if (parts_[i].resumeFrom)

@@ -2,6 +2,7 @@
 #include "Log.h"
 #include "app/DiaryManagerApp.h"
 #include "app/StartupTiming.h"
+#include "crypto/CryptoLibrary.h"
 #include "platform/CommandLine.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
+    CryptoLibrary::initialiseWithoutExitCleanup();
     // Settings land in $XDG_CONFIG_HOME/pennory.
     QCoreApplication::setApplicationName(QStringLiteral("pennory"));
     QCoreApplication::setOrganizationName(QString());

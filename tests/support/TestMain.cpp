@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "crypto/CryptoLibrary.h"
 #include "platform/PreferencesStore.h"
 #include "platform/Clock.h"
 
@@ -54,6 +55,7 @@ QString TestEnv::documentsDir() {
 }
 
 int main(int argc, char **argv) {
+    CryptoLibrary::initialiseWithoutExitCleanup();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TestEnv::resetForTest();
     TestApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include "content/ContentDocument.h"
 #include "storage/DiaryStore.h"
 #include "crypto/PasswordVault.h"
+#include "crypto/CryptoLibrary.h"
 #include "services/SettingsService.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <string>
 
 int main(int argc, char **argv) {
+    CryptoLibrary::initialiseWithoutExitCleanup();
     QCoreApplication app(argc, argv);
     // The same folders as the program's own.
     QCoreApplication::setApplicationName(QStringLiteral("pennory"));

@@ -17,6 +17,7 @@
 
 #include "Error.h"
 #include "state/AppState.h"
+#include "crypto/CryptoLibrary.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 
@@ -67,6 +68,7 @@ QString documentFor(qint64 counter) {
 } // namespace
 
 int main(int argc, char **argv) {
+    CryptoLibrary::initialiseWithoutExitCleanup();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pennory"));
     QCoreApplication::setOrganizationName(QString());

@@ -98,6 +98,10 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
         } catch (const CryptoError &) {
         }
     }
+    const DiaryLoader::Result withNew = DiaryLoader::load(
+        path, storedMasterKey("newpass1"), QDate(2025, 1, 6), DiaryLoader::Tags::Required);
+    EXPECT_EQ(withNew.entries.size(), 4);
+    EXPECT_TRUE(withNew.unsummarized.isEmpty()) << "each stored summary went over to the new key";
     closeRawDiary();
     const QByteArray file = fileBytes(path);
     for (const StoredRow &old : before) {

@@ -101,7 +101,7 @@ TEST_F(DiaryStoreTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 2);
+    EXPECT_EQ(db.userVersion(), 3);
     auto stmt = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN "
                            "('diary_entries', 'attachments') ORDER BY name");
     ASSERT_TRUE(stmt.step());
@@ -137,7 +137,7 @@ TEST_F(DiaryStoreTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.first().title(), "kept");
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 2);
+    EXPECT_EQ(db.userVersion(), 3);
     auto columns =
         db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
     QStringList names;

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr char kInfo[] = "pennory row tag v1";
+constexpr char kRowInfo[] = "pennory row tag v1";
+constexpr char kSummaryInfo[] = "pennory summary tag v1";
 
 // Fetched once and never freed, like the ciphers: a static destructor could run after
 // OpenSSL's own exit-time cleanup.
@@ -33,7 +34,9 @@ struct RowTag::Mac {
     ~Mac() { EVP_MAC_CTX_free(ctx); }
 };
 
-SecureBytes RowTag::deriveKey(const SecureBytes &masterKey) {
+SecureBytes RowTag::deriveKey(const SecureBytes &masterKey, Purpose purpose) {
+    const QByteArrayView info = purpose == Purpose::Row ? QByteArrayView(kRowInfo)
+                                                        : QByteArrayView(kSummaryInfo);
     EVP_KDF *kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
     EVP_KDF_CTX *ctx = kdf ? EVP_KDF_CTX_new(kdf) : nullptr;
     EVP_KDF_free(kdf);
@@ -45,8 +48,8 @@ SecureBytes RowTag::deriveKey(const SecureBytes &masterKey) {
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
                                           const_cast<unsigned char *>(masterKey.constData()),
                                           static_cast<size_t>(masterKey.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char *>(kInfo),
-                                          sizeof(kInfo) - 1),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char *>(info.data()),
+                                          static_cast<size_t>(info.size())),
         OSSL_PARAM_construct_end(),
     };
     SecureBytes key(kSize);

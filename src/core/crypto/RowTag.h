@@ -20,8 +20,15 @@ class RowTag {
 public:
     static constexpr qsizetype kSize = 32;
 
+    // What a tag vouches for. Each has its own key (its own HKDF info), so that a tag made for
+    // one can never pass as the other's.
+    enum class Purpose {
+        Row,     // info "pennory row tag v1"
+        Summary, // info "pennory summary tag v1": a row's stored summary (see SummaryRecord)
+    };
+
     // The tag key of a master key.
-    static SecureBytes deriveKey(const SecureBytes &masterKey);
+    static SecureBytes deriveKey(const SecureBytes &masterKey, Purpose purpose = Purpose::Row);
 
     struct Fields {
         qint64 id = 0;

@@ -216,7 +216,9 @@ private:
     void clearDiary();
     // The stored entry of a day: its newest row when that can be read, else none.
     std::optional<DiaryEntry> readDay(const QDate &day);
-    void putStored(const DiaryEntry &stored, std::optional<qint64> replacedId);
+    // `texts`: the entry's summary as worked out for the save (its id may not be the row's yet).
+    void putStored(const DiaryEntry &stored, std::optional<qint64> replacedId,
+                   const EntrySummary &texts);
     void removeStored(qint64 id, const QDate &day);
     void finishUnlock();
     void startSearch();

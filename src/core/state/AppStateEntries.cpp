@@ -128,11 +128,13 @@ bool AppState::_hasContent(const DiaryEntry &entry) const {
     return Content::hasContent(entry.title(), entry.content());
 }
 
-void AppState::putStored(const DiaryEntry &stored, std::optional<qint64> replacedId) {
+void AppState::putStored(const DiaryEntry &stored, std::optional<qint64> replacedId,
+                         const EntrySummary &texts) {
     _preloaded.remove(*stored.id());
     if (replacedId)
         removeStored(*replacedId, stored.day());
-    const EntrySummary summary = EntrySummary::fromEntry(stored);
+    const EntrySummary summary(*stored.id(), stored.day(), stored.date().time(), texts.title(),
+                               texts.preview(), texts.searchText());
     const auto same = std::find_if(_entries.begin(), _entries.end(),
                                    [&](const EntrySummary &e) { return e.id() == stored.id(); });
     if (same != _entries.end()) {
@@ -186,8 +188,10 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     // same day while the newest one (which could not be read) is what the day stands for.
     const DiaryEntry open = *_currentEntry;
     try {
-        if (open.id() && store().updateEntry(open) > 0) {
-            putStored(open, std::nullopt);
+        // Worked out once, for the stored summary and for the entry list alike.
+        const EntrySummary texts = EntrySummary::fromEntry(open);
+        if (open.id() && store().updateEntry(open, texts) > 0) {
+            putStored(open, std::nullopt, texts);
             _currentEntry = open;
             PLOG() << (silent ? "Silent updated" : "Updated")
                    << " existing entry with ID: " << *open.id();
@@ -196,9 +200,9 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
                 // The row is not in this file (the data directory changed under the loaded
                 // list): store the entry as new rather than lose it.
                 PLOG() << "Entry " << *open.id() << " was not in the database; storing it anew";
-            const qint64 id = store().insertEntry(open);
+            const qint64 id = store().insertEntry(open, texts);
             const DiaryEntry stored = open.copyWith({.id = id});
-            putStored(stored, open.id());
+            putStored(stored, open.id(), texts);
             _currentEntry = stored;
             PLOG() << (silent ? "Silent created" : "Created") << " new entry with ID: " << id;
         }

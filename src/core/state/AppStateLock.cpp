@@ -105,6 +105,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
               })
         .then(QtFuture::Launch::Async,
               [path, tags](MaybeOpened opened) {
+                  // Summaries are put together in the clear here before they are enciphered.
+                  const StackWipe wipe;
                   // Rows from before this key form stay weak on disk until rewritten: plain,
                   // or under one fixed IV where two of them XOR-ed show text without the key.
                   // Rows from before tags are tagged here, once, while the diary is known to
@@ -122,6 +124,17 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           // Nothing was changed; the next unlock tries again.
                           PWARN() << "Could not tag the stored entries: " << errorText(e);
                       }
+                      // Rows read in full get their summaries, so that the next unlock reads
+                      // none of their bodies.
+                      try {
+                          SqliteDatabase db(path);
+                          DiaryStore::storeSummaries(db, opened->unlocked.masterKey,
+                                                     opened->diary.unsummarized);
+                      } catch (const std::exception &e) {
+                          // The entries are shown all the same; the next unlock tries again.
+                          PWARN() << "Could not store the summaries of entries: " << errorText(e);
+                      }
+                      opened->diary.unsummarized.clear();
                   }
                   return opened;
               })

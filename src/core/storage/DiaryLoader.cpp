@@ -6,6 +6,7 @@
 #include "models/Day.h"
 #include "storage/DiarySalvage.h"
 #include "storage/Sqlite.h"
+#include "storage/SummaryRecord.h"
 #include "crypto/Base64.h"
 #include "crypto/DataEncryption.h"
 #include "crypto/RowTag.h"
@@ -140,6 +141,7 @@ struct Part {
     QHash<qint64, DiaryEntry> openDayEntries;
     QList<qint64> weakRows;
     QList<qint64> untaggedRows;
+    QList<DiaryLoader::Result::Unsummarized> unsummarized;
     int unreadable = 0;
     // Every id the file gave a row for, readable or not: what a rebuild carries over.
     QList<qint64> ids;
@@ -181,7 +183,13 @@ struct ReadRules {
     QDate openDay;
     DiaryLoader::Tags tags = DiaryLoader::Tags::Optional;
     bool hasTagColumn = false;
+    // The rows with a stored summary are read from it, and left out of the scans.
+    bool useSummaries = false;
 };
+
+// A damaged page met while the stored summaries were in use: the load starts again without
+// them, so that the salvage sees every row.
+struct SummariesUnusable {};
 
 class RowReader {
 public:
@@ -189,7 +197,8 @@ public:
         : _openDay(rules.openDay), _tags(rules.tags), _titleReader(rules.key),
           _contentReader(rules.key), _tagger(RowTag::deriveKey(rules.key)) {}
 
-    void read(const SqliteStatement &stmt, Part &part) {
+    // `summarize`: a row read in full that can be given a stored summary goes to unsummarized.
+    void read(const SqliteStatement &stmt, Part &part, bool summarize = true) {
         const qint64 id = stmt.int64(0);
         part.ids.append(id);
         part.highestSeen = qMax(part.highestSeen, id);
@@ -253,6 +262,10 @@ public:
             DocumentText::fromUtf8(content, _contentReader.readable(content));
         part.entries.append(EntrySummary(id, day, time, std::move(titleText),
                                          std::move(texts.preview), std::move(texts.search)));
+        // A row in an older form or without its tag is rewritten first; its summary waits.
+        if (summarize && !titleWeak && !contentWeak && tagged)
+            part.unsummarized.append(
+                {id, stmt.bytes(1).toByteArray(), row.createdAt, part.entries.last()});
     }
 
 private:
@@ -269,7 +282,11 @@ Part loadRange(const QString &path, const ReadRules &rules, qint64 first, qint64
     const auto db = openReader(path);
     // No ORDER BY: the list is sorted once in memory, and a sort here would make SQLite spill
     // every body into temporary files first.
-    auto stmt = db->prepare(columns(rules.hasTagColumn) + QStringLiteral(" WHERE id BETWEEN ? AND ?"));
+    auto stmt = db->prepare(
+        columns(rules.hasTagColumn) + QStringLiteral(" WHERE id BETWEEN ? AND ?") +
+        (rules.useSummaries
+             ? QStringLiteral(" AND id NOT IN (SELECT entry_id FROM entry_summaries)")
+             : QString()));
     stmt.bind(1, first).bind(2, last);
     RowReader reader(rules);
     try {
@@ -343,30 +360,90 @@ std::pair<qint64, std::optional<qint64>> boundsPastDamage(const QString &path) {
     return {first.value_or(1), last};
 }
 
-} // namespace
 
-const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
-    const Row *newest = nullptr;
-    for (const Row &row : rows)
-        if (!newest || row.createdAt > newest->createdAt ||
-            (row.createdAt == newest->createdAt && row.id > newest->id))
-            newest = &row;
-    return newest;
+// What the stored summaries give: the entries and rows they stand for, and the rows that must
+// be read in full after all (their summary does not match them, or their day opens first and
+// needs its whole entry).
+struct SummaryPass {
+    Part part;
+    // Sorted; with each, whether its summary failed (so it may be given a new one).
+    QList<std::pair<qint64, bool>> readInFull;
+};
+
+SummaryPass readSummaries(const QString &path, const ReadRules &rules) {
+    SummaryPass pass;
+    const auto db = openReader(path);
+    // The row's own date, read before its body and so without it, must be the summary's.
+    auto stmt = db->prepare(QStringLiteral(
+        "SELECT s.entry_id, s.date, s.created_at, s.summary, s.mac, e.date FROM "
+        "entry_summaries s LEFT JOIN diary_entries e ON e.id = s.entry_id"));
+    SummaryRecord records(rules.key);
+    while (stmt.step()) {
+        // A summary whose row is gone stands for nothing.
+        if (stmt.isNull(5))
+            continue;
+        const qint64 id = stmt.int64(0);
+        QDate day;
+        QTime time;
+        std::optional<EntrySummary> summary;
+        if (stmt.bytes(5) == stmt.bytes(1) && readDate(stmt.bytes(1), day, time))
+            summary = records.read(id, stmt.bytes(1), stmt.bytes(2), stmt.bytes(3), stmt.bytes(4),
+                                   day, time);
+        if (!summary) {
+            PWARN() << "The stored summary of entry " << id << " does not match it; the entry "
+                    << "is read in full";
+            pass.readInFull.append({id, true});
+            continue;
+        }
+        if (day == rules.openDay) {
+            pass.readInFull.append({id, false});
+            continue;
+        }
+        pass.part.rows.append({day, DiaryLoader::Row{id, stmt.bytes(2).toByteArray(), true}});
+        pass.part.entries.append(std::move(*summary));
+    }
+    std::sort(pass.readInFull.begin(), pass.readInFull.end());
+    return pass;
 }
 
-DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
-                                      const QDate &openDay, Tags tags, int threads,
-                                      OnDamage onDamage) {
-    const bool salvage = onDamage == OnDamage::Salvage;
+// The rows of the given ids, each read in full by itself.
+Part readEach(const QString &path, const ReadRules &rules,
+              const QList<std::pair<qint64, bool>> &ids) {
+    Part part;
+    if (ids.isEmpty())
+        return part;
+    const auto db = openReader(path);
+    auto stmt = db->prepare(columns(rules.hasTagColumn) + QStringLiteral(" WHERE id = ?"));
+    RowReader reader(rules);
+    for (const auto &[id, summarize] : ids) {
+        stmt.reset();
+        stmt.bind(1, id);
+        if (stmt.step())
+            reader.read(stmt, part, summarize);
+    }
+    return part;
+}
+
+void append(DiaryLoader::Result &result, Part &&part) {
+    result.entries.append(std::move(part.entries));
+    for (auto &[day, row] : part.rows)
+        result.rowsByDay[day].append(std::move(row));
+    result.openDayEntries.insert(part.openDayEntries);
+    result.weakRows.append(part.weakRows);
+    result.untaggedRows.append(part.untaggedRows);
+    result.unsummarized.append(std::move(part.unsummarized));
+    result.unreadable += part.unreadable;
+}
+
+// Every row the scans reach (with rules.useSummaries, the rows without a stored summary),
+// read in full. The entries come unsorted.
+DiaryLoader::Result loadRows(const QString &path, const ReadRules &rules, int threads,
+                             bool salvage) {
     qint64 first = 0, last = -1;
     bool openEnded = false;
     bool damaged = false;
-    ReadRules rules{key, openDay, tags, false};
     {
         const auto db = openReader(path);
-        auto column = db->prepare(QStringLiteral(
-            "SELECT COUNT(*) FROM pragma_table_info('diary_entries') WHERE name = 'mac'"));
-        rules.hasTagColumn = column.step() && column.int64(0) > 0;
         // Each on its own, so that each is one step down the primary key: asked together,
         // SQLite reads every row of the table to answer them.
         auto range = db->prepare(QStringLiteral("SELECT (SELECT min(id) FROM diary_entries), "
@@ -379,6 +456,8 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         } catch (const DatabaseDamaged &e) {
             if (!salvage)
                 throw;
+            if (rules.useSummaries)
+                throw SummariesUnusable{};
             PLOG() << "A damaged page hides where the entries' ids end: " << e.message();
             damaged = true;
         }
@@ -389,7 +468,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         last = to.value_or(kNoEnd);
         openEnded = !to;
     }
-    Result result;
+    DiaryLoader::Result result;
     if (last < first)
         return result;
 
@@ -422,6 +501,8 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
 
     for (const Part &part : std::as_const(parts_))
         damaged = damaged || part.resumeFrom.has_value();
+    if (damaged && rules.useSummaries)
+        throw SummariesUnusable{};
     if (damaged) {
         // Before anything else touches it, the file as it was is kept: whatever the rebuild
         // below leaves out stays there.
@@ -448,6 +529,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         result.openDayEntries.insert(part.openDayEntries);
         result.weakRows.append(part.weakRows);
         result.untaggedRows.append(part.untaggedRows);
+        result.unsummarized.append(std::move(part.unsummarized));
         result.unreadable += part.unreadable + part.lost;
         result.lostToDamage += part.lost;
         result.lostUncounted = result.lostUncounted || part.lostUncounted;
@@ -455,10 +537,6 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
             ids.append(part.ids);
         highestSeen = qMax(highestSeen, part.highestSeen);
     }
-    std::stable_sort(result.entries.begin(), result.entries.end(), EntrySummary::newerFirst);
-    PLOG() << "Loaded " << result.entries.size() << " entries; " << result.unreadable
-           << " could not be read";
-
     if (damaged) {
         PWARN() << result.lostToDamage << " entries were lost to damaged pages";
         // What read goes into a new file in the damaged one's place, so that saving works
@@ -470,5 +548,52 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
             PWARN() << "The damaged diary file could not be rebuilt: " << e.message();
         }
     }
+    return result;
+}
+
+} // namespace
+
+const DiaryLoader::Row *DiaryLoader::newestOf(const QList<Row> &rows) {
+    const Row *newest = nullptr;
+    for (const Row &row : rows)
+        if (!newest || row.createdAt > newest->createdAt ||
+            (row.createdAt == newest->createdAt && row.id > newest->id))
+            newest = &row;
+    return newest;
+}
+
+DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &key,
+                                      const QDate &openDay, Tags tags, int threads,
+                                      OnDamage onDamage) {
+    const bool salvage = onDamage == OnDamage::Salvage;
+    ReadRules rules{key, openDay, tags, false, false};
+    {
+        const auto db = openReader(path);
+        auto column = db->prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM pragma_table_info('diary_entries') WHERE name = 'mac'"));
+        rules.hasTagColumn = column.step() && column.int64(0) > 0;
+        rules.useSummaries = SummaryRecord::hasTable(*db);
+    }
+    Result result;
+    if (rules.useSummaries) {
+        try {
+            SummaryPass pass = readSummaries(path, rules);
+            result = loadRows(path, rules, threads, salvage);
+            append(result, std::move(pass.part));
+            append(result, readEach(path, rules, pass.readInFull));
+        } catch (const DatabaseDamaged &e) {
+            if (!salvage)
+                throw;
+            PLOG() << "A damaged page stopped the reading of summaries: " << e.message();
+            rules.useSummaries = false;
+        } catch (const SummariesUnusable &) {
+            rules.useSummaries = false;
+        }
+    }
+    if (!rules.useSummaries)
+        result = loadRows(path, rules, threads, salvage);
+    std::stable_sort(result.entries.begin(), result.entries.end(), EntrySummary::newerFirst);
+    PLOG() << "Loaded " << result.entries.size() << " entries; " << result.unreadable
+           << " could not be read; " << result.unsummarized.size() << " were read in full";
     return result;
 }

@@ -11,10 +11,11 @@
 #include <QString>
 
 // Reads a whole diary file at unlock, on worker threads with connections of their own, and
-// keeps only what the screens need of each entry (its summary). Every field is deciphered
-// straight from the row's bytes into one reused buffer; a body is never turned into a string
-// unless its day is the one that opens first. Touches no shared state; writes only when asked
-// to salvage a damaged file.
+// keeps only what the screens need of each entry (its summary). A row with a sound stored
+// summary is known from that alone, its body (and its pictures) left unread; any other row is
+// read in full. Every field is deciphered straight from the row's bytes into one reused buffer;
+// a body is never turned into a string unless its day is the one that opens first. Touches no
+// shared state; writes only when asked to salvage a damaged file.
 class DiaryLoader {
 public:
     // One row as far as opening a day needs it. created_at is kept as stored: the stored text
@@ -37,6 +38,15 @@ public:
         QList<qint64> weakRows;
         // Readable rows without an integrity tag, from before tags (only with Tags::Optional).
         QList<qint64> untaggedRows;
+        // Rows that were read in full for want of a sound stored summary, and can be given
+        // one (SummaryRecord); rows in weakRows or untaggedRows are not among them.
+        struct Unsummarized {
+            qint64 id = 0;
+            QByteArray date;
+            QByteArray createdAt;
+            EntrySummary summary;
+        };
+        QList<Unsummarized> unsummarized;
         // Entries that are in the file but cannot be shown: not deciphered, a date that does
         // not read, a tag that does not match (or none where tags are required), or lost to a
         // damaged page (lostToDamage of them).

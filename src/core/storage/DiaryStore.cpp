@@ -7,6 +7,7 @@
 #include "models/Day.h"
 #include "storage/DiaryLock.h"
 #include "storage/Sqlite.h"
+#include "storage/SummaryRecord.h"
 #include "storage/Transaction.h"
 
 #include <QDir>
@@ -29,7 +30,9 @@ const QString kCreateAttachments = QStringLiteral(
 // 2: every row may carry an integrity tag. A nullable column added at the end, so a program
 // that knows only version 1 still reads and writes the file as before.
 const QString kAddTagColumn = QStringLiteral("ALTER TABLE diary_entries ADD COLUMN mac BLOB");
-constexpr int kSchemaVersion = 2;
+// 3: each row may have its summary beside it (SummaryRecord). A program that knows only
+// version 2 reads and writes the rows as before; the triggers drop what its writes outdate.
+constexpr int kSchemaVersion = 3;
 constexpr qsizetype kMasterKeySize = 32;
 
 QString boolText(bool b) {
@@ -90,6 +93,9 @@ std::unique_ptr<SqliteDatabase> openDatabase(const QString &path) {
         db->setUserVersion(kSchemaVersion);
         transaction.commit();
     }
+    // Also where the version is already 3: a rebuilt file keeps the tables but not the
+    // triggers, and without them a summary could outlive a change of its row.
+    SummaryRecord::createSchema(*db);
     return db;
 }
 
@@ -207,6 +213,7 @@ void DiaryStore::useKey(SecureBytes masterKey) {
     if (masterKey.size() != kMasterKeySize)
         throw CryptoError(QStringLiteral("The master key is not %1 bytes.").arg(kMasterKeySize));
     _tagKey = RowTag::deriveKey(masterKey);
+    _summaries = std::make_unique<SummaryRecord>(masterKey);
     _masterKey = std::move(masterKey);
 }
 
@@ -217,6 +224,10 @@ std::pair<QString, QString> DiaryStore::fieldsToStore(const DiaryEntry &entry) c
 }
 
 qint64 DiaryStore::insertEntry(const DiaryEntry &entry) {
+    return insertEntry(entry, EntrySummary::fromEntry(entry));
+}
+
+qint64 DiaryStore::insertEntry(const DiaryEntry &entry, const EntrySummary &summary) {
     PLOG() << "Inserting entry for date: " << Day::toText(entry.date());
     const auto [title, content] = fieldsToStore(entry);
     const QByteArray date = Day::toIso(entry.date()).toUtf8();
@@ -236,11 +247,16 @@ qint64 DiaryStore::insertEntry(const DiaryEntry &entry) {
     const qint64 id = _db->lastInsertRowId();
     RowTag tagger(_tagKey);
     writeTag(*_db, tagger, {id, date, created, title.toUtf8(), content.toUtf8()});
+    _summaries->write(*_db, id, date, created, summary);
     transaction.release();
     return id;
 }
 
 int DiaryStore::updateEntry(const DiaryEntry &entry) {
+    return updateEntry(entry, EntrySummary::fromEntry(entry));
+}
+
+int DiaryStore::updateEntry(const DiaryEntry &entry, const EntrySummary &summary) {
     PLOG() << "Updating entry for date: " << Day::toText(entry.date());
     if (!entry.id())
         return 0;
@@ -269,6 +285,8 @@ int DiaryStore::updateEntry(const DiaryEntry &entry) {
         .bind(5, *entry.id());
     stmt.step();
     const int changed = _db->changes();
+    if (changed > 0)
+        _summaries->write(*_db, *entry.id(), date, created, summary);
     transaction.release();
     return changed;
 }
@@ -370,12 +388,39 @@ void DiaryStore::clearEntries(SqliteDatabase &db) {
 
 namespace {
 
+// The sound stored summary of a row (one that matches its date and creation time), if any.
+std::optional<EntrySummary> storedSummary(SqliteDatabase &db, SummaryRecord &records, qint64 id,
+                                          QByteArrayView date, QByteArrayView created) {
+    auto stmt = db.prepare(QStringLiteral(
+        "SELECT summary, mac FROM entry_summaries WHERE entry_id = ? AND date = ? AND "
+        "created_at = ?"));
+    stmt.bind(1, id).bind(2, QString::fromUtf8(date)).bind(3, QString::fromUtf8(created));
+    if (!stmt.step())
+        return std::nullopt;
+    return records.read(id, date, created, stmt.bytes(0), stmt.bytes(1), {}, {});
+}
+
+// The keys a row is read with and written under, and their summary records (none where the
+// file has no summaries).
+struct RewriteKeys {
+    const SecureBytes &from;
+    RowTag &fromTags;
+    SummaryRecord *fromSummaries;
+    const SecureBytes &to;
+    RowTag &toTags;
+    SummaryRecord *toSummaries;
+};
+
 // Reads one row by id and, when it is the person's own and opens with `from`, writes it back
 // enciphered under `to` (when `reencipher`, or when a field is in an older form) and tagged
-// with `toTags`. False when the row was left as it was.
-bool rewriteRow(SqliteDatabase &db, SqliteStatement &read, qint64 id, const SecureBytes &from,
-                RowTag &fromTags, const SecureBytes &to, RowTag &toTags, bool tagsRequired,
-                bool reencipher) {
+// with `toTags`; a sound summary goes with it under `to`. False when the row was left as it
+// was.
+bool rewriteRow(SqliteDatabase &db, SqliteStatement &read, qint64 id, const RewriteKeys &keys,
+                bool tagsRequired, bool reencipher) {
+    const SecureBytes &from = keys.from;
+    const SecureBytes &to = keys.to;
+    RowTag &fromTags = keys.fromTags;
+    RowTag &toTags = keys.toTags;
     read.reset();
     read.bind(1, id);
     if (!read.step() || !rowIsTrusted(read, fromTags, tagsRequired))
@@ -402,11 +447,22 @@ bool rewriteRow(SqliteDatabase &db, SqliteStatement &read, qint64 id, const Secu
         }
     }
     const QByteArray tag = toTags.compute({id, date, created, title.toUtf8(), content.toUtf8()});
+    // Read before the row is written: the write drops it.
+    const std::optional<EntrySummary> summary =
+        keys.fromSummaries ? storedSummary(db, *keys.fromSummaries, id, date, created)
+                           : std::nullopt;
     auto write = db.prepare(
         QStringLiteral("UPDATE diary_entries SET title = ?, content = ?, mac = ? WHERE id = ?"));
     write.bind(1, title).bind(2, content).bind(3, tag).bind(4, id);
     write.step();
+    if (summary && keys.toSummaries)
+        keys.toSummaries->write(db, id, date, created, *summary);
     return true;
+}
+
+// Summary records for the key, when the file keeps summaries.
+std::unique_ptr<SummaryRecord> summariesOf(SqliteDatabase &db, const SecureBytes &key) {
+    return SummaryRecord::hasTable(db) ? std::make_unique<SummaryRecord>(key) : nullptr;
 }
 
 QList<qint64> allRowIds(SqliteDatabase &db) {
@@ -424,12 +480,14 @@ void DiaryStore::sealRows(SqliteDatabase &db, const SecureBytes &key, const QLis
     if (ids.isEmpty())
         return;
     RowTag tags(RowTag::deriveKey(key));
+    const std::unique_ptr<SummaryRecord> summaries = summariesOf(db, key);
+    const RewriteKeys keys{key, tags, summaries.get(), key, tags, summaries.get()};
     int rewritten = 0;
     {
         Transaction transaction(db);
         auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
         for (const qint64 id : ids)
-            rewritten += rewriteRow(db, read, id, key, tags, key, tags, tagsRequired, false);
+            rewritten += rewriteRow(db, read, id, keys, tagsRequired, false);
         transaction.commit();
     }
     // Older forms that were rewritten must not linger in free pages of the file.
@@ -442,11 +500,15 @@ int DiaryStore::rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey,
                           const std::function<void(int, int)> &progress) {
     RowTag oldTags(RowTag::deriveKey(oldKey));
     RowTag newTags(RowTag::deriveKey(newKey));
+    const std::unique_ptr<SummaryRecord> oldSummaries = summariesOf(db, oldKey);
+    const std::unique_ptr<SummaryRecord> newSummaries = summariesOf(db, newKey);
+    const RewriteKeys keys{oldKey, oldTags, oldSummaries.get(),
+                           newKey, newTags, newSummaries.get()};
     const QList<qint64> ids = allRowIds(db);
     auto read = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
     int left = 0;
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        if (!rewriteRow(db, read, ids[i], oldKey, oldTags, newKey, newTags, tagsRequired, true))
+        if (!rewriteRow(db, read, ids[i], keys, tagsRequired, true))
             ++left;
         if (progress)
             progress(int(i + 1), int(ids.size()));
@@ -454,6 +516,19 @@ int DiaryStore::rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey,
     if (left)
         PWARN() << left << " damaged or unreadable entries were left under the old key";
     return left;
+}
+
+void DiaryStore::storeSummaries(SqliteDatabase &db, const SecureBytes &key,
+                                const QList<DiaryLoader::Result::Unsummarized> &rows) {
+    if (rows.isEmpty() || !SummaryRecord::hasTable(db))
+        return;
+    // The diary's lock is held from the reading of these rows to here: they are as read.
+    SummaryRecord records(key);
+    Transaction transaction(db);
+    for (const auto &row : rows)
+        records.write(db, row.id, row.date, row.createdAt, row.summary);
+    transaction.commit();
+    PLOG() << "Stored the summaries of " << rows.size() << " entries";
 }
 
 bool DiaryStore::folderHoldsEncipheredDiary(const QString &folder) {

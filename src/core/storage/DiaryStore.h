@@ -12,6 +12,7 @@
 
 class DiaryLock;
 class SqliteDatabase;
+class SummaryRecord;
 
 // One diary file ("diary.db") opened under its master key: the connection, the file's lock and
 // the key that enciphers the title and content of every row and tags each row. The state owns
@@ -46,10 +47,14 @@ public:
     // The rows are under another key from now on (a re-key committed them).
     void useKey(SecureBytes masterKey);
 
+    // Each write stores the row's summary with it; the caller that has worked it out already
+    // (EntrySummary::fromEntry) passes it in.
     qint64 insertEntry(const DiaryEntry &entry);
+    qint64 insertEntry(const DiaryEntry &entry, const EntrySummary &summary);
     // Rows changed: 0 when the entry's id is not in this file or its row is damaged (the
     // caller inserts it then).
     int updateEntry(const DiaryEntry &entry);
+    int updateEntry(const DiaryEntry &entry, const EntrySummary &summary);
     void deleteEntry(qint64 id);
     // The newest row of the entry's day; absent when there is none or it cannot be read.
     std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
@@ -76,6 +81,10 @@ public:
     // thread. Gives the number of rows left as they were (damaged or unreadable).
     static int rekeyRows(SqliteDatabase &db, const SecureBytes &oldKey, const SecureBytes &newKey,
                          bool tagsRequired, const std::function<void(int, int)> &progress);
+    // Stores the summaries of rows the loader read in full, in one transaction. Each goes in
+    // only while its row still has the date and creation time it was read with.
+    static void storeSummaries(SqliteDatabase &db, const SecureBytes &key,
+                               const QList<DiaryLoader::Result::Unsummarized> &rows);
     // Whether the folder's diary.db holds entries enciphered under some key. Reads only; a
     // missing file, or one that is not a diary, holds none.
     static bool folderHoldsEncipheredDiary(const QString &folder);
@@ -89,6 +98,7 @@ private:
     SecureBytes _masterKey;
     // Derived from the master key.
     SecureBytes _tagKey;
+    std::unique_ptr<SummaryRecord> _summaries;
     DiaryLoader::Tags _tags;
     // Held while the connection is open: two processes never write one diary.
     std::shared_ptr<DiaryLock> _lock;

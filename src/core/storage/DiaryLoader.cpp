@@ -370,13 +370,16 @@ struct SummaryPass {
     QList<std::pair<qint64, bool>> readInFull;
 };
 
-SummaryPass readSummaries(const QString &path, const ReadRules &rules) {
+SummaryPass readSummaries(const QString &path, const ReadRules &rules, qint64 first,
+                          qint64 last) {
     SummaryPass pass;
     const auto db = openReader(path);
     // The row's own date, read before its body and so without it, must be the summary's.
     auto stmt = db->prepare(QStringLiteral(
         "SELECT s.entry_id, s.date, s.created_at, s.summary, s.mac, e.date FROM "
-        "entry_summaries s LEFT JOIN diary_entries e ON e.id = s.entry_id"));
+        "entry_summaries s LEFT JOIN diary_entries e ON e.id = s.entry_id "
+        "WHERE s.entry_id BETWEEN ? AND ?"));
+    stmt.bind(1, first).bind(2, last);
     SummaryRecord records(rules.key);
     while (stmt.step()) {
         // A summary whose row is gone stands for nothing.
@@ -404,6 +407,57 @@ SummaryPass readSummaries(const QString &path, const ReadRules &rules) {
     }
     std::sort(pass.readInFull.begin(), pass.readInFull.end());
     return pass;
+}
+
+// Every stored summary, split by id into one range per core as the rows are. A damaged page
+// throws DatabaseDamaged on the calling thread.
+SummaryPass readAllSummaries(const QString &path, const ReadRules &rules, int threads) {
+    qint64 first = 0, last = -1;
+    {
+        const auto db = openReader(path);
+        auto range = db->prepare(QStringLiteral("SELECT (SELECT min(entry_id) FROM entry_summaries), "
+                                                "(SELECT max(entry_id) FROM entry_summaries)"));
+        if (range.step() && !range.isNull(0)) {
+            first = range.int64(0);
+            last = range.int64(1);
+        }
+    }
+    SummaryPass all;
+    if (last < first)
+        return all;
+    struct Read {
+        SummaryPass pass;
+        std::optional<DatabaseDamaged> damage;
+    };
+    const auto readRange = [path, rules](qint64 from, qint64 to) {
+        Read read;
+        try {
+            read.pass = readSummaries(path, rules, from, to);
+        } catch (const DatabaseDamaged &e) {
+            read.damage = e;
+        }
+        return read;
+    };
+    const qint64 wanted = threads > 0 ? threads : QThread::idealThreadCount();
+    const int parts = int(std::clamp<qint64>(wanted, 1, last - first + 1));
+    const qint64 span = (last - first + 1 + parts - 1) / parts;
+    QList<QFuture<Read>> others;
+    for (qint64 begin = first + span; begin <= last; begin += span)
+        others.append(QtConcurrent::run(wipingStackAfter([=] {
+            return readRange(begin, qMin(last, begin + span - 1));
+        })));
+    QList<Read> reads{readRange(first, qMin(last, first + span - 1))};
+    for (QFuture<Read> &f : others)
+        reads.append(f.result());
+    for (Read &read : reads) {
+        if (read.damage)
+            throw *read.damage;
+        all.part.entries.append(std::move(read.pass.part.entries));
+        all.part.rows.append(std::move(read.pass.part.rows));
+        all.readInFull.append(std::move(read.pass.readInFull));
+    }
+    std::sort(all.readInFull.begin(), all.readInFull.end());
+    return all;
 }
 
 // The rows of the given ids, each read in full by itself.
@@ -577,7 +631,7 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
     Result result;
     if (rules.useSummaries) {
         try {
-            SummaryPass pass = readSummaries(path, rules);
+            SummaryPass pass = readAllSummaries(path, rules, threads);
             result = loadRows(path, rules, threads, salvage);
             append(result, std::move(pass.part));
             append(result, readEach(path, rules, pass.readInFull));

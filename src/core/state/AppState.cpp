@@ -132,7 +132,7 @@ void AppState::clearAllData() {
     PreferencesStore::instance().removeDamagedCopies();
     DiarySalvage::removeKeptCopies(path);
     _settings = SettingsService::getSettings();
-    clearDiary();
+    _index.clear();
     setOpenEntry(std::nullopt);
     _searchQuery.clear();
     _searchResults.clear();

@@ -6,6 +6,7 @@
 #include "models/EntrySummary.h"
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryStore.h"
+#include "state/EntryIndex.h"
 #include "crypto/PasswordVault.h"
 
 #include <QDate>
@@ -55,7 +56,7 @@ public:
     const AppSettings &settings() const { return _settings; }
     // The stored entries that could be read, newest day first (an entry stored later in this
     // run goes to the front whatever its day).
-    const QList<EntrySummary> &entries() const { return _entries; }
+    const QList<EntrySummary> &entries() const { return _index.entries(); }
     const std::optional<DiaryEntry> &currentEntry() const { return _currentEntry; }
     const QDateTime &selectedDate() const { return _selectedDate; }
     bool isLoading() const { return _isLoading; }
@@ -105,7 +106,7 @@ public:
     void updateCurrentEntryTitle(const QString &title);
     bool hasEntryForDate(const QDateTime &date) const;
     // The same for a calendar day; the calendar asks for every cell at every redraw.
-    bool hasEntryForDay(const QDate &day) const { return _entriesPerDay.contains(day); }
+    bool hasEntryForDay(const QDate &day) const { return _index.hasEntryForDay(day); }
     // Throws StorageError when the store fails; the new settings are then held but not stored
     // and nothing is notified.
     void updateSettings(const AppSettings &settings);
@@ -212,14 +213,8 @@ private:
     void setOpenEntry(std::optional<DiaryEntry> entry);
     // Drops every deciphered text the state holds and the key (lock).
     void releaseDiary();
-    void setDiary(DiaryLoader::Result loaded);
-    void clearDiary();
     // The stored entry of a day: its newest row when that can be read, else none.
     std::optional<DiaryEntry> readDay(const QDate &day);
-    // `texts`: the entry's summary as worked out for the save (its id may not be the row's yet).
-    void putStored(const DiaryEntry &stored, std::optional<qint64> replacedId,
-                   const EntrySummary &texts);
-    void removeStored(qint64 id, const QDate &day);
     void finishUnlock();
     void startSearch();
     // The open diary; throws StorageError while it is locked.
@@ -249,7 +244,7 @@ private:
     };
 
     AppSettings _settings;
-    QList<EntrySummary> _entries;
+    EntryIndex _index;
     std::optional<DiaryEntry> _currentEntry;
     bool _currentChanged = false;
     quint64 _openGeneration = 0;
@@ -268,13 +263,6 @@ private:
     bool _settingsLoaded = false;
     std::optional<QDateTime> _lastActivity;
 
-    // Readable entries per day, so the calendar's 42 questions per redraw cost no scan.
-    QHash<QDate, int> _entriesPerDay;
-    // Every row by day, for opening a day by its newest row without a scan of the file.
-    QHash<QDate, QList<DiaryLoader::Row>> _rowsByDay;
-    bool _diaryLoaded = false;
-    // Entries read with the diary for the day opened first, so it needs no database read.
-    QHash<qint64, DiaryEntry> _preloaded;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
     // Present while the diary is unlocked (and while a locked diary holds an edit that could
     // not be stored, so that it can be stored at the next unlock or at exit).

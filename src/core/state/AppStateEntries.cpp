@@ -16,32 +16,14 @@ void AppState::_loadEntries() {
             PLOG() << "Could not load entries: the diary is locked";
             return;
         }
-        setDiary(DiaryLoader::load(_store->path(), _store->masterKey(), _selectedDate.date(),
+        _index.set(DiaryLoader::load(_store->path(), _store->masterKey(), _selectedDate.date(),
                                    _store->tags()));
     } catch (const std::exception &e) {
         PWARN() << "Could not load entries: " << errorText(e);
         return;
     }
-    PLOG() << "Loaded " << _entries.size() << " entries from database";
+    PLOG() << "Loaded " << _index.entries().size() << " entries from database";
     notify();
-}
-
-void AppState::setDiary(DiaryLoader::Result loaded) {
-    _entries = std::move(loaded.entries);
-    _rowsByDay = std::move(loaded.rowsByDay);
-    _preloaded = std::move(loaded.openDayEntries);
-    _entriesPerDay.clear();
-    for (const EntrySummary &e : std::as_const(_entries))
-        ++_entriesPerDay[e.day()];
-    _diaryLoaded = true;
-}
-
-void AppState::clearDiary() {
-    _entries.clear();
-    _rowsByDay.clear();
-    _preloaded.clear();
-    _entriesPerDay.clear();
-    _diaryLoaded = false;
 }
 
 DiaryEntry AppState::newEmptyEntry(const QDateTime &day) const {
@@ -51,23 +33,17 @@ DiaryEntry AppState::newEmptyEntry(const QDateTime &day) const {
 
 std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
     // Before the diary has been read (nothing is open yet), the file itself is asked.
-    if (!_diaryLoaded)
+    if (!_index.isLoaded())
         return _store ? _store->getEntryByDate(day.startOfDay()) : std::nullopt;
-    const auto rows = _rowsByDay.constFind(day);
-    if (rows == _rowsByDay.cend())
-        return std::nullopt;
     // The newest row stands for the day; when it cannot be read the day opens empty, and what
     // is typed there becomes a row of its own rather than overwrite an older one.
-    const DiaryLoader::Row *newest = DiaryLoader::newestOf(*rows);
+    const DiaryLoader::Row *newest = _index.newestRowOf(day);
     if (newest && !newest->readable)
         _openDayUnreadable = true;
     if (!newest || !newest->readable)
         return std::nullopt;
-    if (auto preloaded = _preloaded.find(newest->id); preloaded != _preloaded.end()) {
-        DiaryEntry entry = *preloaded;
-        _preloaded.erase(preloaded);
-        return entry;
-    }
+    if (auto readAhead = _index.takeReadAhead(newest->id))
+        return readAhead;
     return store().getEntryById(newest->id);
 }
 
@@ -89,14 +65,14 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     if (alreadyOpen) {
         // The read-ahead only ever serves the first opening after a read of the diary: a copy
         // kept longer would come back over whatever was typed and stored since.
-        _preloaded.clear();
+        _index.dropReadAhead();
         _isLoading = false;
         notify();
         return true;
     }
     PLOG() << "Loading entry for date: " << Day::toText(day)
            << " (normalized from: " << Day::toText(date) << ")";
-    PLOG() << "Current entries in memory: " << _entries.size();
+    PLOG() << "Current entries in memory: " << _index.entries().size();
     _openDayUnreadable = false;
     try {
         if (auto stored = readDay(day.date())) {
@@ -108,7 +84,7 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     } catch (const std::exception &e) {
         PWARN() << "Could not read the entry of " << Day::toText(day) << ": " << errorText(e);
     }
-    _preloaded.clear();
+    _index.dropReadAhead();
     _isLoading = false;
     notify();
     if (_openDayUnreadable)
@@ -126,43 +102,6 @@ void AppState::setOpenEntry(std::optional<DiaryEntry> entry) {
 
 bool AppState::_hasContent(const DiaryEntry &entry) const {
     return Content::hasContent(entry.title(), entry.content());
-}
-
-void AppState::putStored(const DiaryEntry &stored, std::optional<qint64> replacedId,
-                         const EntrySummary &texts) {
-    _preloaded.remove(*stored.id());
-    if (replacedId)
-        removeStored(*replacedId, stored.day());
-    const EntrySummary summary(*stored.id(), stored.day(), stored.date().time(), texts.title(),
-                               texts.preview(), texts.searchText());
-    const auto same = std::find_if(_entries.begin(), _entries.end(),
-                                   [&](const EntrySummary &e) { return e.id() == stored.id(); });
-    if (same != _entries.end()) {
-        *same = summary;
-    } else {
-        _entries.prepend(summary);
-        ++_entriesPerDay[stored.day()];
-    }
-    QList<DiaryLoader::Row> &rows = _rowsByDay[stored.day()];
-    if (std::none_of(rows.begin(), rows.end(),
-                     [&](const DiaryLoader::Row &r) { return r.id == *stored.id(); }))
-        rows.append({*stored.id(), Day::toIso(stored.createdAt()).toUtf8(), true});
-}
-
-void AppState::removeStored(qint64 id, const QDate &day) {
-    _preloaded.remove(id);
-    const qsizetype before = _entries.size();
-    _entries.removeIf([id](const EntrySummary &e) { return e.id() == id; });
-    if (_entries.size() != before) {
-        const auto count = _entriesPerDay.find(day);
-        if (count != _entriesPerDay.end() && --count.value() <= 0)
-            _entriesPerDay.erase(count);
-    }
-    if (const auto rows = _rowsByDay.find(day); rows != _rowsByDay.end()) {
-        rows->removeIf([id](const DiaryLoader::Row &r) { return r.id == id; });
-        if (rows->isEmpty())
-            _rowsByDay.erase(rows);
-    }
 }
 
 AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
@@ -191,7 +130,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
         // Worked out once, for the stored summary and for the entry list alike.
         const EntrySummary texts = EntrySummary::fromEntry(open);
         if (open.id() && store().updateEntry(open, texts) > 0) {
-            putStored(open, std::nullopt, texts);
+            _index.put(open, std::nullopt, texts);
             _currentEntry = open;
             PLOG() << (silent ? "Silent updated" : "Updated")
                    << " existing entry with ID: " << *open.id();
@@ -202,7 +141,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
                 PLOG() << "Entry " << *open.id() << " was not in the database; storing it anew";
             const qint64 id = store().insertEntry(open, texts);
             const DiaryEntry stored = open.copyWith({.id = id});
-            putStored(stored, open.id(), texts);
+            _index.put(stored, open.id(), texts);
             _currentEntry = stored;
             PLOG() << (silent ? "Silent created" : "Created") << " new entry with ID: " << id;
         }
@@ -263,7 +202,7 @@ bool AppState::deleteCurrentEntry() {
         emit saveFailed(l10n().text(_lastSaveFailure));
         return false;
     }
-    removeStored(id, date.date());
+    _index.remove(id, date.date());
     setOpenEntry(newEmptyEntry(date));
     notify();
     PLOG() << "Entry deleted, showing empty entry for date: " << Day::toText(date);
@@ -289,5 +228,5 @@ void AppState::updateCurrentEntryTitle(const QString &title) {
 }
 
 bool AppState::hasEntryForDate(const QDateTime &date) const {
-    return _entriesPerDay.contains(date.date());
+    return _index.hasEntryForDay(date.date());
 }

@@ -164,7 +164,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                   const QString damagedCopy = opened->diary.damagedCopy;
                   const int unreadable =
                       opened->diary.lostUncounted ? -1 : opened->diary.unreadable;
-                  setDiary(std::move(opened->diary));
+                  _index.set(std::move(opened->diary));
                   finishUnlock();
                   // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
                   if (!damagedCopy.isEmpty())
@@ -214,7 +214,7 @@ void AppState::releaseDiary() {
     const bool keepOpenEntry = _currentEntry && _currentChanged;
     if (!keepOpenEntry)
         setOpenEntry(std::nullopt);
-    clearDiary();
+    _index.clear();
     _searchQuery.clear();
     _searchResults.clear();
     _isSearching = false;

@@ -33,7 +33,7 @@ void AppState::startSearch() {
     _searchRunning = true;
     _searchAgain = false;
     const quint64 generation = _searchGeneration;
-    const QList<EntrySummary> entries = _entries; // shares the data; saves meanwhile detach
+    const QList<EntrySummary> entries = _index.entries(); // shares the data; saves meanwhile detach
     const QString query = _searchQuery;
     auto *watcher = new QFutureWatcher<QList<EntrySummary>>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {

@@ -169,11 +169,11 @@ void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result lo
         notify();
         throw;
     }
-    setDiary(std::move(loaded));
+    _index.set(std::move(loaded));
     // The open entry came from the other file; its row id means nothing in this one.
     setOpenEntry(std::nullopt);
     if (_isSearching)
         setSearchQuery(_searchQuery);
     loadEntryForDate(_selectedDate);
-    PLOG() << "Data directory changed; " << _entries.size() << " entries read from it";
+    PLOG() << "Data directory changed; " << _index.entries().size() << " entries read from it";
 }

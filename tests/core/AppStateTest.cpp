@@ -341,6 +341,39 @@ TEST_F(AppStateTest, searchFollowsTheDocumentTextAndDates) {
     EXPECT_FALSE(s->isSearching());
 }
 
+// The results shown for a query are copies of summaries: they never outlive a save or a
+// delete of what they show. An edited entry shows its new text at once, and leaves the results
+// when the scan over the new text ends; a deleted one leaves them at once.
+TEST_F(AppStateTest, searchResultsFollowEverySaveAndDelete) {
+    auto s = setUpDiary();
+    write(*s, day(2024, 3, 5), "river walk");
+    s->saveCurrentEntry();
+    write(*s, day(2024, 3, 6), "river swim");
+    s->saveCurrentEntry();
+    const auto titles = [&] {
+        QStringList t;
+        for (const auto &e : s->searchResults())
+            t << e.title();
+        return t;
+    };
+    s->setSearchQuery("river");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
+    ASSERT_EQ(titles(), (QStringList{"river swim", "river walk"}));
+
+    s->loadEntryForDate(day(2024, 3, 5));
+    s->updateCurrentEntryTitle("lake walk");
+    s->saveCurrentEntry();
+    EXPECT_EQ(titles(), (QStringList{"river swim", "lake walk"})) << "no old title in the list";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
+    EXPECT_EQ(titles(), QStringList{"river swim"});
+
+    s->loadEntryForDate(day(2024, 3, 6));
+    ASSERT_TRUE(s->deleteCurrentEntry());
+    EXPECT_TRUE(titles().isEmpty()) << "a deleted entry is not offered";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isSearchRunning(); }, 5000));
+    EXPECT_TRUE(titles().isEmpty());
+}
+
 TEST_F(AppStateTest, clearAllDataReturnsToFirstRun) {
     auto s = setUpDiary();
     write(*s, day(2025, 1, 6), "gone");

@@ -18,7 +18,9 @@ QString numberText(const std::optional<double> &v) {
 }
 } // namespace
 
-AppState::AppState(QObject *parent) : QObject(parent), _selectedDate(Clock::todayMidnight()) {}
+AppState::AppState(QObject *parent) : QObject(parent), _selectedDate(Clock::todayMidnight()) {
+    connect(&_search, &EntrySearch::changed, this, &AppState::notify);
+}
 
 AppState::~AppState() {
     for (QFuture<void> &work : _workers) {
@@ -134,10 +136,7 @@ void AppState::clearAllData() {
     _settings = SettingsService::getSettings();
     _index.clear();
     setOpenEntry(std::nullopt);
-    _searchQuery.clear();
-    _searchResults.clear();
-    _isSearching = false;
-    ++_searchGeneration;
+    _search.clear();
     _isAuthenticated = false;
     _isLocked = false;
     _selectedDate = Clock::todayMidnight();

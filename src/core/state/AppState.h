@@ -7,6 +7,7 @@
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryStore.h"
 #include "state/EntryIndex.h"
+#include "state/EntrySearch.h"
 #include "crypto/PasswordVault.h"
 
 #include <QDate>
@@ -60,12 +61,12 @@ public:
     const std::optional<DiaryEntry> &currentEntry() const { return _currentEntry; }
     const QDateTime &selectedDate() const { return _selectedDate; }
     bool isLoading() const { return _isLoading; }
-    const QString &searchQuery() const { return _searchQuery; }
-    const QList<EntrySummary> &searchResults() const { return _searchResults; }
-    bool isSearching() const { return _isSearching; }
+    const QString &searchQuery() const { return _search.query(); }
+    const QList<EntrySummary> &searchResults() const { return _search.results(); }
+    bool isSearching() const { return _search.isSearching(); }
     // A query's scan runs on a worker; its results replace searchResults() when it ends (and
     // changed() is emitted) unless a newer query was typed meanwhile.
-    bool isSearchRunning() const { return _searchRunning; }
+    bool isSearchRunning() const { return _search.isRunning(); }
     // The open entry's title or content changed since it was opened or last stored.
     bool isCurrentEntryChanged() const { return _currentChanged; }
     // Counts the times the open entry was replaced by something other than its own edits and
@@ -168,8 +169,11 @@ public:
     QFuture<FolderChange> changeDataDirectory(const QString &folder);
 
     // Search.
-    void setSearchQuery(const QString &query);
-    void clearSearch();
+    void setSearchQuery(const QString &query) { _search.setQuery(query); }
+    void clearSearch() {
+        _search.clear();
+        notify();
+    }
 
     // Deletes every entry and the stored settings, password and key; back to first run.
     // Throws StorageError when the database or the store fails.
@@ -216,7 +220,6 @@ private:
     // The stored entry of a day: its newest row when that can be read, else none.
     std::optional<DiaryEntry> readDay(const QDate &day);
     void finishUnlock();
-    void startSearch();
     // The open diary; throws StorageError while it is locked.
     DiaryStore &store();
     // The diary file of the data folder in the settings.
@@ -245,6 +248,7 @@ private:
 
     AppSettings _settings;
     EntryIndex _index;
+    EntrySearch _search{_index, this};
     std::optional<DiaryEntry> _currentEntry;
     bool _currentChanged = false;
     quint64 _openGeneration = 0;
@@ -252,12 +256,6 @@ private:
     bool _changingFolder = false;
     QDateTime _selectedDate;
     bool _isLoading = false;
-    QString _searchQuery;
-    QList<EntrySummary> _searchResults;
-    bool _isSearching = false;
-    bool _searchRunning = false;
-    bool _searchAgain = false;
-    quint64 _searchGeneration = 0;
     bool _isLocked = false;
     bool _isAuthenticated = false;
     bool _settingsLoaded = false;

@@ -126,11 +126,13 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     // decides between update and insert: matching by day could overwrite an older row of the
     // same day while the newest one (which could not be read) is what the day stands for.
     const DiaryEntry open = *_currentEntry;
+    EntrySummary listed;
+    std::optional<qint64> replaced;
     try {
         // Worked out once, for the stored summary and for the entry list alike.
         const EntrySummary texts = EntrySummary::fromEntry(open);
         if (open.id() && store().updateEntry(open, texts) > 0) {
-            _index.put(open, std::nullopt, texts);
+            listed = _index.put(open, std::nullopt, texts);
             _currentEntry = open;
             PLOG() << (silent ? "Silent updated" : "Updated")
                    << " existing entry with ID: " << *open.id();
@@ -141,7 +143,8 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
                 PLOG() << "Entry " << *open.id() << " was not in the database; storing it anew";
             const qint64 id = store().insertEntry(open, texts);
             const DiaryEntry stored = open.copyWith({.id = id});
-            _index.put(stored, open.id(), texts);
+            listed = _index.put(stored, open.id(), texts);
+            replaced = open.id();
             _currentEntry = stored;
             PLOG() << (silent ? "Silent created" : "Created") << " new entry with ID: " << id;
         }
@@ -152,6 +155,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
         emit saveFailed(l10n().text(_lastSaveFailure));
         return SaveResult::Failed;
     }
+    _search.indexChanged(listed, replaced);
     if (!silent)
         notifyLater(100);
     return SaveResult::Stored;
@@ -203,6 +207,7 @@ bool AppState::deleteCurrentEntry() {
         return false;
     }
     _index.remove(id, date.date());
+    _search.indexChanged(std::nullopt, id);
     setOpenEntry(newEmptyEntry(date));
     notify();
     PLOG() << "Entry deleted, showing empty entry for date: " << Day::toText(date);

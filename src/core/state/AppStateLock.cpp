@@ -215,11 +215,7 @@ void AppState::releaseDiary() {
     if (!keepOpenEntry)
         setOpenEntry(std::nullopt);
     _index.clear();
-    _searchQuery.clear();
-    _searchResults.clear();
-    _isSearching = false;
-    _searchAgain = false;
-    ++_searchGeneration; // a scan still running is dropped when it ends
+    _search.clear();
     if (!keepOpenEntry)
         _store.reset(); // closes the file and wipes the key
     PLOG() << "Locked; the diary was let go" << (keepOpenEntry ? " but for an unsaved entry" : "");

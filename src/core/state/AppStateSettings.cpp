@@ -172,8 +172,7 @@ void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result lo
     _index.set(std::move(loaded));
     // The open entry came from the other file; its row id means nothing in this one.
     setOpenEntry(std::nullopt);
-    if (_isSearching)
-        setSearchQuery(_searchQuery);
+    _search.indexChanged();
     loadEntryForDate(_selectedDate);
     PLOG() << "Data directory changed; " << _index.entries().size() << " entries read from it";
 }

@@ -36,8 +36,8 @@ std::optional<DiaryEntry> EntryIndex::takeReadAhead(qint64 id) {
     return entry;
 }
 
-void EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> replacedId,
-                     const EntrySummary &texts) {
+EntrySummary EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> replacedId,
+                             const EntrySummary &texts) {
     _readAhead.remove(*stored.id());
     if (replacedId)
         remove(*replacedId, stored.day());
@@ -55,6 +55,7 @@ void EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> replacedId,
     if (std::none_of(rows.begin(), rows.end(),
                      [&](const DiaryLoader::Row &r) { return r.id == *stored.id(); }))
         rows.append({*stored.id(), Day::toIso(stored.createdAt()).toUtf8(), true});
+    return summary;
 }
 
 void EntryIndex::remove(qint64 id, const QDate &day) {

@@ -36,9 +36,10 @@ public:
     void dropReadAhead() { _readAhead.clear(); }
 
     // A row was stored: `texts` is its summary as worked out for the save. When it was stored
-    // as a new row in place of `replacedId` (a row not in this file), that one goes.
-    void put(const DiaryEntry &stored, std::optional<qint64> replacedId,
-             const EntrySummary &texts);
+    // as a new row in place of `replacedId` (a row not in this file), that one goes. Gives the
+    // summary now listed for it.
+    EntrySummary put(const DiaryEntry &stored, std::optional<qint64> replacedId,
+                     const EntrySummary &texts);
     void remove(qint64 id, const QDate &day);
 
 private:

@@ -41,7 +41,7 @@ EntrySummary EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> rep
     _readAhead.remove(*stored.id());
     if (replacedId)
         remove(*replacedId, stored.day());
-    const EntrySummary summary(*stored.id(), stored.day(), stored.date().time(), texts.title(),
+    EntrySummary summary(*stored.id(), stored.day(), stored.date().time(), texts.title(),
                                texts.preview(), texts.searchText());
     const auto same = std::find_if(_entries.begin(), _entries.end(),
                                    [&](const EntrySummary &e) { return e.id() == stored.id(); });

@@ -42,7 +42,7 @@ EntrySummary EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> rep
     if (replacedId)
         remove(*replacedId, stored.day());
     EntrySummary summary(*stored.id(), stored.day(), stored.date().time(), texts.title(),
-                               texts.preview(), texts.searchText());
+                         texts.preview(), texts.searchText());
     const auto same = std::find_if(_entries.begin(), _entries.end(),
                                    [&](const EntrySummary &e) { return e.id() == stored.id(); });
     if (same != _entries.end()) {

@@ -478,7 +478,8 @@ Part readEach(const QString &path, const ReadRules &rules,
     return part;
 }
 
-void append(DiaryLoader::Result &result, Part &&part) {
+// Takes the part's entries, rows and lists into the result; its counts of damage stay with it.
+void append(DiaryLoader::Result &result, Part &part) {
     result.entries.append(std::move(part.entries));
     for (auto &[day, row] : part.rows)
         result.rowsByDay[day].append(std::move(row));
@@ -577,14 +578,8 @@ DiaryLoader::Result loadRows(const QString &path, const ReadRules &rules, int th
     QList<qint64> ids;
     qint64 highestSeen = openEnded ? 0 : last;
     for (Part &part : parts_) {
-        result.entries.append(std::move(part.entries));
-        for (auto &[day, row] : part.rows)
-            result.rowsByDay[day].append(std::move(row));
-        result.openDayEntries.insert(part.openDayEntries);
-        result.weakRows.append(part.weakRows);
-        result.untaggedRows.append(part.untaggedRows);
-        result.unsummarized.append(std::move(part.unsummarized));
-        result.unreadable += part.unreadable + part.lost;
+        append(result, part);
+        result.unreadable += part.lost;
         result.lostToDamage += part.lost;
         result.lostUncounted = result.lostUncounted || part.lostUncounted;
         if (damaged)
@@ -633,8 +628,9 @@ DiaryLoader::Result DiaryLoader::load(const QString &path, const SecureBytes &ke
         try {
             SummaryPass pass = readAllSummaries(path, rules, threads);
             result = loadRows(path, rules, threads, salvage);
-            append(result, std::move(pass.part));
-            append(result, readEach(path, rules, pass.readInFull));
+            append(result, pass.part);
+            Part rest = readEach(path, rules, pass.readInFull);
+            append(result, rest);
         } catch (const DatabaseDamaged &e) {
             if (!salvage)
                 throw;

@@ -4,8 +4,8 @@
 // Each is reported next to a baseline measured in the same run.
 #include "BenchDiary.h"
 #include "content/ContentDocument.h"
-#include "state/AppState.h"
 #include "platform/Clock.h"
+#include "state/AppState.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
 
@@ -69,7 +69,7 @@ struct Fixture {
     std::unique_ptr<EditorWidget> editor;
 
     explicit Fixture(const QString &content) {
-        state.loadEntryForDate(Clock::todayMidnight());
+        state.loadEntryForDate(state.clock().todayMidnight());
         state.updateCurrentEntryContent(content);
         editor = std::make_unique<EditorWidget>(state);
         editor->resize(1000, 800);

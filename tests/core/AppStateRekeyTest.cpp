@@ -1,15 +1,15 @@
 #include "Error.h"
-#include "platform/PreferencesStore.h"
-#include "state/AppState.h"
-#include "storage/DiaryStore.h"
-#include "storage/DiaryLoader.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 #include "crypto/PasswordVault.h"
+#include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryLoader.h"
+#include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "crypto/DataEncryption.h"
-#include "crypto/MasterKeyManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -111,7 +111,7 @@ TEST_F(AppStateRekeyTest, afterARekeyTheOldKeyOpensNoRowAndTheNewPasswordOpensAl
 
     s.reset();
     closeRawDiary();
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     EXPECT_FALSE(await(again.verifyPassword("oldpass1")));
     ASSERT_TRUE(await(again.verifyPassword("newpass1")));
@@ -180,7 +180,7 @@ TEST_F(AppStateRekeyTest, aFailureChangesNothing) {
 
         s.reset();
         closeRawDiary();
-        AppState again;
+        AppState again{environment()};
         again.loadSettingsEarly();
         ASSERT_TRUE(await(again.verifyPassword("oldpass1")));
         EXPECT_EQ(titlesOf(again.entries()), QStringList{"kept"});
@@ -196,7 +196,7 @@ TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitStillOpensWithTheNewPassword)
     s->saveCurrentEntry();
     const SecureBytes oldKey = storedMasterKey("oldpass1");
     s.reset();
-    const KdfParams params = PasswordVault::defaultParams();
+    const KdfParams params = kCheapKdf;
     const auto created = PasswordVault::create("newpass1", std::nullopt, params);
     const QString previous = MasterKeyManager::wrapMasterKey(oldKey, "newpass1", params);
     PasswordVault::commitRekey(created.passwordRecord, created.wrappedKey, previous);
@@ -204,7 +204,7 @@ TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitStillOpensWithTheNewPassword)
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         closeRawDiary();
-        AppState again;
+        AppState again{environment()};
         again.loadSettingsEarly();
         EXPECT_FALSE(await(again.verifyPassword("oldpass1")));
         ASSERT_TRUE(await(again.verifyPassword("newpass1")));

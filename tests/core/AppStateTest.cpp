@@ -1,21 +1,21 @@
 #include "state/AppState.h"
 #include "Error.h"
-#include "models/Day.h"
-#include "platform/PreferencesStore.h"
-#include "platform/Clock.h"
-#include "storage/DiaryStore.h"
-#include "platform/DelayClock.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
+#include "crypto/PasswordEncryption.h"
 #include "crypto/PasswordVault.h"
+#include "models/Day.h"
+#include "platform/Clock.h"
+#include "platform/DelayClock.h"
+#include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
+#include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/Await.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 #include "support/TestEnv.h"
-#include "crypto/Base64.h"
-#include "crypto/DataEncryption.h"
-#include "crypto/MasterKeyManager.h"
-#include "crypto/PasswordEncryption.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ TEST_F(AppStateTest, firstSaveOfAnOlderDayGoesToTheFront) {
 
     // A fresh unlock sorts newest day first.
     s->shutdown(std::nullopt);
-    auto again = std::make_unique<AppState>();
+    auto again = std::make_unique<AppState>(environment());
     again->loadSettingsEarly();
     EXPECT_TRUE(await(again->verifyPassword("secret1")));
     ASSERT_EQ(again->entries().size(), 2);
@@ -202,7 +202,7 @@ TEST_F(AppStateTest, lockTimeoutBoundaries) {
 
 TEST_F(AppStateTest, verifyPasswordRightWrongAndNoRecord) {
     {
-        AppState fresh;
+        AppState fresh{environment()};
         QSignalSpy changed(&fresh, &AppState::changed);
         EXPECT_FALSE(await(fresh.verifyPassword("anything")));
         EXPECT_EQ(changed.count(), 0);
@@ -213,7 +213,7 @@ TEST_F(AppStateTest, verifyPasswordRightWrongAndNoRecord) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s->shutdown(std::nullopt);
-    AppState other;
+    AppState other{environment()};
     other.loadSettingsEarly();
     QSignalSpy changed(&other, &AppState::changed);
     EXPECT_FALSE(await(other.verifyPassword("secret2")));
@@ -240,7 +240,7 @@ TEST_F(AppStateTest, passwordChangeRewrapsTheSameKey) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s->shutdown(std::nullopt);
-    AppState later;
+    AppState later{environment()};
     later.loadSettingsEarly();
     EXPECT_FALSE(await(later.verifyPassword("secret1")));
     EXPECT_TRUE(await(later.verifyPassword("changed!")));
@@ -278,11 +278,11 @@ TEST_F(AppStateTest, legacyStoreOpensAndIsMigrated) {
             .setString(SettingsService::kMasterKeyKey, MasterKeyManager::wrapLegacy(key, "oldpass"))
             .setBool(SettingsService::kFirstRunKey, false));
     DiaryStore(diaryFile(), key, DiaryLoader::Tags::Optional)
-        .insertEntry(DiaryEntry(std::nullopt, day(2024, 5, 1), "from before", kDoc,
-                                day(2024, 5, 1), day(2024, 5, 1)));
+        .insertEntry(DiaryEntry(std::nullopt, day(2024, 5, 1), "from before", kDoc, day(2024, 5, 1),
+                                day(2024, 5, 1)));
     closeRawDiary();
 
-    AppState s;
+    AppState s{environment()};
     s.initialize();
     EXPECT_TRUE(s.entries().isEmpty()); // nothing is read before the password is typed
     EXPECT_FALSE(await(s.verifyPassword("wrong-pass")));
@@ -412,7 +412,7 @@ TEST_F(AppStateTest, aDayThatOpensEmptyNeverOverwritesAnotherRowOfIt) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s->shutdown(std::nullopt);
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     again.loadEntryForDate(day(2025, 1, 4));
@@ -423,12 +423,10 @@ TEST_F(AppStateTest, aDayThatOpensEmptyNeverOverwritesAnotherRowOfIt) {
 
     EXPECT_EQ(rowCount(), 3);
     EXPECT_NE(again.currentEntry()->id(), olderId);
-    auto older =
-        rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
+    auto older = rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
     older.bind(1, olderId);
     ASSERT_TRUE(older.step());
-    EXPECT_EQ(DataEncryption::decryptData(older.value(0).toString(),
-                                          storedMasterKey()),
+    EXPECT_EQ(DataEncryption::decryptData(older.value(0).toString(), storedMasterKey()),
               "older and readable");
 }
 
@@ -455,7 +453,7 @@ TEST_F(AppStateTest, aDayWithoutLocalMidnightKeepsItsEntry) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s->shutdown(std::nullopt);
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     EXPECT_EQ(again.entries().size(), 3);

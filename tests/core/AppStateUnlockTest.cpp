@@ -1,18 +1,18 @@
 #include "Error.h"
-#include "l10n/AppLocalizations.h"
-#include "platform/PreferencesStore.h"
-#include "state/AppState.h"
-#include "storage/DiaryStore.h"
-#include "crypto/PasswordVault.h"
-#include "services/SettingsService.h"
-#include "storage/Sqlite.h"
-#include "support/DiaryFixture.h"
-#include "support/TestEnv.h"
 #include "crypto/Base64.h"
 #include "crypto/DataEncryption.h"
 #include "crypto/MasterKeyManager.h"
 #include "crypto/PasswordEncryption.h"
+#include "crypto/PasswordVault.h"
 #include "crypto/TextCipher.h"
+#include "l10n/AppLocalizations.h"
+#include "platform/PreferencesStore.h"
+#include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
+#include "storage/Sqlite.h"
+#include "support/DiaryFixture.h"
+#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +96,7 @@ TEST_F(AppStateUnlockTest, aNewKeyThatCannotBeStoredDoesNotUnlock) {
     closeRawDiary();
     breakPreferencesWrites();
 
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     const Outcome outcome = unlock(s, "oldpass");
     EXPECT_FALSE(outcome.result.has_value());
@@ -151,7 +151,7 @@ TEST_F(AppStateUnlockTest, failuresOtherThanAWrongPasswordAreReportedAsSuch) {
         freshDiary();
         row.damage(*this);
 
-        AppState s;
+        AppState s{environment()};
         s.loadSettingsEarly();
         QSignalSpy changed(&s, &AppState::changed);
         const Outcome outcome = unlock(s, "secret1");
@@ -163,7 +163,7 @@ TEST_F(AppStateUnlockTest, failuresOtherThanAWrongPasswordAreReportedAsSuch) {
         EXPECT_EQ(changed.count(), 0);
     }
     freshDiary();
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     const Outcome wrong = unlock(s, "not it!");
     EXPECT_EQ(wrong.result, false);
@@ -188,7 +188,7 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
     const qint64 b = insertRaw("2024-05-02T00:00:00.000", "Todo:Done", "");
     closeRawDiary();
 
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     ASSERT_EQ(unlock(s, "oldpass").result, true);
     ASSERT_EQ(s.entries().size(), 2);
@@ -204,7 +204,7 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s.shutdown(std::nullopt);
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_EQ(unlock(again, "oldpass").result, true);
     QStringList titles;
@@ -217,7 +217,7 @@ TEST_F(AppStateUnlockTest, migrationReenciphersOldRowsAndLeavesNoTraceOfThem) {
 // A close or a signal during setup's key work used to exit before the key was stored, leaving
 // settings that name a folder and no password that could ever open it.
 TEST_F(AppStateUnlockTest, shutdownWaitsForSetupsKeyWorkAndStoresIt) {
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     s.updateSettings(s.settings().copyWith({.dataDirectory = dataDir}));
     EXPECT_FALSE(s.isSetUp()) << "settings alone are not a diary anyone can open";
@@ -235,7 +235,7 @@ TEST_F(AppStateUnlockTest, shutdownWaitsForSetupsKeyWorkAndStoresIt) {
     EXPECT_EQ(PasswordVault::readSecrets().wrappedKey, secrets.wrappedKey);
 
     closeRawDiary();
-    AppState next;
+    AppState next{environment()};
     next.loadSettingsEarly();
     EXPECT_TRUE(next.isSetUp());
     EXPECT_EQ(unlock(next, "chosen1").result, true);
@@ -254,7 +254,7 @@ TEST_F(AppStateUnlockTest, setupRefusesAFolderWhoseDiaryHasAnotherKey) {
 
     ASSERT_TRUE(QFile::remove(TestEnv::preferencesPath()));
     PreferencesStore::resetInstance();
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     s.updateSettings(s.settings().copyWith({.dataDirectory = dataDir}));
     EXPECT_THROW(await(s.setPassword("another1")), StorageError);
@@ -266,8 +266,7 @@ TEST_F(AppStateUnlockTest, setupRefusesAFolderWhoseDiaryHasAnotherKey) {
 // it used to be re-enciphered at the next unlock and become one of the person's own.
 TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDamaged) {
     SettingsService::saveSettings(AppSettings().copyWith({.dataDirectory = dataDir}));
-    const auto created =
-        PasswordVault::create("oldpass", std::nullopt, PasswordVault::defaultParams());
+    const auto created = PasswordVault::create("oldpass", std::nullopt, kCheapKdf);
     PasswordVault::commit(created.passwordRecord, created.wrappedKey, true);
     const SecureBytes &key = created.masterKey;
     const qint64 first =
@@ -278,7 +277,7 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
     closeRawDiary();
     ASSERT_FALSE(SettingsService::rowsTagged());
 
-    AppState s;
+    AppState s{environment()};
     s.loadSettingsEarly();
     ASSERT_EQ(unlock(s, "oldpass").result, true);
     EXPECT_EQ(s.entries().size(), 2);
@@ -298,7 +297,7 @@ TEST_F(AppStateUnlockTest, anOlderDiaryIsTaggedAtUnlockAndRowsPlantedAfterStayDa
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s.shutdown(std::nullopt);
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     QSignalSpy told(&again, &AppState::errorReported);
     ASSERT_EQ(unlock(again, "oldpass").result, true);

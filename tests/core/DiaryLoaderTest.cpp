@@ -1,14 +1,14 @@
 #include "storage/DiaryLoader.h"
 #include "content/ContentDocument.h"
 #include "content/DocumentText.h"
+#include "crypto/Base64.h"
+#include "crypto/DataEncryption.h"
 #include "state/AppState.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/DeepDocuments.h"
 #include "support/DiaryFixture.h"
 #include "support/LogCapture.h"
-#include "crypto/Base64.h"
-#include "crypto/DataEncryption.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -63,7 +63,8 @@ TEST_F(DiaryLoaderTest, anyNumberOfThreadsReadsTheSameDiary) {
     const DiaryLoader::Result one =
         DiaryLoader::load(path, key, QDate(2024, 1, 5), DiaryLoader::Tags::Required, 1);
     // A person who never turned the debug lines on still finds the skipped row in the log.
-    EXPECT_TRUE(warnings.all().contains(QStringLiteral("Entry 41 has no integrity tag"))) << warnings.all().toStdString();
+    EXPECT_TRUE(warnings.all().contains(QStringLiteral("Entry 41 has no integrity tag")))
+        << warnings.all().toStdString();
     EXPECT_EQ(one.entries.size(), 40);
     EXPECT_EQ(one.unreadable, 1);
     EXPECT_TRUE(one.weakRows.isEmpty());
@@ -91,7 +92,7 @@ TEST_F(DiaryLoaderTest, aDayOpenedLaterShowsExactlyItsStoredDocument) {
 
     // One process holds the diary at a time: the first state lets go of it as at exit.
     s->shutdown(std::nullopt);
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     EXPECT_EQ(again.currentEntry()->title(), "today");
@@ -118,7 +119,7 @@ TEST_F(DiaryLoaderTest, nothingIsWrittenWhenNothingChanged) {
     now = now.addDays(1).addSecs(3600);
 
     closeRawDiary();
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     again.loadEntryForDate(day(2025, 1, 6));
@@ -132,7 +133,7 @@ TEST_F(DiaryLoaderTest, nothingIsWrittenWhenNothingChanged) {
 
     // A real change is written, once.
     closeRawDiary();
-    AppState third;
+    AppState third{environment()};
     third.loadSettingsEarly();
     ASSERT_TRUE(await(third.verifyPassword("secret1")));
     third.loadEntryForDate(day(2025, 1, 5));
@@ -158,7 +159,7 @@ TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritt
     const QByteArray before = fileDigest(path);
 
     closeRawDiary();
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     ASSERT_EQ(again.entries().size(), 4);
@@ -166,8 +167,7 @@ TEST_F(DiaryLoaderTest, bodiesNestedBeyondTheLimitAreListedAsTextAndNeverRewritt
         EXPECT_EQ(e.preview(), bodies[e.day().day() - 3].left(DocumentText::kPreviewLimit))
             << e.day().day();
     const DiaryLoader::Result loaded = DiaryLoader::load(
-        diaryFile(), storedMasterKey(),
-        QDate(2025, 1, 6), DiaryLoader::Tags::Required);
+        diaryFile(), storedMasterKey(), QDate(2025, 1, 6), DiaryLoader::Tags::Required);
     EXPECT_EQ(loaded.unreadable, 0) << "the rows decipher; only their bodies are damaged";
     for (const QList<DiaryLoader::Row> &rows : loaded.rowsByDay)
         EXPECT_TRUE(DiaryLoader::newestOf(rows)->readable);
@@ -225,26 +225,23 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
     s.reset();
     QString title;
     {
-        auto read =
-            rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
+        auto read = rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
         read.bind(1, id);
         ASSERT_TRUE(read.step());
         title = read.value(0).toString();
         title[30] = title[30] == u'A' ? u'B' : u'A'; // a ciphertext character: still Base64
-        auto flip =
-            rawDiary().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
+        auto flip = rawDiary().prepare("UPDATE diary_entries SET title = ? WHERE id = ?");
         flip.bind(1, title).bind(2, id);
         flip.step();
     }
     closeRawDiary();
 
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     ASSERT_TRUE(await(again.verifyPassword("secret1")));
     ASSERT_EQ(again.entries().size(), 1);
     EXPECT_EQ(again.entries().first().title(), "today");
-    EXPECT_EQ(DiaryLoader::load(diaryFile(),
-                                storedMasterKey(), QDate(2025, 1, 5),
+    EXPECT_EQ(DiaryLoader::load(diaryFile(), storedMasterKey(), QDate(2025, 1, 5),
                                 DiaryLoader::Tags::Required)
                   .unreadable,
               1);
@@ -254,8 +251,7 @@ TEST_F(DiaryLoaderTest, aFlippedBitHidesTheRowAndTheDaysNextSaveIsANewRow) {
     ASSERT_EQ(again.saveCurrentEntry(), AppState::SaveResult::Stored);
     EXPECT_NE(again.currentEntry()->id(), id);
     EXPECT_EQ(rowCount(), 3);
-    auto after =
-        rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
+    auto after = rawDiary().prepare("SELECT title FROM diary_entries WHERE id = ?");
     after.bind(1, id);
     ASSERT_TRUE(after.step());
     EXPECT_EQ(after.value(0).toString(), title);

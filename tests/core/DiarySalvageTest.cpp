@@ -74,7 +74,7 @@ class DiarySalvageTest : public DiaryFixture {
 protected:
     // The messages it reports go to `errors`.
     std::unique_ptr<AppState> unlockAgain(QStringList &errors) {
-        auto state = std::make_unique<AppState>();
+        auto state = std::make_unique<AppState>(environment());
         state->loadSettingsEarly();
         state->initialize();
         QObject::connect(state.get(), &AppState::errorReported,
@@ -93,7 +93,8 @@ enum class Damage { MiddleLeaf, LastLeaf, LastLeafAndSequence };
 // entry whose page is sound, says how many could not be read and where the copy is, and leaves
 // a sound file that takes new saves, with ids that never reuse a lost entry's.
 TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
-    for (const Damage damage : {Damage::MiddleLeaf, Damage::LastLeaf, Damage::LastLeafAndSequence}) {
+    for (const Damage damage :
+         {Damage::MiddleLeaf, Damage::LastLeaf, Damage::LastLeafAndSequence}) {
         SCOPED_TRACE(int(damage));
         closeRawDiary();
         TestEnv::resetForTest();
@@ -132,7 +133,9 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
         const QByteArray damagedDigest = fileDigest(path);
 
         // A reader that is not asked to salvage fails as before, and writes nothing.
-        EXPECT_THROW(DiaryLoader::load(path, key, QDate(2020, 1, 1), DiaryLoader::Tags::Required, 1), DatabaseDamaged);
+        EXPECT_THROW(
+            DiaryLoader::load(path, key, QDate(2020, 1, 1), DiaryLoader::Tags::Required, 1),
+            DatabaseDamaged);
         EXPECT_TRUE(keptCopies(dataDir).isEmpty());
 
         QStringList errors;
@@ -150,7 +153,7 @@ TEST_F(DiarySalvageTest, damagedPage_opensTheRestKeepsACopyAndSavesAgain) {
         ASSERT_EQ(copies.size(), 1);
         const QString copy = QDir(dataDir).absoluteFilePath(copies[0]);
         EXPECT_EQ(fileDigest(copy), damagedDigest) << "the copy is the damaged file, byte for byte";
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(QFile::encodeName(copy).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 0777, 0600u);
 

@@ -1,11 +1,11 @@
+#include "crypto/Base64.h"
+#include "crypto/PasswordVault.h"
 #include "platform/PreferencesStore.h"
+#include "services/SettingsService.h"
 #include "state/AppState.h"
 #include "storage/DiaryStore.h"
-#include "crypto/PasswordVault.h"
-#include "services/SettingsService.h"
 #include "support/DiaryFixture.h"
 #include "support/LogCapture.h"
-#include "crypto/Base64.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST_F(PrivacyLogTest, noSecretOrEntryTextReachesTheLog) {
     s->loadEntryForDate(day(2025, 1, 7));
     await(s->setPassword(newPassword));
     s->lockApp();
-    AppState again;
+    AppState again{environment()};
     again.loadSettingsEarly();
     EXPECT_FALSE(await(again.verifyPassword(password)));
     EXPECT_TRUE(await(again.verifyPassword(newPassword)));

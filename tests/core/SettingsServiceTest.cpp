@@ -27,11 +27,8 @@ TEST(VersionUtil, blankOrMissingAssetGivesFallback) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(" \n\t ");
     f.close();
-    VersionUtil::setAssetPathForTesting(blank);
-    EXPECT_EQ(VersionUtil::getVersion(), "1.0.0");
-    VersionUtil::setAssetPathForTesting(TestEnv::root() + "/missing.txt");
-    EXPECT_EQ(VersionUtil::getVersion(), "1.0.0");
-    VersionUtil::setAssetPathForTesting(":/assets/VERSION.txt");
+    EXPECT_EQ(VersionUtil::readVersion(blank), "1.0.0");
+    EXPECT_EQ(VersionUtil::readVersion(TestEnv::root() + "/missing.txt"), "1.0.0");
 }
 
 TEST(SettingsService, unreadableSettingsGiveDefaultsAndStayStored) {

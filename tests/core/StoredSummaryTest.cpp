@@ -1,15 +1,15 @@
 // The summaries stored beside the rows: what unlocking reads instead of the bodies, and why a
 // summary can never stand for a row it no longer matches.
-#include "storage/DiaryLoader.h"
-#include "state/AppState.h"
-#include "storage/Sqlite.h"
-#include "storage/SummaryRecord.h"
 #include "crypto/DataEncryption.h"
 #include "crypto/RowTag.h"
+#include "state/AppState.h"
+#include "storage/DiaryLoader.h"
+#include "storage/Sqlite.h"
+#include "storage/SummaryRecord.h"
 #include "support/DiaryFixture.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(StoredSummaryTest, aRowWithASoundSummaryIsKnownWithoutItsBody) {
 
     s.reset();
     closeRawDiary();
-    auto again = std::make_unique<AppState>();
+    auto again = std::make_unique<AppState>(environment());
     again->loadSettingsEarly();
     ASSERT_TRUE(await(again->verifyPassword("secret1")));
     closeRawDiary();
@@ -99,8 +99,8 @@ TEST_F(StoredSummaryTest, aSummaryNeverStandsForARowItDoesNotMatch) {
     // An older version of the program saving an edit of row 2: its own, tagged, form.
     const auto olderVersionRetitles = [] {
         const SecureBytes key = storedMasterKey();
-        auto read = rawDiary().prepare(
-            "SELECT date, created_at, content FROM diary_entries WHERE id = 2");
+        auto read =
+            rawDiary().prepare("SELECT date, created_at, content FROM diary_entries WHERE id = 2");
         ASSERT_TRUE(read.step());
         const QByteArray date = read.bytes(0).toByteArray();
         const QByteArray created = read.bytes(1).toByteArray();
@@ -119,32 +119,46 @@ TEST_F(StoredSummaryTest, aSummaryNeverStandsForARowItDoesNotMatch) {
         int unreadable;
         bool row2ReadInFull;
     } cases[] = {
-        {"an edit saved by an older version", olderVersionRetitles,
-         {"third", "edited elsewhere", "first"}, 0, true},
-        {"a row deleted", [] { rawDiary().exec("DELETE FROM diary_entries WHERE id = 2"); },
-         {"third", "first"}, 0, false},
+        {"an edit saved by an older version",
+         olderVersionRetitles,
+         {"third", "edited elsewhere", "first"},
+         0,
+         true},
+        {"a row deleted",
+         [] { rawDiary().exec("DELETE FROM diary_entries WHERE id = 2"); },
+         {"third", "first"},
+         0,
+         false},
         {"a row deleted without the triggers",
-         [] { withoutTriggers("DELETE FROM diary_entries WHERE id = 2"); }, {"third", "first"}, 0,
+         [] { withoutTriggers("DELETE FROM diary_entries WHERE id = 2"); },
+         {"third", "first"},
+         0,
          false},
         {"a row moved to another day without the triggers",
          [] {
              withoutTriggers(
                  "UPDATE diary_entries SET date = '2024-05-09T00:00:00.000' WHERE id = 2");
          },
-         {"third", "first"}, 1, true},
+         {"third", "first"},
+         1,
+         true},
         {"a summary altered",
          [] {
              withoutTriggers("UPDATE entry_summaries SET summary = CAST(summary AS BLOB) || "
                              "x'00' WHERE entry_id = 2");
          },
-         {"third", "second", "first"}, 0, true},
+         {"third", "second", "first"},
+         0,
+         true},
         {"two summaries swapped",
          [] {
              withoutTriggers("UPDATE entry_summaries SET entry_id = 9 WHERE entry_id = 2; "
                              "UPDATE entry_summaries SET entry_id = 2 WHERE entry_id = 1; "
                              "UPDATE entry_summaries SET entry_id = 1 WHERE entry_id = 9");
          },
-         {"third", "second", "first"}, 0, true},
+         {"third", "second", "first"},
+         0,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,9 +173,9 @@ TEST_F(StoredSummaryTest, aSummaryNeverStandsForARowItDoesNotMatch) {
             titles << e.title();
         EXPECT_EQ(titles, c.titles);
         EXPECT_EQ(result.unreadable, c.unreadable);
-        const bool row2ReadInFull = std::any_of(
-            result.unsummarized.begin(), result.unsummarized.end(),
-            [](const DiaryLoader::Result::Unsummarized &u) { return u.id == 2; });
+        const bool row2ReadInFull =
+            std::any_of(result.unsummarized.begin(), result.unsummarized.end(),
+                        [](const DiaryLoader::Result::Unsummarized &u) { return u.id == 2; });
         EXPECT_EQ(row2ReadInFull, c.row2ReadInFull && c.unreadable == 0);
     }
 }

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "state/AppState.h"
-#include "platform/Clock.h"
 #include "crypto/PasswordVault.h"
+#include "platform/Clock.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
 #include "storage/Sqlite.h"
 #include "support/Await.h"
+#include "support/StateEnvironment.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 
@@ -25,20 +26,19 @@ class DiaryFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        // Cheap Argon2id for new password records and wrapped keys.
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(QDate(2025, 1, 6), QTime(9, 0));
-        Clock::setNowForTesting([this] { return now; });
         dataDir = TestEnv::root() + "/diary";
     }
-    void TearDown() override {
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
-        closeRawDiary();
+    void TearDown() override { closeRawDiary(); }
+
+    // The fixture's "now", and a cheap Argon2id for new password records and wrapped keys.
+    AppState::Environment environment() {
+        return testEnvironment(Clock([this] { return now; }));
     }
 
     // The first-run steps of the setup screen, then an unlock.
     std::unique_ptr<AppState> setUpDiary(const QString &password = "secret1") {
-        auto state = std::make_unique<AppState>();
+        auto state = std::make_unique<AppState>(environment());
         state->loadSettingsEarly();
         state->updateSettings(state->settings().copyWith({.dataDirectory = dataDir}));
         await(state->setPassword(password));

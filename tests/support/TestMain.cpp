@@ -2,7 +2,6 @@
 
 #include "crypto/CryptoLibrary.h"
 #include "platform/PreferencesStore.h"
-#include "platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +22,6 @@ std::unique_ptr<QTemporaryDir> g_dir;
 
 class FreshEnvironment : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo &) override { TestEnv::resetForTest(); }
-    void OnTestEnd(const ::testing::TestInfo &) override { Clock::resetForTesting(); }
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "state/AppState.h"
+#include "support/StateEnvironment.h"
 
 #include <QString>
 #include <QWidget>

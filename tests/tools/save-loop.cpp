@@ -16,10 +16,10 @@
 //   --days    how many days the saves go round (from 2024-03-01)
 
 #include "Error.h"
-#include "state/AppState.h"
 #include "crypto/CryptoLibrary.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -95,9 +95,7 @@ int main(int argc, char **argv) {
 
     // New wrapped keys cheap to derive, so that many restarts fit in a test; the password
     // record keeps its normal cost.
-    PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
-
-    AppState state;
+    AppState state(AppState::Environment{.clock = Clock(), .keyDerivation = KdfParams{1, 8192}});
     try {
         state.loadSettingsEarly();
         state.initialize();

@@ -1,14 +1,15 @@
 #include "widgets/calendar/CalendarWidget.h"
 
 #include "app/Theme.h"
-#include "l10n/DateFormats.h"
-#include "state/AppState.h"
-#include "platform/Clock.h"
-#include "storage/DiaryStore.h"
-#include "platform/DelayClock.h"
 #include "crypto/PasswordVault.h"
+#include "l10n/DateFormats.h"
+#include "platform/Clock.h"
+#include "platform/DelayClock.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
 #include "support/Await.h"
+#include "support/StateEnvironment.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTest.h"
@@ -37,12 +38,10 @@ protected:
     void SetUp() override {
         clock = std::make_unique<ManualDelayClock>();
         closeRawDiary();
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         now = QDateTime(kToday, QTime(9, 0));
-        Clock::setNowForTesting([this] { return now; });
 
         // A real diary: the calendar's markers come from the state's index of stored days.
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(testEnvironment(Clock([this] { return now; })));
         state->loadSettingsEarly();
         state->updateSettings(
             state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
@@ -55,7 +54,6 @@ protected:
     void TearDown() override {
         calendar.reset();
         state.reset();
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
         closeRawDiary();
         clock.reset();
     }

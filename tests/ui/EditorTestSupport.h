@@ -1,12 +1,13 @@
 #pragma once
 
-#include "state/AppState.h"
-#include "platform/Clock.h"
-#include "storage/DiaryStore.h"
-#include "platform/DelayClock.h"
 #include "crypto/PasswordVault.h"
+#include "platform/Clock.h"
+#include "platform/DelayClock.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
 #include "support/Await.h"
+#include "support/StateEnvironment.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "widgets/editor/EditorWidget.h"
@@ -24,9 +25,8 @@ protected:
     void SetUp() override {
         clock = std::make_unique<ManualDelayClock>();
         closeRawDiary();
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
-        Clock::setNowForTesting([] { return QDateTime(QDate(2025, 1, 6), QTime(9, 0)); });
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(
+            testEnvironment(Clock([] { return QDateTime(QDate(2025, 1, 6), QTime(9, 0)); })));
         state->loadSettingsEarly();
         state->updateSettings(
             state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
@@ -39,7 +39,6 @@ protected:
     void TearDown() override {
         editor.reset();
         state.reset();
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
         closeRawDiary();
         clock.reset();
     }

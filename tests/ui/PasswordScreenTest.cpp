@@ -1,8 +1,8 @@
 #include "screens/PasswordScreen.h"
-#include "state/AppState.h"
-#include "storage/DiaryStore.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
 #include "support/Await.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
@@ -33,9 +33,8 @@ class PasswordScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         // A finished setup: settings with a data directory, the password and its key.
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(testEnvironment());
         state->loadSettingsEarly();
         state->updateSettings(
             state->settings().copyWith({.dataDirectory = TestEnv::root() + "/diary"}));
@@ -51,7 +50,6 @@ protected:
         screen.reset();
         state.reset();
         PasswordScreen::setAssetRootForTesting({});
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
         closeRawDiary();
     }
 

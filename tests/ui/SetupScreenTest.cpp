@@ -1,11 +1,11 @@
 #include "screens/SetupScreen.h"
 #include "app/Dialogs.h"
+#include "crypto/PasswordVault.h"
 #include "platform/DirectoryChooser.h"
 #include "platform/PreferencesStore.h"
+#include "services/SettingsService.h"
 #include "state/AppState.h"
 #include "storage/DiaryStore.h"
-#include "crypto/PasswordVault.h"
-#include "services/SettingsService.h"
 #include "support/Await.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
@@ -37,9 +37,8 @@ class SetupScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Dialogs::setErrorSinkForTesting([this](const QString &message) { dialogs << message; });
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(testEnvironment());
         state->loadSettingsEarly();
     }
     void TearDown() override {
@@ -49,7 +48,6 @@ protected:
         state.reset();
         Dialogs::setErrorSinkForTesting({});
         DirectoryChooser::setNextAnswerForTesting(std::nullopt);
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
         closeRawDiary();
     }
 
@@ -272,7 +270,8 @@ TEST_F(SetupScreenTest, completeRunStoresEverythingOnce) {
     QSignalSpy reported(state.get(), &AppState::errorReported);
 
     pressComplete();
-    ASSERT_TRUE(SetupScreen::isSetupRunning()) << "the folder check and key work run in the background";
+    ASSERT_TRUE(SetupScreen::isSetupRunning())
+        << "the folder check and key work run in the background";
     // The folder's diary is looked into on a worker first; the settings are announced then.
     ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() >= 1; }, kRunTimeoutMs));
     const int changesOfFirstRun = changed.count();
@@ -391,7 +390,7 @@ TEST_F(SetupScreenTest, aKeptPreferencesFileIsNamedAndItsDiaryIsNotOverwritten) 
     prefs.write("{\"app_settings\": \"truncated");
     prefs.close();
     PreferencesStore::resetInstance();
-    state = std::make_unique<AppState>();
+    state = std::make_unique<AppState>(testEnvironment());
     state->loadSettingsEarly();
 
     open();

@@ -3,7 +3,10 @@
 #include "app/Dialogs.h"
 #include "app/DiaryManagerApp.h"
 #include "app/Theme.h"
+#include "crypto/PasswordVault.h"
 #include "models/AppSettings.h"
+#include "platform/Clock.h"
+#include "platform/DelayClock.h"
 #include "platform/PreferencesStore.h"
 #include "platform/SignalWatcher.h"
 #include "platform/WindowManager.h"
@@ -11,17 +14,14 @@
 #include "screens/PasswordScreen.h"
 #include "screens/SetupScreen.h"
 #include "screens/SplashScreen.h"
-#include "state/AppState.h"
-#include "platform/Clock.h"
-#include "storage/DiaryStore.h"
-#include "platform/DelayClock.h"
-#include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/Await.h"
-#include "support/StoredDiary.h"
 #include "support/FailingWrites.h"
 #include "support/LogCapture.h"
+#include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTest.h"
 
@@ -80,7 +80,6 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
         Dialogs::setErrorSinkForTesting([this](const QString &message) { errors << message; });
     }
 
@@ -88,7 +87,6 @@ protected:
         app.reset();
         window.reset();
         Dialogs::setErrorSinkForTesting({});
-        PasswordVault::setDefaultParamsForTesting(std::nullopt);
         closeRawDiary();
         QLocale::setDefault(QLocale::system());
         // The theme is the application's; later tests start from the plain style.
@@ -97,11 +95,11 @@ protected:
     }
 
     // What the entry point does, with exits recorded instead of performed.
-    void start() {
+    void start(AppState::Environment environment = testEnvironment()) {
         window = std::make_unique<WindowManager>();
         DiaryManagerApp::prepareWindow(*window);
         window->window()->installEventFilter(&showCounter);
-        app = std::make_unique<DiaryManagerApp>(*window);
+        app = std::make_unique<DiaryManagerApp>(*window, std::move(environment));
         app->setExitFunctionForTesting([this](int code) { exitCodes << code; });
     }
 
@@ -137,8 +135,7 @@ protected:
 
 TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
     closeRawDiary();
-    PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8192});
-    AppState s;
+    AppState s{testEnvironment()};
     s.loadSettingsEarly();
     QList<Route> seen;
     QObject::connect(&s, &AppState::changed, [&] { seen << AppRouter::routeFor(s); });
@@ -175,7 +172,6 @@ TEST(AppRouterTest, routeFor_followsLoadingThenSetupThenLockAndAuthentication) {
         EXPECT_EQ(AppRouter::routeFor(s), step.last) << step.what;
     }
     closeRawDiary();
-    PasswordVault::setDefaultParamsForTesting(std::nullopt);
 }
 
 TEST_F(ShellTest, firstRun_showsSplashThenSetup_andTheWindowOnce950msLater) {
@@ -253,9 +249,8 @@ TEST_F(ShellTest, screensFollowTheState_replacedOnlyWhenTheRouteChanges_windowSh
 
 TEST_F(ShellTest, mainScreen_opensTodayAndRecordsActivity_thenChecksTheLockEvery10Seconds) {
     QDateTime now(QDate(2025, 3, 4), QTime(10, 0));
-    Clock::setNowForTesting([&] { return now; });
     ManualDelayClock clock;
-    start();
+    start(testEnvironment(Clock([&] { return now; })));
     unlockedDiary();
     auto *main = qobject_cast<MainScreen *>(router().currentScreen());
     ASSERT_NE(main, nullptr);
@@ -481,7 +476,8 @@ TEST_F(ShellTest, errorsFromTheState_areShownOverTheWindow) {
     ASSERT_TRUE(waitForRoute(Route::Setup));
     state().reportError("Setup failed: disk full");
     emit state().saveFailed("database is locked");
-    EXPECT_EQ(errors, (QStringList{"Setup failed: disk full", "Could not save the entry: database is locked"}));
+    EXPECT_EQ(errors, (QStringList{"Setup failed: disk full",
+                                   "Could not save the entry: database is locked"}));
 }
 
 namespace {

@@ -13,10 +13,10 @@
 // PENNORY_MODEL_SEQUENCES and PENNORY_MODEL_STEPS make a longer run (2000 of 40 by default).
 
 #include "app/Dialogs.h"
-#include "screens/MainScreen.h"
+#include "crypto/DataEncryption.h"
 #include "models/Day.h"
 #include "platform/DelayClock.h"
-#include "crypto/DataEncryption.h"
+#include "screens/MainScreen.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 #include "widgets/editor/EditorWidget.h"
@@ -25,8 +25,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,7 +68,7 @@ QString bodyOf(const QString &contentJson) {
 // Key presses as the keyboard sends them, for any script (QTest's take Latin-1 only).
 void typeText(QWidget *widget, const QString &text) {
     for (const QChar c : text) {
-        const int key = c == u' '                     ? int(Qt::Key_Space)
+        const int key = c == u' '                  ? int(Qt::Key_Space)
                         : (c >= u'a' && c <= u'z') ? int(Qt::Key_A) + (c.unicode() - u'a')
                                                    : int(Qt::Key_unknown);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
@@ -115,8 +115,6 @@ protected:
 
     void SetUp() override {
         DiaryFixture::SetUp();
-        // The least key work Argon2id allows: a sequence unlocks several times.
-        PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8});
         g_previousHandler = qInstallMessageHandler(quietAboutSizeHints);
         Dialogs::setTransientSinkForTesting([](const QString &, bool) {});
         Dialogs::setErrorSinkForTesting([](const QString &) {});
@@ -130,6 +128,13 @@ protected:
         DiaryFixture::TearDown();
     }
 
+    // The least key work Argon2id allows: a sequence unlocks several times.
+    AppState::Environment leastKeyWork() {
+        AppState::Environment e = environment();
+        e.keyDerivation = KdfParams{1, 8};
+        return e;
+    }
+
     // --- The program ---------------------------------------------------------------------------
 
     void start() {
@@ -139,7 +144,7 @@ protected:
         folders = {TestEnv::root() + "/a", TestEnv::root() + "/b"};
         QDir().mkpath(folders[1]);
         // The setup screen's steps, then an unlock.
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(leastKeyWork());
         state->loadSettingsEarly();
         state->updateSettings(state->settings().copyWith({.dataDirectory = folders[0]}));
         finish(state->setPassword(kPassword));
@@ -183,7 +188,7 @@ protected:
         state->shutdown(std::nullopt);
         state.reset();
         closeRawDiary();
-        state = std::make_unique<AppState>();
+        state = std::make_unique<AppState>(leastKeyWork());
         state->loadSettingsEarly();
         state->initialize();
         unlock();
@@ -205,9 +210,8 @@ protected:
             const QString title = rows.value(1).toString();
             const QString content = rows.value(2).toString();
             days[d] = Text{title.isEmpty() ? title : DataEncryption::decryptData(title, *key),
-                           content.isEmpty()
-                               ? content
-                               : bodyOf(DataEncryption::decryptData(content, *key))};
+                           content.isEmpty() ? content
+                                             : bodyOf(DataEncryption::decryptData(content, *key))};
         }
         return days;
     }
@@ -272,8 +276,8 @@ protected:
     }
 
     QString word(std::mt19937 &rng) {
-        static const QStringList syllables = {"ka", "lo", "mi", "ne", "su", "ta", "ri", "vo",
-                                              "ze", "pu", "하", "늘", "바", "다"};
+        static const QStringList syllables = {"ka", "lo", "mi", "ne", "su", "ta", "ri",
+                                              "vo", "ze", "pu", "하", "늘", "바", "다"};
         QString w;
         const int n = 1 + int(rng() % 3);
         for (int i = 0; i < n; ++i)
@@ -444,8 +448,7 @@ protected:
                     model.openText().body += w;
                     model.dirty = true;
                 }
-                what = switched ? "switch to folder " + std::to_string(other)
-                                : "switch refused";
+                what = switched ? "switch to folder " + std::to_string(other) : "switch refused";
                 break;
             }
             case 15: {

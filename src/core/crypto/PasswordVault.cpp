@@ -13,19 +13,10 @@ void waitQuietly(QFuture<SecureBytes> &future) {
     } catch (...) {
     }
 }
-
-std::optional<KdfParams> &paramsOverride() {
-    static std::optional<KdfParams> p;
-    return p;
-}
 } // namespace
 
 KdfParams PasswordVault::defaultParams() {
-    return paramsOverride().value_or(KdfParams{});
-}
-
-void PasswordVault::setDefaultParamsForTesting(std::optional<KdfParams> params) {
-    paramsOverride() = params;
+    return KdfParams{};
 }
 
 PasswordVault::Secrets PasswordVault::readSecrets() {

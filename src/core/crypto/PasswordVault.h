@@ -63,8 +63,6 @@ public:
     // Once the rows are committed under the new key. Throws StorageError.
     static void forgetPreviousKey();
 
-    // Key-derivation cost for new password records and wrapped keys. Tests lower it; the
-    // program keeps the default.
+    // Key-derivation cost for new password records and wrapped keys.
     static KdfParams defaultParams();
-    static void setDefaultParamsForTesting(std::optional<KdfParams> params);
 };

@@ -3,12 +3,17 @@
 #include <QDateTime>
 #include <functional>
 
-// The one source of "now". Tests replace it to step over lock timeouts and midnights.
+// Where "now" comes from: the system's clock, or a source the owner hands in (the tests step
+// over lock timeouts and midnights with one of their own).
 class Clock {
 public:
-    static QDateTime now();
-    static QDateTime todayMidnight();
+    Clock() = default;
+    explicit Clock(std::function<QDateTime()> source) : _source(std::move(source)) {}
 
-    static void setNowForTesting(std::function<QDateTime()> source);
-    static void resetForTesting();
+    QDateTime now() const;
+    // The first instant of today's calendar day.
+    QDateTime todayMidnight() const;
+
+private:
+    std::function<QDateTime()> _source;
 };

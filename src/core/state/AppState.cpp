@@ -3,12 +3,12 @@
 #include "Error.h"
 #include "Log.h"
 #include "platform/Clock.h"
+#include "platform/DelayClock.h"
 #include "platform/PreferencesStore.h"
+#include "services/SettingsService.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiarySalvage.h"
 #include "storage/Sqlite.h"
-#include "platform/DelayClock.h"
-#include "services/SettingsService.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -18,7 +18,9 @@ QString numberText(const std::optional<double> &v) {
 }
 } // namespace
 
-AppState::AppState(QObject *parent) : QObject(parent), _selectedDate(Clock::todayMidnight()) {
+AppState::AppState(Environment environment, QObject *parent)
+    : QObject(parent), _environment(std::move(environment)),
+      _selectedDate(_environment.clock.todayMidnight()) {
     connect(&_search, &EntrySearch::changed, this, &AppState::notify);
 }
 
@@ -112,7 +114,8 @@ void AppState::openStore(const SecureBytes &masterKey, std::shared_ptr<DiaryLock
 }
 
 QFuture<bool> AppState::folderHoldsEncipheredDiary(const QString &folder) {
-    return track(QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
+    return track(
+        QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
 }
 
 void AppState::clearAllData() {
@@ -139,7 +142,7 @@ void AppState::clearAllData() {
     _search.clear();
     _isAuthenticated = false;
     _isLocked = false;
-    _selectedDate = Clock::todayMidnight();
+    _selectedDate = clock().todayMidnight();
     notify();
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "Error.h"
+#include "crypto/PasswordVault.h"
 #include "models/AppSettings.h"
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
-#include "storage/DiaryLoader.h"
-#include "storage/DiaryStore.h"
+#include "platform/Clock.h"
 #include "state/EntryIndex.h"
 #include "state/EntrySearch.h"
-#include "crypto/PasswordVault.h"
+#include "storage/DiaryLoader.h"
+#include "storage/DiaryStore.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -50,10 +51,19 @@ public:
     };
     Q_ENUM(SaveResult)
 
-    explicit AppState(QObject *parent = nullptr);
+    // What the state takes from its surroundings rather than finding it itself.
+    struct Environment {
+        Clock clock;
+        // The Argon2id cost of the password records and wrapped keys made from now on.
+        KdfParams keyDerivation = PasswordVault::defaultParams();
+    };
+
+    explicit AppState(QObject *parent = nullptr) : AppState(Environment{}, parent) {}
+    explicit AppState(Environment environment, QObject *parent = nullptr);
     ~AppState() override;
 
     // Fields.
+    const Clock &clock() const { return _environment.clock; }
     const AppSettings &settings() const { return _settings; }
     // The stored entries that could be read, newest day first (an entry stored later in this
     // run goes to the front whatever its day).
@@ -139,8 +149,9 @@ public:
     // and the transaction committed, and the free pages reclaimed. Any failure leaves the old
     // key, the old password and every row as they were, and fails the future.
     // progress(done, total) is called on this object's thread as rows are rewritten.
-    QFuture<void> setPasswordWithNewKey(const QString &password,
-                                        const std::function<void(int done, int total)> &progress = {});
+    QFuture<void>
+    setPasswordWithNewKey(const QString &password,
+                          const std::function<void(int done, int total)> &progress = {});
     // Part of unlocking, on its worker: after a re-key cut off between storing the new key and
     // committing its rows, the rows are still under the previous key. When the unlocked key
     // reads nothing and the previous one reads the diary, the previous key, its diary and the
@@ -246,6 +257,7 @@ private:
         bool done = false;
     };
 
+    const Environment _environment;
     AppSettings _settings;
     EntryIndex _index;
     EntrySearch _search{_index, this};

@@ -17,7 +17,7 @@ void AppState::_loadEntries() {
             return;
         }
         _index.set(DiaryLoader::load(_store->path(), _store->masterKey(), _selectedDate.date(),
-                                   _store->tags()));
+                                     _store->tags()));
     } catch (const std::exception &e) {
         PWARN() << "Could not load entries: " << errorText(e);
         return;
@@ -27,7 +27,7 @@ void AppState::_loadEntries() {
 }
 
 DiaryEntry AppState::newEmptyEntry(const QDateTime &day) const {
-    const QDateTime now = Clock::now();
+    const QDateTime now = clock().now();
     return DiaryEntry(std::nullopt, day, QString(), QString(), now, now);
 }
 
@@ -221,14 +221,14 @@ void AppState::updateCurrentEntryContent(const QString &content) {
     if (current.typeId() == QMetaType::QString && current.toString() == content)
         return;
     _currentEntry =
-        _currentEntry->copyWith({.content = QVariant(content), .updatedAt = Clock::now()});
+        _currentEntry->copyWith({.content = QVariant(content), .updatedAt = clock().now()});
     _currentChanged = true;
 }
 
 void AppState::updateCurrentEntryTitle(const QString &title) {
     if (!_currentEntry || _currentEntry->title() == title)
         return;
-    _currentEntry = _currentEntry->copyWith({.title = title, .updatedAt = Clock::now()});
+    _currentEntry = _currentEntry->copyWith({.title = title, .updatedAt = clock().now()});
     _currentChanged = true;
 }
 

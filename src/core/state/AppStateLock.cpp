@@ -4,16 +4,16 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "crypto/PasswordVault.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
 #include "l10n/LocaleResolution.h"
 #include "platform/Clock.h"
+#include "services/SettingsService.h"
+#include "state/Futures.h"
+#include "storage/DiaryLoader.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiaryStore.h"
-#include "storage/DiaryLoader.h"
-#include "state/Futures.h"
-#include "crypto/PasswordVault.h"
-#include "services/SettingsService.h"
 #include "storage/Sqlite.h"
 
 #include <QFileInfo>
@@ -66,8 +66,8 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         bool sealed = false;
     };
     using MaybeOpened = std::optional<Opened>;
-    const KdfParams params = PasswordVault::defaultParams();
-    const QDate today = Clock::todayMidnight().date();
+    const KdfParams params = _environment.keyDerivation;
+    const QDate today = clock().todayMidnight().date();
     const QString language = _settings.languageCode.value_or(QString());
     const DiaryLoader::Tags tags = storedTags();
     Futures::Gate gate;
@@ -97,7 +97,7 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                               throw;
                           // The old forms still open the same key; the next unlock tries again.
                           PWARN() << "Could not rewrite the stored password and key: "
-                                 << errorText(e);
+                                  << errorText(e);
                           opened->diary.weakRows.clear();
                       }
                   }
@@ -184,16 +184,16 @@ const AppLocalizations &AppState::l10n() const {
 }
 
 void AppState::finishUnlock() {
-    loadEntryForDate(Clock::todayMidnight());
+    loadEntryForDate(clock().todayMidnight());
     _isAuthenticated = true;
-    _lastActivity = Clock::now();
+    _lastActivity = clock().now();
     notify();
 }
 
 void AppState::unlockApp() {
     _isLocked = false;
     _isAuthenticated = true;
-    _lastActivity = Clock::now();
+    _lastActivity = clock().now();
     notify();
 }
 
@@ -224,14 +224,14 @@ void AppState::releaseDiary() {
 void AppState::checkAppLock() {
     if (!_settings.isAppLockEnabled || !_lastActivity || _settings.lockTimeoutMinutes == 0)
         return;
-    const qint64 idleMs = _lastActivity->msecsTo(Clock::now());
+    const qint64 idleMs = _lastActivity->msecsTo(clock().now());
     if (idleMs > qint64(_settings.lockTimeoutMinutes) * 60'000) {
         lockApp();
     }
 }
 
 void AppState::updateActivity() {
-    _lastActivity = Clock::now();
+    _lastActivity = clock().now();
 }
 
 bool AppState::isSetUp() const {
@@ -260,7 +260,7 @@ QFuture<void> AppState::setPassword(const QString &password) {
             "This folder holds a diary locked with another key; choose another folder."))));
     }
     const bool completesSetup = !record;
-    const KdfParams params = PasswordVault::defaultParams();
+    const KdfParams params = _environment.keyDerivation;
     auto pending = std::make_shared<PendingKeyWork>();
     Futures::Gate gate;
     pending->work = gate.run(

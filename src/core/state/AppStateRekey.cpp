@@ -4,14 +4,14 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "storage/DiaryStore.h"
-#include "storage/Transaction.h"
-#include "state/Futures.h"
+#include "crypto/MasterKeyManager.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "state/Futures.h"
 #include "state/StoreFirst.h"
+#include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
-#include "crypto/MasterKeyManager.h"
+#include "storage/Transaction.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -50,7 +50,7 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
     }
 
     const bool tagsRequired = SettingsService::rowsTagged();
-    const KdfParams params = PasswordVault::defaultParams();
+    const KdfParams params = _environment.keyDerivation;
     PLOG() << "Re-enciphering every entry under a new key";
     auto report = [this, progress](int done, int total) {
         if (progress)
@@ -58,20 +58,20 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                 this, [progress, done, total] { progress(done, total); }, Qt::QueuedConnection);
     };
     Futures::Gate gate;
-    return gate.run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
-               Prepared prepared;
-               prepared.created = PasswordVault::create(password, std::nullopt, params);
-               prepared.previousWrappedKey =
-                   MasterKeyManager::wrapMasterKey(oldKey, password, params);
-               prepared.db = std::make_shared<SqliteDatabase>(path);
-               // Exclusive from the start: once every row is rewritten, nothing another
-               // connection holds can stand in the way of the commit.
-               prepared.transaction =
-                   std::make_shared<Transaction>(*prepared.db, Transaction::Kind::Exclusive);
-               DiaryStore::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey,
-                                     tagsRequired, report);
-               return prepared;
-           })
+    return gate
+        .run([password, params, path, oldKey = *oldKey, tagsRequired, report] {
+            Prepared prepared;
+            prepared.created = PasswordVault::create(password, std::nullopt, params);
+            prepared.previousWrappedKey = MasterKeyManager::wrapMasterKey(oldKey, password, params);
+            prepared.db = std::make_shared<SqliteDatabase>(path);
+            // Exclusive from the start: once every row is rewritten, nothing another
+            // connection holds can stand in the way of the commit.
+            prepared.transaction =
+                std::make_shared<Transaction>(*prepared.db, Transaction::Kind::Exclusive);
+            DiaryStore::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey, tagsRequired,
+                                  report);
+            return prepared;
+        })
         .then(this,
               [this, old, path](Prepared prepared) {
                   // The new key is stored before the rows under it are committed: should the
@@ -115,7 +115,8 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                   try {
                       db->exec(QStringLiteral("VACUUM"));
                   } catch (const StorageError &e) {
-                      PWARN() << "Could not reclaim the free pages after re-keying: " << e.message();
+                      PWARN() << "Could not reclaim the free pages after re-keying: "
+                              << e.message();
                   }
               })
         .then(this, [this] { notify(); });

@@ -10,6 +10,6 @@ public:
     // missing, unreadable or blank. Read at most once per process.
     static QString getVersion();
 
-    // Reads from another resource path from now on and forgets the cache (tests only).
-    static void setAssetPathForTesting(const QString &path);
+    // The same reading of any file: its trimmed text, or "1.0.0".
+    static QString readVersion(const QString &path);
 };

@@ -11,11 +11,11 @@
 #include "app/UiContext.h"
 #include "l10n/LocaleResolution.h"
 #include "models/AppSettings.h"
+#include "platform/DelayClock.h"
 #include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
-#include "state/AppState.h"
-#include "platform/DelayClock.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -117,8 +117,10 @@ void DiaryManagerApp::prepareWindow(WindowManager &window) {
     }
 }
 
-DiaryManagerApp::DiaryManagerApp(WindowManager &window, QObject *parent)
-    : QObject(parent), _window(window), _appState(std::make_unique<AppState>()),
+DiaryManagerApp::DiaryManagerApp(WindowManager &window, AppState::Environment environment,
+                                 QObject *parent)
+    : QObject(parent), _window(window),
+      _appState(std::make_unique<AppState>(std::move(environment))),
       _theme(new ThemeApplier(this)) {
     _lifecycleConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                    &DiaryManagerApp::_onApplicationStateChanged);
@@ -130,9 +132,8 @@ DiaryManagerApp::DiaryManagerApp(WindowManager &window, QObject *parent)
 
     connect(_appState.get(), &AppState::changed, this, &DiaryManagerApp::scheduleFrameUpdate);
     connect(_appState.get(), &AppState::errorReported, this, &DiaryManagerApp::showError);
-    connect(_appState.get(), &AppState::saveFailed, this, [this](const QString &reason) {
-        showError(Ui::l10n(*_appState).saveFailed(reason));
-    });
+    connect(_appState.get(), &AppState::saveFailed, this,
+            [this](const QString &reason) { showError(Ui::l10n(*_appState).saveFailed(reason)); });
 
     // Theme and language before the first screen is built, so that it starts in them.
     updateFrame(false);
@@ -286,7 +287,7 @@ void DiaryManagerApp::_performGracefulShutdown() {
         }
     } else {
         PWARN() << "Could not get window size from windowManager (window may be destroyed): "
-               << "no window";
+                << "no window";
     }
     // Saves the open entry, writes the size, closes the database and wipes the key; every
     // step absorbs its own failure. All of it is synchronous, so once this returns nothing

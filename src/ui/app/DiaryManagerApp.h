@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state/AppState.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -11,7 +13,6 @@
 
 class AppRouter;
 class AppSettings;
-class AppState;
 class QTranslator;
 class ThemeApplier;
 class WindowManager;
@@ -43,7 +44,9 @@ public:
 
     // Takes over the prepared window; reads the settings at once and initialises the state on
     // the next turn of the event loop.
-    explicit DiaryManagerApp(WindowManager &window, QObject *parent = nullptr);
+    explicit DiaryManagerApp(WindowManager &window,
+                             AppState::Environment environment = AppState::Environment{},
+                             QObject *parent = nullptr);
     ~DiaryManagerApp() override;
 
     AppState &appState() const { return *_appState; }

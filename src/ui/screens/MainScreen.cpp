@@ -5,11 +5,11 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "models/Day.h"
+#include "platform/Clock.h"
+#include "platform/DelayClock.h"
 #include "screens/SearchView.h"
 #include "screens/SettingsScreen.h"
 #include "state/AppState.h"
-#include "platform/Clock.h"
-#include "platform/DelayClock.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarWidget.h"
@@ -155,7 +155,7 @@ void MainScreen::_onFirstFrame() {
         return;
     // A screen rebuilt after a switch to another day keeps that day open; only a screen that
     // starts on today (a fresh start or an unlock) opens it.
-    const QDateTime today = Clock::todayMidnight();
+    const QDateTime today = _state.clock().todayMidnight();
     if (Day::normalize(_state.selectedDate()) == today)
         _state.loadEntryForDate(today);
     _state.updateActivity();
@@ -209,7 +209,7 @@ void MainScreen::_onJumpToToday() {
     _state.updateActivity();
     if (!_searchMode)
         _editor->forceSaveContent();
-    if (!_state.loadEntryForDate(Clock::todayMidnight()))
+    if (!_state.loadEntryForDate(_state.clock().todayMidnight()))
         return;
     if (_searchMode)
         _state.clearSearch();

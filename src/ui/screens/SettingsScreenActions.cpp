@@ -7,13 +7,13 @@
 #include "Log.h"
 #include "app/Dialogs.h"
 #include "app/UiContext.h"
+#include "platform/Clock.h"
 #include "platform/DirectoryChooser.h"
 #include "platform/UrlOpener.h"
 #include "screens/AboutDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
-#include "platform/Clock.h"
 #include "widgets/SettingsTile.h"
 #include "widgets/Spinner.h"
 #include "widgets/TimeoutSlider.h"
@@ -129,7 +129,7 @@ void SettingsScreen::_showAboutDialog() {
     AboutDialog::Info info;
     info.versionLabel = _versionLabel;
     info.versionInfo = _versionInfo;
-    info.year = Clock::now().date().year();
+    info.year = _state.clock().now().date().year();
     QString error;
     info.icon = SettingsAssets::readImage(QStringLiteral("assets/icons/diary.png"), &error);
     info.thankYou =

@@ -6,10 +6,10 @@
 #include "Log.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
+#include "platform/Clock.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
-#include "platform/Clock.h"
 #include "utils/VersionUtil.h"
 #include "widgets/SettingsTile.h"
 #include "widgets/Spinner.h"
@@ -160,7 +160,7 @@ void SettingsScreen::retranslate() {
     _versionInfoLabel->setText(_versionInfo);
     _versionInfoLabel->setVisible(!_versionInfo.isEmpty());
     _releaseDate->setTitle(l10n.releaseDateTitle());
-    _releaseDate->setSubtitle(l10n.releaseYear(Clock::now().date().year()));
+    _releaseDate->setSubtitle(l10n.releaseYear(_state.clock().now().date().year()));
     _createdBy->setTitle(l10n.createdByTitle());
     _createdBy->setSubtitle(settings.createdBy);
 

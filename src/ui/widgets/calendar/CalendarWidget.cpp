@@ -6,8 +6,8 @@
 #include "app/UiContext.h"
 #include "l10n/DateFormats.h"
 #include "models/Day.h"
-#include "state/AppState.h"
 #include "platform/Clock.h"
+#include "state/AppState.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarPickers.h"
 #include "widgets/calendar/MonthView.h"
@@ -41,7 +41,7 @@ QDate firstOfMonth(const QDate &day, int monthsAhead) {
 } // namespace
 
 CalendarWidget::CalendarWidget(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _focusedDay(Clock::now().date()) {
+    : QWidget(parent), _state(state), _focusedDay(_state.clock().now().date()) {
     setObjectName(QStringLiteral("calendar"));
     setupLayout();
 
@@ -146,7 +146,7 @@ void CalendarWidget::refresh() {
         _lastSelected = selected;
         _setUp();
     }
-    _view->setToday(Clock::now().date());
+    _view->setToday(_state.clock().now().date());
     _view->setSelectedDay(selected);
     _view->refreshMarkers();
 }
@@ -205,7 +205,7 @@ void CalendarWidget::retranslate(const QString &language) {
 
 // Today's mark moves at midnight even when nothing else happens.
 void CalendarWidget::scheduleMidnight() {
-    const QDateTime now = Clock::now();
+    const QDateTime now = _state.clock().now();
     const qint64 untilMidnight = now.msecsTo(now.date().addDays(1).startOfDay());
     _midnightTimer.start(int(std::clamp<qint64>(untilMidnight + 500, 1000, 86'400'000)));
 }
@@ -215,7 +215,7 @@ void CalendarWidget::_setUp() {
         return;
     const QDate selected = _state.selectedDate().date();
     const QDate focused = _focusedDay;
-    const QDate today = Clock::now().date();
+    const QDate today = _state.clock().now().date();
     if (selected == focused)
         return;
     // Today became the selected day (a fresh start, the jump to today) while the user looks at
@@ -323,7 +323,7 @@ void CalendarWidget::updateHeader() {
 }
 
 void CalendarWidget::_showYearPicker() {
-    auto *picker = new YearPicker(_focusedDay, Clock::now().date().year(), Ui::l10n(_state),
+    auto *picker = new YearPicker(_focusedDay, _state.clock().now().date().year(), Ui::l10n(_state),
                                   Theme::colors(Ui::isDark(_state)), this);
     connect(picker, &PickerDialog::selected, this, &CalendarWidget::stepTo);
     picker->open();

@@ -12,7 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -310,10 +309,13 @@ protected:
         ASSERT_TRUE(pennory.says("Main screen ready")) << pennory.log().toStdString();
     }
 
-    // Lets the program read the keys just sent, well inside the editor's automatic save delay
-    // (two seconds): what is stored after this was stored by the way the program ended, not by
-    // the timer. The program reports nothing per key, so this one step still waits on time.
-    static void briefly() { QThread::msleep(300); }
+    // Waits until the editor has every key typed so far: the program reads keys in order and
+    // reports the find bar that Ctrl+F opens after them. Opening it stores nothing, so what is
+    // stored afterwards was stored by the way the program ended.
+    static void keysRead(Pennory &pennory) {
+        ASSERT_TRUE(pressKey(QStringLiteral("ctrl+f")));
+        ASSERT_TRUE(pennory.says("Find bar open")) << pennory.log().toStdString();
+    }
 
     static QList<StoredEntry> diary() {
         QString failure;
@@ -332,7 +334,7 @@ TEST_F(EndToEnd, firstRunWriteCloseAndTheEntryIsThereAfterTheNextUnlock) {
         Pennory pennory;
         completeSetup(pennory);
         ASSERT_TRUE(typeText(first));
-        briefly();
+        keysRead(pennory);
         ASSERT_TRUE(pennory.requestClose());
         ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
     }
@@ -348,7 +350,7 @@ TEST_F(EndToEnd, firstRunWriteCloseAndTheEntryIsThereAfterTheNextUnlock) {
         // when the editor opened with the first run's entry.
         ASSERT_TRUE(pressKey(QStringLiteral("ctrl+End")));
         ASSERT_TRUE(typeText(second));
-        briefly();
+        keysRead(pennory);
         ASSERT_TRUE(pennory.requestClose());
         ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
     }
@@ -364,7 +366,7 @@ TEST_P(EndToEndSignal, aTerminationSignalWhileTypingKeepsWhatWasTyped) {
     Pennory pennory;
     completeSetup(pennory);
     ASSERT_TRUE(typeText(text));
-    briefly();
+    keysRead(pennory);
     pennory.signal(GetParam());
     ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
 
@@ -398,7 +400,7 @@ TEST_F(EndToEnd, aWrongPasswordIsRefusedAndTheRightOneStillOpens) {
     // Had the wrong password opened the diary, what follows would be typed into the entry.
     enterPassword(pennory);
     ASSERT_TRUE(typeText(marker));
-    briefly();
+    keysRead(pennory);
     ASSERT_TRUE(pennory.requestClose());
     ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
 

@@ -1,5 +1,6 @@
 #include "widgets/editor/FindBar.h"
 
+#include "Log.h"
 #include "widgets/editor/EditorIcons.h"
 #include "widgets/editor/EditorTexts.h"
 
@@ -80,6 +81,9 @@ void FindBar::open() {
     _field->setFocus();
     _field->selectAll();
     search();
+    // Keys are read in order: by the time this line is written, every key typed before the
+    // shortcut has reached the entry (the end-to-end tests wait for it).
+    PLOG() << "Find bar open";
 }
 
 void FindBar::close() {

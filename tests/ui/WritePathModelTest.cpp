@@ -12,7 +12,6 @@
 // PENNORY_MODEL_FIRST_SEED a shard's whole run from the first seed it printed;
 // PENNORY_MODEL_SEQUENCES and PENNORY_MODEL_STEPS make a longer run (2000 of 40 by default).
 
-#include "app/Dialogs.h"
 #include "screens/MainScreen.h"
 #include "models/Day.h"
 #include "platform/DelayClock.h"
@@ -21,6 +20,7 @@
 #include "support/FailingWrites.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
+#include "ui/FakeDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,15 +118,11 @@ protected:
         // The least key work Argon2id allows: a sequence unlocks several times.
         PasswordVault::setDefaultParamsForTesting(KdfParams{1, 8});
         g_previousHandler = qInstallMessageHandler(quietAboutSizeHints);
-        Dialogs::setTransientSinkForTesting([](const QString &, bool) {});
-        Dialogs::setErrorSinkForTesting([](const QString &) {});
     }
     void TearDown() override {
         screen.reset();
         state.reset();
         qInstallMessageHandler(g_previousHandler);
-        Dialogs::setTransientSinkForTesting({});
-        Dialogs::setErrorSinkForTesting({});
         DiaryFixture::TearDown();
     }
 
@@ -151,7 +147,7 @@ protected:
     }
 
     void showScreen() {
-        screen = std::make_unique<MainScreen>(*state);
+        screen = std::make_unique<MainScreen>(*state, desktop);
         screen->resize(1000, 700);
         // Laid out and visible to itself, never painted: thousands of steps need no pixels.
         screen->setAttribute(Qt::WA_DontShowOnScreen);
@@ -501,6 +497,7 @@ protected:
         state.reset();
     }
 
+    FakeDesktop desktop;
     std::unique_ptr<AppState> state;
     std::unique_ptr<MainScreen> screen;
     std::array<QString, 2> folders;

@@ -6,11 +6,11 @@
 #include "Error.h"
 #include "Log.h"
 #include "app/AppRouter.h"
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "l10n/LocaleResolution.h"
 #include "models/AppSettings.h"
+#include "platform/Desktop.h"
 #include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
 #include "state/AppState.h"
@@ -117,8 +117,8 @@ void DiaryManagerApp::prepareWindow(WindowManager &window) {
     }
 }
 
-DiaryManagerApp::DiaryManagerApp(WindowManager &window, QObject *parent)
-    : QObject(parent), _window(window), _appState(std::make_unique<AppState>()),
+DiaryManagerApp::DiaryManagerApp(WindowManager &window, Desktop &desktop, QObject *parent)
+    : QObject(parent), _window(window), _desktop(desktop), _appState(std::make_unique<AppState>()),
       _theme(new ThemeApplier(this)) {
     _lifecycleConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                    &DiaryManagerApp::_onApplicationStateChanged);
@@ -136,7 +136,7 @@ DiaryManagerApp::DiaryManagerApp(WindowManager &window, QObject *parent)
 
     // Theme and language before the first screen is built, so that it starts in them.
     updateFrame(false);
-    _router = new AppRouter(*_appState, _window, _window.window());
+    _router = new AppRouter(*_appState, _window, _desktop, _window.window());
     _window.setContent(_router);
 }
 
@@ -153,10 +153,6 @@ DiaryManagerApp::~DiaryManagerApp() {
 
 AppRouter *DiaryManagerApp::router() const {
     return _router;
-}
-
-void DiaryManagerApp::setExitFunctionForTesting(std::function<void(int)> exitFunction) {
-    _exit = std::move(exitFunction);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,7 +219,7 @@ void DiaryManagerApp::applyHanFont(const QString &language) {
 }
 
 void DiaryManagerApp::showError(const QString &message) {
-    Dialogs::showError(_window.window(), Ui::l10n(*_appState), message);
+    _desktop.showError(_window.window(), Ui::l10n(*_appState), message);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -305,8 +301,12 @@ void DiaryManagerApp::_onWindowCloseRequested() {
     if (_appState->saveBeforeNavigation() == AppState::SaveResult::Failed) {
         _askingToClose = true;
         const AppLocalizations &l10n = Ui::l10n(*_appState);
-        Dialogs::confirm(_window.window(), l10n.closeUnsavedTitle(), l10n.closeUnsavedText(),
-                         l10n.keepOpenButton(), l10n.closeWithoutSavingButton(), true,
+        _desktop.confirm(_window.window(),
+                         {.title = l10n.closeUnsavedTitle(),
+                          .text = l10n.closeUnsavedText(),
+                          .cancelText = l10n.keepOpenButton(),
+                          .confirmText = l10n.closeWithoutSavingButton(),
+                          .destructive = true},
                          [this](bool close) {
                              _askingToClose = false;
                              if (close)
@@ -344,8 +344,5 @@ void DiaryManagerApp::exitProcess(int code) {
     if (_exitCalled)
         return;
     _exitCalled = true;
-    if (_exit)
-        _exit(code);
-    else
-        QCoreApplication::exit(code);
+    _desktop.exitProcess(code);
 }

@@ -6,6 +6,7 @@
 #include "content/ContentDocument.h"
 #include "platform/Clock.h"
 #include "state/AppState.h"
+#include "platform/SystemDesktop.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
 
@@ -66,12 +67,13 @@ QString formattedDocument(qsizetype bytes, qsizetype imageBytes = 0) {
 struct Fixture {
     std::unique_ptr<QTemporaryDir> home = bench::isolateEnvironment();
     AppState state;
+    SystemDesktop desktop;
     std::unique_ptr<EditorWidget> editor;
 
     explicit Fixture(const QString &content) {
         state.loadEntryForDate(state.clock().todayMidnight());
         state.updateCurrentEntryContent(content);
-        editor = std::make_unique<EditorWidget>(state);
+        editor = std::make_unique<EditorWidget>(state, desktop);
         editor->resize(1000, 800);
         editor->show();
         QCoreApplication::processEvents();

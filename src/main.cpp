@@ -6,6 +6,7 @@
 #include "platform/CommandLine.h"
 #include "platform/SignalWatcher.h"
 #include "platform/SingleInstance.h"
+#include "platform/SystemDesktop.h"
 #include "platform/WindowManager.h"
 
 #include <QApplication>
@@ -72,7 +73,8 @@ int main(int argc, char **argv) {
             PLOG() << "Not watching " << SignalWatcher::signalName(signalNumber);
     }
 
-    DiaryManagerApp root(window);
+    SystemDesktop desktop;
+    DiaryManagerApp root(window, desktop);
     // For the start-up benchmark: a line with the times of the first screen's first paint.
     if (qEnvironmentVariableIsSet("PENNORY_STARTUP_TIMING"))
         StartupTiming::watch(*root.router());

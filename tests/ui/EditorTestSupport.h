@@ -12,6 +12,7 @@
 #include "support/TestEnv.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
+#include "ui/FakeDesktop.h"
 
 #include <QApplication>
 #include <QTest>
@@ -44,7 +45,7 @@ protected:
     }
 
     EditorWidget &open() {
-        editor = std::make_unique<EditorWidget>(*state);
+        editor = std::make_unique<EditorWidget>(*state, desktop);
         editor->resize(900, 700);
         editor->show();
         settle();
@@ -64,6 +65,7 @@ protected:
     int storedCount() { return int(storedEntries().size()); }
 
     std::unique_ptr<ManualDelayClock> clock; // outlives the state and editor that use it
+    FakeDesktop desktop;
     std::unique_ptr<AppState> state;
     std::unique_ptr<EditorWidget> editor;
 };

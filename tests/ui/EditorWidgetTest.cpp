@@ -2,7 +2,6 @@
 #include "support/DeepDocuments.h"
 #include "support/StoredDiary.h"
 
-#include "app/Dialogs.h"
 #include "widgets/editor/FormatCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -138,16 +137,17 @@ TEST_F(EditorWidgetTest, deleteAsksFirstAndCancelChangesNothing) {
     ASSERT_TRUE(deleteButton()->isVisible());
     EXPECT_EQ(deleteButton()->toolTip(), "Delete entry");
 
-    Dialogs::setNextConfirmAnswerForTesting(false);
+    desktop.confirmAnswers << false;
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
     settle();
+    ASSERT_EQ(desktop.questions.size(), 1);
+    EXPECT_TRUE(desktop.questions[0].destructive) << "Enter must not delete";
     EXPECT_EQ(storedCount(), 1);
     EXPECT_EQ(text().toPlainText(), "kept");
 
-    Dialogs::setNextConfirmAnswerForTesting(true);
+    desktop.confirmAnswers << true;
     QTest::mouseClick(deleteButton(), Qt::LeftButton);
     settle();
-    Dialogs::setNextConfirmAnswerForTesting(std::nullopt);
     EXPECT_EQ(storedCount(), 0);
     EXPECT_FALSE(state->currentEntry()->id());
     EXPECT_EQ(text().toPlainText(), "") << "the editor shows the empty entry of the same day";

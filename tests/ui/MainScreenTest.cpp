@@ -1,5 +1,4 @@
 #include "screens/MainScreen.h"
-#include "app/Dialogs.h"
 #include "screens/SearchView.h"
 #include "state/AppState.h"
 #include "storage/DiaryStore.h"
@@ -7,6 +6,7 @@
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 #include "support/WidgetTest.h"
+#include "ui/FakeDesktop.h"
 #include "widgets/calendar/CalendarWidget.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
@@ -26,21 +26,16 @@ class MainScreenTest : public DiaryFixture {
 protected:
     void SetUp() override {
         DiaryFixture::SetUp();
-        Dialogs::setTransientSinkForTesting(
-            [this](const QString &text, bool) { transient << text; });
-        Dialogs::setErrorSinkForTesting([this](const QString &text) { errors << text; });
         state = setUpDiary();
     }
     void TearDown() override {
         screen.reset();
         state.reset();
-        Dialogs::setTransientSinkForTesting({});
-        Dialogs::setErrorSinkForTesting({});
         DiaryFixture::TearDown();
     }
 
     MainScreen &open() {
-        screen = std::make_unique<MainScreen>(*state);
+        screen = std::make_unique<MainScreen>(*state, desktop);
         screen->resize(1000, 700);
         screen->show();
         QApplication::setActiveWindow(screen.get());
@@ -59,10 +54,10 @@ protected:
         return entry ? entry->title() : QStringLiteral("(none)");
     }
 
+    FakeDesktop desktop;
+    QStringList &errors = desktop.errors;
     std::unique_ptr<AppState> state;
     std::unique_ptr<MainScreen> screen;
-    QStringList transient;
-    QStringList errors;
 };
 
 } // namespace
@@ -106,14 +101,15 @@ TEST_F(MainScreenTest, dayChoicesStoreTheOpenEntryAndTheLastChoiceWins) {
 TEST_F(MainScreenTest, entrySavedOnlyWhenItWasAndAFailureKeepsTheText) {
     open();
     click("saveAction");
-    EXPECT_EQ(transient, QStringList{"Entry saved!"}) << "nothing to store is not a failure";
+    EXPECT_EQ(desktop.transients, (QList<std::pair<QString, bool>>{{"Entry saved!", false}}))
+        << "nothing to store is not a failure";
 
     state->updateCurrentEntryTitle("precious words");
     setWritesFail(diaryFile(), true); // storing must fail now
-    transient.clear();
+    desktop.transients.clear();
     QSignalSpy failed(state.get(), &AppState::saveFailed); // the shell shows it over the window
     click("saveAction");
-    EXPECT_TRUE(transient.isEmpty());
+    EXPECT_TRUE(desktop.transients.isEmpty());
     EXPECT_EQ(failed.count(), 1);
     EXPECT_EQ(state->currentEntry()->title(), "precious words");
     EXPECT_TRUE(state->isCurrentEntryChanged());

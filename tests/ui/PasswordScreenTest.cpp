@@ -8,6 +8,7 @@
 #include "support/TestEnv.h"
 
 #include "support/WidgetTest.h"
+#include "ui/FakeDesktop.h"
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -49,14 +50,13 @@ protected:
         }
         screen.reset();
         state.reset();
-        PasswordScreen::setAssetRootForTesting({});
         closeRawDiary();
     }
 
     void setLanguage(const QString &code) { ::setLanguage(*state, code); }
 
     PasswordScreen &open(int width = 800) {
-        screen = std::make_unique<PasswordScreen>(*state);
+        screen = std::make_unique<PasswordScreen>(*state, desktop);
         screen->resize(width, 600);
         screen->show();
         return *screen;
@@ -74,6 +74,7 @@ protected:
         return QTest::qWaitFor([this] { return unlockButton()->isEnabled(); }, 60000);
     }
 
+    FakeDesktop desktop;
     std::unique_ptr<AppState> state;
     std::unique_ptr<PasswordScreen> screen;
 };
@@ -171,7 +172,7 @@ TEST_F(PasswordScreenTest, versionNotesAndLogo) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(*content);
         }
-        PasswordScreen::setAssetRootForTesting(assets.path());
+        desktop.useAssetFolder(assets.path());
         open();
         auto *en = find<QLabel>("versionNoteEn");
         auto *ko = find<QLabel>("versionNoteKo");

@@ -1,14 +1,13 @@
 #include "screens/SettingsScreen.h"
 #include "BuildConfig.h"
-#include "app/Dialogs.h"
 #include "platform/DirectoryChooser.h"
-#include "platform/UrlOpener.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/LicenseText.h"
 #include "screens/PasswordScreen.h"
 #include "screens/SettingsAssets.h"
 #include "services/SettingsService.h"
 #include "support/DiaryFixture.h"
+#include "ui/FakeDesktop.h"
 #include "support/LogCapture.h"
 #include "support/WidgetTest.h"
 #include "crypto/DataEncryption.h"
@@ -59,10 +58,6 @@ protected:
     void SetUp() override {
         DiaryFixture::SetUp();
         state = setUpDiary(kPassword);
-        Dialogs::setErrorSinkForTesting([this](const QString &m) { errors << m; });
-        Dialogs::setTransientSinkForTesting([this](const QString &m, bool green) {
-            transients << std::pair{m, green};
-        });
     }
     void TearDown() override {
         if (screen && dialog()) {
@@ -70,17 +65,11 @@ protected:
         }
         screen.reset();
         state.reset();
-        Dialogs::setErrorSinkForTesting({});
-        Dialogs::setTransientSinkForTesting({});
-        Dialogs::setNextConfirmAnswerForTesting(std::nullopt);
-        DirectoryChooser::setNextAnswerForTesting(std::nullopt);
-        UrlOpener::setOpenerForTesting({});
-        SettingsScreen::setAssetRootForTesting({});
         DiaryFixture::TearDown();
     }
 
     SettingsScreen &open() {
-        screen = std::make_unique<SettingsScreen>(*state);
+        screen = std::make_unique<SettingsScreen>(*state, desktop);
         screen->resize(900, 700);
         screen->show();
         EXPECT_TRUE(QTest::qWaitFor([this] { return screen->isLicenseLoaded(); }));
@@ -127,7 +116,7 @@ protected:
         QSignalSpy chosen(chooser, &DirectoryChooser::chosen);
         QSignalSpy cancelled(chooser, &DirectoryChooser::cancelled);
         QSignalSpy failed(chooser, &DirectoryChooser::failed);
-        DirectoryChooser::setNextAnswerForTesting(answer);
+        desktop.folderAnswers << answer;
         tile("dataDirectoryTile")->click();
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
@@ -139,10 +128,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->isRefreshPending(); }));
     }
 
+    FakeDesktop desktop;
+    QStringList &errors = desktop.errors;
+    QList<std::pair<QString, bool>> &transients = desktop.transients;
     std::unique_ptr<AppState> state;
     std::unique_ptr<SettingsScreen> screen;
-    QStringList errors;
-    QList<std::pair<QString, bool>> transients;
 };
 
 } // namespace
@@ -330,7 +320,7 @@ TEST_F(SettingsScreenTest, switches_storeTheirSettingAndTheTimeoutRowFollowsTheL
 TEST_F(SettingsScreenTest, language_retranslatesThisAndEveryOtherOpenScreenAtOnce) {
     open();
     activate();
-    PasswordScreen other(*state);
+    PasswordScreen other(*state, desktop);
     auto *box = find<QComboBox>("languageBox");
     EXPECT_EQ(box->currentText(), "System default");
     EXPECT_EQ(findNamed<QLabel>(&other, "titleLabel")->text(), "Pennory - 일기");
@@ -441,13 +431,13 @@ TEST_F(SettingsScreenTest, clearAllData_reportsSuccessOnlyAfterItSucceeded) {
     state->saveCurrentEntry();
     open();
 
-    Dialogs::setNextConfirmAnswerForTesting(false);
+    desktop.confirmAnswers << false;
     tile("clearDataTile")->click();
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(state->isSetUp());
 
     breakPreferencesWrites();
-    Dialogs::setNextConfirmAnswerForTesting(true);
+    desktop.confirmAnswers << true;
     tile("clearDataTile")->click();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Error clearing data: ")) << errors[0].toStdString();
@@ -460,7 +450,7 @@ TEST_F(SettingsScreenTest, clearAllData_returnsToFirstRunWithTheGreenMessage) {
     state->saveCurrentEntry();
     setLanguage(*state, "ja");
     open();
-    Dialogs::setNextConfirmAnswerForTesting(true);
+    desktop.confirmAnswers << true;
     tile("clearDataTile")->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     EXPECT_EQ(transients,
@@ -474,18 +464,13 @@ TEST_F(SettingsScreenTest, clearAllData_returnsToFirstRunWithTheGreenMessage) {
 // --- Support banner ----------------------------------------------------------------------------
 
 TEST_F(SettingsScreenTest, supportBanner_opensTheBuildsAddressAndSaysWhenItCannot) {
-    QList<QUrl> opened;
-    bool answer = true;
-    UrlOpener::setOpenerForTesting([&](const QUrl &url) {
-        opened << url;
-        return answer;
-    });
     open();
     tile("supportBanner")->click();
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(QString::fromUtf8(pennory::build::kSupportUrl))});
+    EXPECT_EQ(desktop.openedUrls,
+              QList<QUrl>{QUrl(QString::fromUtf8(pennory::build::kSupportUrl))});
     EXPECT_TRUE(errors.isEmpty());
 
-    answer = false;
+    desktop.urlsOpen = false;
     setLanguage(*state, "zh");
     refreshed();
     tile("supportBanner")->click();
@@ -511,7 +496,7 @@ TEST_F(SettingsScreenTest, aboutSection_showsTheBuildsVersionTheClocksYearAndThe
     // Without the version note the row shows the version alone.
     QTemporaryDir assets;
     writeFile(assets.filePath("LICENSE.txt"), "MIT");
-    SettingsScreen::setAssetRootForTesting(assets.path());
+    desktop.useAssetFolder(assets.path());
     open();
     EXPECT_TRUE(find<QLabel>("versionInfoLabel")->isHidden());
     EXPECT_EQ(find<QLabel>("appIcon")->size(), QSize(80, 80));
@@ -552,7 +537,7 @@ TEST_F(SettingsScreenTest, licence_followsTheLanguageWithItsFallbacks) {
                                      {"LICENSE.zh_TW.txt", "zh_TW"},
                                      {"LICENSE.fr.txt", "fr"}})
         writeFile(assets.filePath(name), text);
-    SettingsScreen::setAssetRootForTesting(assets.path());
+    desktop.useAssetFolder(assets.path());
     open();
     const struct {
         QString language, shown;
@@ -571,7 +556,7 @@ TEST_F(SettingsScreenTest, licence_followsTheLanguageWithItsFallbacks) {
 TEST_F(SettingsScreenTest, licence_withoutTheBaseTextSaysSoOnceAndIsNotReadAgain) {
     QTemporaryDir assets;
     writeFile(assets.filePath("LICENSE.ja.txt"), "ja");
-    SettingsScreen::setAssetRootForTesting(assets.path());
+    desktop.useAssetFolder(assets.path());
     LogCapture log;
     open();
     EXPECT_EQ(screen->licenseText(), "License information not available.");

@@ -9,6 +9,7 @@
 #include "support/Await.h"
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
+#include "ui/FakeDesktop.h"
 #include "widgets/SwitchRow.h"
 
 #include "support/WidgetTest.h"
@@ -37,7 +38,6 @@ class SetupScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        Dialogs::setErrorSinkForTesting([this](const QString &message) { dialogs << message; });
         state = std::make_unique<AppState>(testEnvironment());
         state->loadSettingsEarly();
     }
@@ -46,15 +46,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([] { return !SetupScreen::isSetupRunning(); }, kRunTimeoutMs));
         screen.reset();
         state.reset();
-        Dialogs::setErrorSinkForTesting({});
-        DirectoryChooser::setNextAnswerForTesting(std::nullopt);
         closeRawDiary();
     }
 
     void setLanguage(const QString &code) { ::setLanguage(*state, code); }
 
     SetupScreen &open() {
-        screen = std::make_unique<SetupScreen>(*state);
+        screen = std::make_unique<SetupScreen>(*state, desktop);
         screen->resize(800, 600);
         screen->show();
         return *screen;
@@ -83,9 +81,10 @@ protected:
         return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject();
     }
 
+    FakeDesktop desktop;
+    QStringList &dialogs = desktop.errors; // the error dialogs shown
     std::unique_ptr<AppState> state;
     std::unique_ptr<SetupScreen> screen;
-    QStringList dialogs;
 };
 
 // --- Validation --------------------------------------------------------------------------------
@@ -182,7 +181,7 @@ TEST_F(SetupScreenTest, chooserAnswers) {
         QSignalSpy chosen(chooser, &DirectoryChooser::chosen);
         QSignalSpy cancelled(chooser, &DirectoryChooser::cancelled);
         QSignalSpy failed(chooser, &DirectoryChooser::failed);
-        DirectoryChooser::setNextAnswerForTesting(c.answer);
+        desktop.folderAnswers << c.answer;
         QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return chosen.count() + cancelled.count() + failed.count() == 1; }));
@@ -412,8 +411,7 @@ TEST_F(SetupScreenTest, aKeptPreferencesFileIsNamedAndItsDiaryIsNotOverwritten) 
     EXPECT_FALSE(state->hasPassword()) << "nothing was stored";
 
     // Another folder is fine.
-    DirectoryChooser::setNextAnswerForTesting(
-        DirectoryChooser::Answer::chosen(TestEnv::root() + "/fresh"));
+    desktop.folderAnswers << DirectoryChooser::Answer::chosen(TestEnv::root() + "/fresh");
     QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return find<QLineEdit>("dataDirectoryField")->text().endsWith("/fresh"); }));
@@ -455,8 +453,7 @@ TEST_F(SetupScreenTest, enterActivatesTheFocusedButtonAndTogglesTheFocusedSwitch
     QTest::keyClick(dark, Qt::Key_Space);
     EXPECT_FALSE(dark->isChecked());
 
-    DirectoryChooser::setNextAnswerForTesting(
-        DirectoryChooser::Answer::chosen(TestEnv::root() + "/by-keyboard"));
+    desktop.folderAnswers << DirectoryChooser::Answer::chosen(TestEnv::root() + "/by-keyboard");
     auto *browse = find<QPushButton>("browseButton");
     browse->setFocus();
     QTest::keyClick(browse, Qt::Key_Enter);

@@ -1,6 +1,5 @@
 #include "Log.h"
 #include "app/AppRouter.h"
-#include "app/Dialogs.h"
 #include "app/DiaryManagerApp.h"
 #include "app/Theme.h"
 #include "crypto/PasswordVault.h"
@@ -24,6 +23,7 @@
 #include "support/StoredDiary.h"
 #include "support/TestEnv.h"
 #include "support/WidgetTest.h"
+#include "ui/FakeDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,7 +35,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -80,13 +79,11 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         closeRawDiary();
-        Dialogs::setErrorSinkForTesting([this](const QString &message) { errors << message; });
     }
 
     void TearDown() override {
         app.reset();
         window.reset();
-        Dialogs::setErrorSinkForTesting({});
         closeRawDiary();
         QLocale::setDefault(QLocale::system());
         // The theme is the application's; later tests start from the plain style.
@@ -99,8 +96,7 @@ protected:
         window = std::make_unique<WindowManager>();
         DiaryManagerApp::prepareWindow(*window);
         window->window()->installEventFilter(&showCounter);
-        app = std::make_unique<DiaryManagerApp>(*window, std::move(environment));
-        app->setExitFunctionForTesting([this](int code) { exitCodes << code; });
+        app = std::make_unique<DiaryManagerApp>(*window, desktop, std::move(environment));
     }
 
     AppState &state() { return app->appState(); }
@@ -124,11 +120,12 @@ protected:
         ASSERT_TRUE(waitForRoute(Route::Main));
     }
 
+    FakeDesktop desktop;
+    QList<int> &exitCodes = desktop.exitCodes;
+    QStringList &errors = desktop.errors;
     std::unique_ptr<WindowManager> window;
     std::unique_ptr<DiaryManagerApp> app;
     ShowCounter showCounter;
-    QList<int> exitCodes;
-    QStringList errors;
 };
 
 } // namespace
@@ -378,11 +375,10 @@ TEST_F(ShellTest, closeRequest_savesEntryAndLastPolledSize_closesDatabase_exitsO
 TEST_F(ShellTest, closeWhileTheEntryCannotBeStored_asksAndKeepsTheTextUnlessToldToClose) {
     start();
     unlockedDiary();
-    const auto answer = qScopeGuard([] { Dialogs::setNextConfirmAnswerForTesting(std::nullopt); });
     state().updateCurrentEntryTitle("Not stored yet");
     setWritesFail(diaryFile(), true);
 
-    Dialogs::setNextConfirmAnswerForTesting(false);
+    desktop.confirmAnswers << false;
     window->window()->close();
     // The request arrives on the next turn of the event loop; the failure shows it was handled.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
@@ -391,7 +387,7 @@ TEST_F(ShellTest, closeWhileTheEntryCannotBeStored_asksAndKeepsTheTextUnlessTold
     EXPECT_EQ(state().currentEntry()->title(), "Not stored yet");
     EXPECT_TRUE(exitCodes.isEmpty());
 
-    Dialogs::setNextConfirmAnswerForTesting(true);
+    desktop.confirmAnswers << true;
     window->window()->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !exitCodes.isEmpty(); }, 5000));
     EXPECT_EQ(exitCodes, QList<int>{0});

@@ -14,6 +14,7 @@
 
 #include "app/Dialogs.h"
 #include "crypto/DataEncryption.h"
+#include "screens/MainScreen.h"
 #include "models/Day.h"
 #include "platform/DelayClock.h"
 #include "screens/MainScreen.h"
@@ -21,6 +22,7 @@
 #include "support/FailingWrites.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
+#include "ui/FakeDesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -116,15 +118,11 @@ protected:
     void SetUp() override {
         DiaryFixture::SetUp();
         g_previousHandler = qInstallMessageHandler(quietAboutSizeHints);
-        Dialogs::setTransientSinkForTesting([](const QString &, bool) {});
-        Dialogs::setErrorSinkForTesting([](const QString &) {});
     }
     void TearDown() override {
         screen.reset();
         state.reset();
         qInstallMessageHandler(g_previousHandler);
-        Dialogs::setTransientSinkForTesting({});
-        Dialogs::setErrorSinkForTesting({});
         DiaryFixture::TearDown();
     }
 
@@ -156,7 +154,7 @@ protected:
     }
 
     void showScreen() {
-        screen = std::make_unique<MainScreen>(*state);
+        screen = std::make_unique<MainScreen>(*state, desktop);
         screen->resize(1000, 700);
         // Laid out and visible to itself, never painted: thousands of steps need no pixels.
         screen->setAttribute(Qt::WA_DontShowOnScreen);
@@ -504,6 +502,7 @@ protected:
         state.reset();
     }
 
+    FakeDesktop desktop;
     std::unique_ptr<AppState> state;
     std::unique_ptr<MainScreen> screen;
     std::array<QString, 2> folders;

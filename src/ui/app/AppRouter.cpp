@@ -23,8 +23,9 @@ AppRouter::Route AppRouter::routeFor(const AppState &state) {
     return Route::Main;
 }
 
-AppRouter::AppRouter(AppState &state, WindowManager &window, QWidget *parent)
-    : QWidget(parent), _state(state), _window(window), _layout(new QVBoxLayout(this)) {
+AppRouter::AppRouter(AppState &state, WindowManager &window, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _window(window), _desktop(desktop),
+      _layout(new QVBoxLayout(this)) {
     setObjectName(QStringLiteral("appRouter"));
     _layout->setContentsMargins(0, 0, 0, 0);
     _layout->setSpacing(0);
@@ -81,11 +82,11 @@ QWidget *AppRouter::createScreen(Route route) {
     case Route::Splash:
         return new SplashScreen(this);
     case Route::Setup:
-        return new SetupScreen(_state, this);
+        return new SetupScreen(_state, _desktop, this);
     case Route::Password:
-        return new PasswordScreen(_state, this);
+        return new PasswordScreen(_state, _desktop, this);
     case Route::Main:
-        return new MainScreen(_state, this);
+        return new MainScreen(_state, _desktop, this);
     }
     return new SplashScreen(this);
 }

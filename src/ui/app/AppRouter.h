@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AppState;
+class Desktop;
 class QVBoxLayout;
 class WindowManager;
 
@@ -30,7 +31,8 @@ public:
     static Route routeFor(const AppState &state);
 
     // Starts on the splash screen and initialises the state on the next turn of the event loop.
-    AppRouter(AppState &state, WindowManager &window, QWidget *parent = nullptr);
+    // The screens it builds are given the desktop.
+    AppRouter(AppState &state, WindowManager &window, Desktop &desktop, QWidget *parent = nullptr);
     ~AppRouter() override;
 
     Route route() const { return _route; }
@@ -52,6 +54,7 @@ private:
 
     AppState &_state;
     WindowManager &_window;
+    Desktop &_desktop;
     QVBoxLayout *_layout;
     QPointer<QWidget> _screen;
     Route _route = Route::Splash;

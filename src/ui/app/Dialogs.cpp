@@ -10,28 +10,9 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
-namespace {
-std::function<void(const QString &)> &errorSink() {
-    static std::function<void(const QString &)> s;
-    return s;
-}
-std::optional<bool> &nextAnswer() {
-    static std::optional<bool> a;
-    return a;
-}
-std::function<void(const QString &, bool)> &transientSink() {
-    static std::function<void(const QString &, bool)> s;
-    return s;
-}
-} // namespace
-
 namespace Dialogs {
 
 void showError(QWidget *parent, const AppLocalizations &l10n, const QString &message) {
-    if (errorSink()) {
-        errorSink()(message);
-        return;
-    }
     auto *box = new QMessageBox(QMessageBox::NoIcon, l10n.errorDialogTitle(), message,
                                 QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("errorDialog"));
@@ -44,11 +25,6 @@ void showError(QWidget *parent, const AppLocalizations &l10n, const QString &mes
 void confirm(QWidget *parent, const QString &title, const QString &text, const QString &cancelText,
              const QString &confirmText, bool destructive,
              const std::function<void(bool)> &answered) {
-    if (nextAnswer()) {
-        const bool answer = *nextAnswer();
-        answered(answer);
-        return;
-    }
     auto *box = new QMessageBox(QMessageBox::NoIcon, title, text, QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("confirmDialog"));
     QPushButton *cancel = box->addButton(cancelText, QMessageBox::RejectRole);
@@ -66,10 +42,6 @@ void confirm(QWidget *parent, const QString &title, const QString &text, const Q
 }
 
 void showTransientMessage(QWidget *window, const QString &text, bool success) {
-    if (transientSink()) {
-        transientSink()(text, success);
-        return;
-    }
     if (!window)
         return;
     auto *label = new QLabel(text, window);
@@ -98,16 +70,6 @@ void showTransientMessage(QWidget *window, const QString &text, bool success) {
         QObject::connect(fade, &QPropertyAnimation::finished, label, &QObject::deleteLater);
         fade->start();
     });
-}
-
-void setErrorSinkForTesting(std::function<void(const QString &)> sink) {
-    errorSink() = std::move(sink);
-}
-void setNextConfirmAnswerForTesting(std::optional<bool> answer) {
-    nextAnswer() = answer;
-}
-void setTransientSinkForTesting(std::function<void(const QString &, bool)> sink) {
-    transientSink() = std::move(sink);
 }
 
 } // namespace Dialogs

@@ -2,13 +2,12 @@
 
 #include <QString>
 #include <functional>
-#include <optional>
 
 class QWidget;
 class AppLocalizations;
 
 // The program's dialogs. They open window-modal without a nested event loop; answers arrive
-// through callbacks. Tests replace what the user would click through the hooks below.
+// through callbacks. Screens reach them through their Desktop, which tests replace.
 namespace Dialogs {
 
 // "Error" with the message and one "OK" button, in the active language.
@@ -25,13 +24,5 @@ void confirm(QWidget *parent, const QString &title, const QString &text, const Q
 inline constexpr int kTransientMs = 4000;
 inline constexpr int kTransientFadeMs = 250;
 void showTransientMessage(QWidget *window, const QString &text, bool success = false);
-
-// --- Test hooks -------------------------------------------------------------------------------
-// While set, error dialogs are not shown; their messages go to the sink.
-void setErrorSinkForTesting(std::function<void(const QString &)> sink);
-// While set, confirm() answers at once with this value instead of asking.
-void setNextConfirmAnswerForTesting(std::optional<bool> answer);
-// While set, transient messages go to the sink instead of the window.
-void setTransientSinkForTesting(std::function<void(const QString &, bool)> sink);
 
 } // namespace Dialogs

@@ -6,12 +6,12 @@
 #include "Error.h"
 #include "Log.h"
 #include "app/AppRouter.h"
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "l10n/LocaleResolution.h"
 #include "models/AppSettings.h"
 #include "platform/DelayClock.h"
+#include "platform/Desktop.h"
 #include "platform/PreferencesStore.h"
 #include "platform/WindowManager.h"
 #include "services/SettingsService.h"
@@ -117,9 +117,9 @@ void DiaryManagerApp::prepareWindow(WindowManager &window) {
     }
 }
 
-DiaryManagerApp::DiaryManagerApp(WindowManager &window, AppState::Environment environment,
-                                 QObject *parent)
-    : QObject(parent), _window(window),
+DiaryManagerApp::DiaryManagerApp(WindowManager &window, Desktop &desktop,
+                                 AppState::Environment environment, QObject *parent)
+    : QObject(parent), _window(window), _desktop(desktop),
       _appState(std::make_unique<AppState>(std::move(environment))),
       _theme(new ThemeApplier(this)) {
     _lifecycleConnection = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
@@ -137,7 +137,7 @@ DiaryManagerApp::DiaryManagerApp(WindowManager &window, AppState::Environment en
 
     // Theme and language before the first screen is built, so that it starts in them.
     updateFrame(false);
-    _router = new AppRouter(*_appState, _window, _window.window());
+    _router = new AppRouter(*_appState, _window, _desktop, _window.window());
     _window.setContent(_router);
 }
 
@@ -154,10 +154,6 @@ DiaryManagerApp::~DiaryManagerApp() {
 
 AppRouter *DiaryManagerApp::router() const {
     return _router;
-}
-
-void DiaryManagerApp::setExitFunctionForTesting(std::function<void(int)> exitFunction) {
-    _exit = std::move(exitFunction);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,7 +220,7 @@ void DiaryManagerApp::applyHanFont(const QString &language) {
 }
 
 void DiaryManagerApp::showError(const QString &message) {
-    Dialogs::showError(_window.window(), Ui::l10n(*_appState), message);
+    _desktop.showError(_window.window(), Ui::l10n(*_appState), message);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,8 +302,12 @@ void DiaryManagerApp::_onWindowCloseRequested() {
     if (_appState->saveBeforeNavigation() == AppState::SaveResult::Failed) {
         _askingToClose = true;
         const AppLocalizations &l10n = Ui::l10n(*_appState);
-        Dialogs::confirm(_window.window(), l10n.closeUnsavedTitle(), l10n.closeUnsavedText(),
-                         l10n.keepOpenButton(), l10n.closeWithoutSavingButton(), true,
+        _desktop.confirm(_window.window(),
+                         {.title = l10n.closeUnsavedTitle(),
+                          .text = l10n.closeUnsavedText(),
+                          .cancelText = l10n.keepOpenButton(),
+                          .confirmText = l10n.closeWithoutSavingButton(),
+                          .destructive = true},
                          [this](bool close) {
                              _askingToClose = false;
                              if (close)
@@ -345,8 +345,5 @@ void DiaryManagerApp::exitProcess(int code) {
     if (_exitCalled)
         return;
     _exitCalled = true;
-    if (_exit)
-        _exit(code);
-    else
-        QCoreApplication::exit(code);
+    _desktop.exitProcess(code);
 }

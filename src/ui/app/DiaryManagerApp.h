@@ -7,12 +7,12 @@
 #include <QSize>
 #include <QSizeF>
 #include <QString>
-#include <functional>
 #include <memory>
 #include <optional>
 
 class AppRouter;
 class AppSettings;
+class Desktop;
 class QTranslator;
 class ThemeApplier;
 class WindowManager;
@@ -43,10 +43,11 @@ public:
     static std::optional<QSize> restorableSize(const AppSettings &settings);
 
     // Takes over the prepared window; reads the settings at once and initialises the state on
-    // the next turn of the event loop.
-    explicit DiaryManagerApp(WindowManager &window,
-                             AppState::Environment environment = AppState::Environment{},
-                             QObject *parent = nullptr);
+    // the next turn of the event loop. Dialogs, links, folders, assets and the end of the
+    // process go through the desktop, which must outlive the shell.
+    DiaryManagerApp(WindowManager &window, Desktop &desktop,
+                    AppState::Environment environment = AppState::Environment{},
+                    QObject *parent = nullptr);
     ~DiaryManagerApp() override;
 
     AppState &appState() const { return *_appState; }
@@ -61,9 +62,6 @@ public:
     void _performGracefulShutdown();
     // SIGINT or SIGTERM: the graceful shutdown, then exit code 0.
     void _handleTerminationSignal(const QString &signalName);
-
-    // Ends the process with the code; QCoreApplication::exit unless replaced (tests).
-    void setExitFunctionForTesting(std::function<void(int)> exitFunction);
 
 private:
     void _onWindowCloseRequested();
@@ -80,13 +78,13 @@ private:
     void exitProcess(int code);
 
     WindowManager &_window;
+    Desktop &_desktop;
     std::unique_ptr<AppState> _appState;
     ThemeApplier *_theme;
     QPointer<AppRouter> _router;
     std::unique_ptr<QTranslator> _qtTranslator;
     QString _language;
     std::optional<QSizeF> _lastKnownSize;
-    std::function<void(int)> _exit;
     QMetaObject::Connection _lifecycleConnection;
     QMetaObject::Connection _closeConnection;
     bool _frameUpdatePending = false;

@@ -2,27 +2,12 @@
 
 #include "Log.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QStandardPaths>
-#include <QTimer>
-#include <utility>
 
-namespace {
-std::optional<DirectoryChooser::Answer> &nextAnswer() {
-    static std::optional<DirectoryChooser::Answer> answer;
-    return answer;
-}
-} // namespace
+DirectoryChooser::DirectoryChooser(Desktop &desktop, QObject *parent)
+    : QObject(parent), _desktop(desktop) {}
 
-DirectoryChooser::DirectoryChooser(QObject *parent) : QObject(parent) {}
-
-DirectoryChooser::~DirectoryChooser() {
-    // The dialog belongs to its parent window; a chooser that goes first takes its dialog along
-    // so that no answer arrives for nobody.
-    if (_dialog)
-        _dialog->deleteLater();
-}
+DirectoryChooser::~DirectoryChooser() = default;
 
 QString DirectoryChooser::documentsDirectory() {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -30,30 +15,8 @@ QString DirectoryChooser::documentsDirectory() {
 
 void DirectoryChooser::choose(QWidget *parent, const QString &title,
                               const QString &startDirectory) {
-    if (auto answer = std::exchange(nextAnswer(), std::nullopt)) {
-        QTimer::singleShot(0, this, [this, answer = *answer] { deliver(answer); });
-        return;
-    }
-    if (_dialog) {
-        _dialog->raise();
-        _dialog->activateWindow();
-        return;
-    }
-    auto *dialog = new QFileDialog(parent, title, startDirectory);
-    dialog->setObjectName(QStringLiteral("directoryChooserDialog"));
-    dialog->setFileMode(QFileDialog::Directory);
-    dialog->setOption(QFileDialog::ShowDirsOnly);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
-        const QStringList files = dialog->selectedFiles();
-        if (result != QDialog::Accepted || files.isEmpty() || files.first().isEmpty())
-            deliver(Answer::cancelled());
-        else
-            deliver(Answer::chosen(QDir::cleanPath(files.first())));
-    });
-    _dialog = dialog;
-    dialog->open();
+    _desktop.chooseFolder(parent, title, startDirectory, this,
+                          [this](const Answer &answer) { deliver(answer); });
 }
 
 void DirectoryChooser::deliver(const Answer &answer) {
@@ -70,8 +33,4 @@ void DirectoryChooser::deliver(const Answer &answer) {
         emit failed(answer.text);
         break;
     }
-}
-
-void DirectoryChooser::setNextAnswerForTesting(std::optional<Answer> answer) {
-    nextAnswer() = std::move(answer);
 }

@@ -2,9 +2,9 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
+#include "platform/Desktop.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PasswordField.h"
@@ -20,8 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ChangePasswordDialog::ChangePasswordDialog(AppState &state, QWidget *parent)
-    : QDialog(parent), _state(state), _check(new QFutureWatcher<bool>(this)),
+ChangePasswordDialog::ChangePasswordDialog(AppState &state, Desktop &desktop, QWidget *parent)
+    : QDialog(parent), _state(state), _desktop(desktop), _check(new QFutureWatcher<bool>(this)),
       _store(new QFutureWatcher<void>(this)) {
     setObjectName(QStringLiteral("changePasswordDialog"));
     setWindowModality(Qt::WindowModal);
@@ -242,7 +242,7 @@ void ChangePasswordDialog::setBusy(bool busy, bool storing) {
 
 void ChangePasswordDialog::showError(const QString &message) {
     // Over the dialog, which stays open with what was typed.
-    Dialogs::showError(this, Ui::l10n(_state), message);
+    _desktop.showError(this, Ui::l10n(_state), message);
 }
 
 void ChangePasswordDialog::retranslate() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class AppState;
+class Desktop;
 class PasswordField;
 class QCheckBox;
 class QLabel;
@@ -29,7 +30,7 @@ class ChangePasswordDialog : public QDialog {
 public:
     static constexpr int kMinimumPasswordLength = 6; // UTF-16 code units
 
-    ChangePasswordDialog(AppState &state, QWidget *parent);
+    ChangePasswordDialog(AppState &state, Desktop &desktop, QWidget *parent);
     ~ChangePasswordDialog() override;
 
     // Opens window-modal over the page and returns at once.
@@ -59,6 +60,7 @@ private:
     void showProgress(int done, int total);
 
     AppState &_state;
+    Desktop &_desktop;
     QLabel *_heading = nullptr;
     QLabel *_currentLabel = nullptr;
     PasswordField *_current = nullptr;

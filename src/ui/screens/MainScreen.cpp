@@ -1,12 +1,12 @@
 #include "screens/MainScreen.h"
 
 #include "Log.h"
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "models/Day.h"
 #include "platform/Clock.h"
 #include "platform/DelayClock.h"
+#include "platform/Desktop.h"
 #include "screens/SearchView.h"
 #include "screens/SettingsScreen.h"
 #include "state/AppState.h"
@@ -26,9 +26,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-MainScreen::MainScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _pages(new QStackedWidget(this)), _mainPage(new QWidget),
-      _right(new QStackedWidget), _inactivityTimer(new DelayTimer(this)) {
+MainScreen::MainScreen(AppState &state, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _desktop(desktop), _pages(new QStackedWidget(this)),
+      _mainPage(new QWidget), _right(new QStackedWidget), _inactivityTimer(new DelayTimer(this)) {
     setObjectName(QStringLiteral("mainScreen"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -107,7 +107,7 @@ void MainScreen::setupBody() {
     left->addWidget(_calendar, 1);
     left->addWidget(divider);
 
-    _editor = new EditorWidget(_state);
+    _editor = new EditorWidget(_state, _desktop);
     _searchView = new SearchView(_state);
     _searchView->setOnEntryChosen([this](const EntrySummary &entry) { _onEntryChosen(entry); });
     _right->addWidget(_editor);
@@ -223,7 +223,7 @@ void MainScreen::_onSaveAction() {
     // "Entry saved!" only when it was: a failed save has said so already (its error dialog)
     // and keeps the text in memory for the next try.
     if (_state.saveCurrentEntry() != AppState::SaveResult::Failed)
-        Dialogs::showTransientMessage(window(), Ui::l10n(_state).entrySavedMessage());
+        _desktop.showTransientMessage(window(), Ui::l10n(_state).entrySavedMessage(), false);
 }
 
 void MainScreen::_onLockAction() {
@@ -240,7 +240,7 @@ void MainScreen::_onSettingsAction() {
     if (!_searchMode)
         _editor->forceSaveContent();
     _state.saveBeforeNavigation();
-    auto *settings = new SettingsScreen(_state);
+    auto *settings = new SettingsScreen(_state, _desktop);
     connect(settings, &SettingsScreen::backRequested, this, &MainScreen::closeSettings);
     _settings = settings;
     _pages->addWidget(settings);

@@ -7,6 +7,7 @@
 
 class AppState;
 class CalendarWidget;
+class Desktop;
 class EditorWidget;
 class EntrySummary;
 class QLabel;
@@ -29,7 +30,7 @@ class MainScreen : public QWidget {
 public:
     static constexpr int kInactivityCheckMs = 10'000;
 
-    explicit MainScreen(AppState &state, QWidget *parent = nullptr);
+    MainScreen(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
     ~MainScreen() override;
 
     bool firstFrameDone() const { return _firstFrameDone; }
@@ -62,6 +63,7 @@ private:
     void refresh();
 
     AppState &_state;
+    Desktop &_desktop;
     QStackedWidget *_pages; // the main page, and the settings page on top of it
     QWidget *_mainPage;
     QStackedWidget *_right; // the editor, or the search view

@@ -4,6 +4,7 @@
 #include "Log.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
+#include "platform/Desktop.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
@@ -30,19 +31,9 @@ constexpr int kLogoSize = 80;
 constexpr int kCardPaddingX = 28;
 constexpr int kCardPaddingY = 24;
 
-QString &assetRoot() {
-    static QString root;
-    return root;
-}
-
-QString assetPath(const QString &name) {
-    return assetRoot().isEmpty() ? QStringLiteral(":/") + name
-                                 : assetRoot() + QLatin1Char('/') + name;
-}
-
 // The trimmed text of an asset, or empty (with a diagnostic line) when it cannot be read.
-QString readNote(const QString &name) {
-    QFile file(assetPath(name));
+QString readNote(const Desktop &desktop, const QString &name) {
+    QFile file(desktop.assetPath(name));
     if (!file.open(QIODevice::ReadOnly)) {
         PWARN() << "Failed to load " << name << ": " << file.errorString();
         return {};
@@ -86,7 +77,8 @@ private:
     QColor _color = Qt::white;
 };
 
-PasswordScreen::PasswordScreen(AppState &state, QWidget *parent) : QWidget(parent), _state(state) {
+PasswordScreen::PasswordScreen(AppState &state, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _desktop(desktop) {
     setObjectName(QStringLiteral("passwordScreen"));
     setupLayout();
     _loadVersionInfo();
@@ -100,10 +92,6 @@ PasswordScreen::PasswordScreen(AppState &state, QWidget *parent) : QWidget(paren
 }
 
 PasswordScreen::~PasswordScreen() = default;
-
-void PasswordScreen::setAssetRootForTesting(const QString &directory) {
-    assetRoot() = directory;
-}
 
 void PasswordScreen::setupLayout() {
     _card = new QFrame;
@@ -234,8 +222,8 @@ void PasswordScreen::setupForm(QVBoxLayout *column) {
 
 void PasswordScreen::_loadVersionInfo() {
     // Compiled in, so reading them costs nothing worth a background task.
-    const QString english = readNote(QStringLiteral("VERSION.en.txt"));
-    const QString korean = readNote(QStringLiteral("VERSION.ko.txt"));
+    const QString english = readNote(_desktop, QStringLiteral("VERSION.en.txt"));
+    const QString korean = readNote(_desktop, QStringLiteral("VERSION.ko.txt"));
     _noteEn->setText(english);
     _noteEn->setVisible(!english.isEmpty());
     _noteKo->setText(korean);
@@ -248,7 +236,7 @@ void PasswordScreen::_loadLogo() {
     if (_imageLoaded)
         return;
     // The picture is small and compiled in: decoding it here costs less than a frame.
-    QImageReader reader(assetPath(QStringLiteral("assets/icons/diary.png")));
+    QImageReader reader(_desktop.assetPath(QStringLiteral("assets/icons/diary.png")));
     const QImage image = reader.read();
     _isReady = true;
     if (image.isNull()) {

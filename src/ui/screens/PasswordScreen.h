@@ -8,6 +8,7 @@
 #include <optional>
 
 class AppState;
+class Desktop;
 class PasswordField;
 class QFrame;
 class QLabel;
@@ -22,12 +23,9 @@ class PasswordScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit PasswordScreen(AppState &state, QWidget *parent = nullptr);
+    // The logo and the version notes come from the desktop's assets.
+    PasswordScreen(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
     ~PasswordScreen() override;
-
-    // The folder that holds the logo and the version notes in place of the compiled-in assets
-    // (tests that need some of them missing); empty restores the compiled-in ones.
-    static void setAssetRootForTesting(const QString &directory);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,6 +52,7 @@ private:
     void applyTheme(bool dark);
 
     AppState &_state;
+    Desktop &_desktop;
     QTimer _refreshTimer;
 
     QScrollArea *_scroll = nullptr;

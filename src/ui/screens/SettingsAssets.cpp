@@ -3,24 +3,7 @@
 #include <QFile>
 #include <QImageReader>
 
-namespace {
-QString &testRoot() {
-    static QString root;
-    return root;
-}
-} // namespace
-
 namespace SettingsAssets {
-
-QString root() {
-    if (testRoot().isEmpty())
-        return QStringLiteral(":/");
-    return testRoot().endsWith(QLatin1Char('/')) ? testRoot() : testRoot() + QLatin1Char('/');
-}
-
-void setRootForTesting(const QString &directory) {
-    testRoot() = directory;
-}
 
 std::optional<QString> readText(const QString &root, const QString &name, QString *error) {
     QFile file(root + name);
@@ -32,8 +15,8 @@ std::optional<QString> readText(const QString &root, const QString &name, QStrin
     return QString::fromUtf8(file.readAll());
 }
 
-QImage readImage(const QString &name, QString *error) {
-    QImageReader reader(root() + name);
+QImage readImage(const QString &root, const QString &name, QString *error) {
+    QImageReader reader(root + name);
     QImage image = reader.read();
     if (image.isNull() && error)
         *error = reader.errorString();

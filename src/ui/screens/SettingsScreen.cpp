@@ -7,7 +7,6 @@
 #include "app/UiContext.h"
 #include "platform/DirectoryChooser.h"
 #include "screens/ChangePasswordDialog.h"
-#include "screens/SettingsAssets.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
@@ -34,8 +33,9 @@ constexpr int kAppIconSize = 80;
 constexpr int kMaxTimeoutMinutes = 60;
 } // namespace
 
-SettingsScreen::SettingsScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _chooser(new DirectoryChooser(this)),
+SettingsScreen::SettingsScreen(AppState &state, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _desktop(desktop),
+      _chooser(new DirectoryChooser(desktop, this)),
       _licenseWatcher(new QFutureWatcher<LicenseText::Loaded>(this)) {
     setObjectName(QStringLiteral("settingsScreen"));
     setAutoFillBackground(true);
@@ -57,10 +57,6 @@ SettingsScreen::SettingsScreen(AppState &state, QWidget *parent)
 }
 
 SettingsScreen::~SettingsScreen() = default;
-
-void SettingsScreen::setAssetRootForTesting(const QString &directory) {
-    SettingsAssets::setRootForTesting(directory);
-}
 
 void SettingsScreen::setupLayout() {
     auto *outer = new QVBoxLayout(this);

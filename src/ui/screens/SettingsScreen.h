@@ -12,6 +12,7 @@ class AboutDialog;
 class AppSettings;
 class AppState;
 class ChangePasswordDialog;
+class Desktop;
 class DirectoryChooser;
 class QComboBox;
 class QFrame;
@@ -36,12 +37,9 @@ class SettingsScreen : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SettingsScreen(AppState &state, QWidget *parent = nullptr);
+    // The version note, the licence texts and the pictures come from the desktop's assets.
+    SettingsScreen(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
     ~SettingsScreen() override;
-
-    // The folder that holds the version note, the licence texts and the pictures in place of
-    // the compiled-in assets (tests); empty restores the compiled-in ones.
-    static void setAssetRootForTesting(const QString &directory);
 
     // The licence text and whether its reading has ended (tests, screenshots).
     bool isLicenseLoaded() const { return _licenseLoaded; }
@@ -99,6 +97,7 @@ private:
     void applyTheme(bool dark);
 
     AppState &_state;
+    Desktop &_desktop;
     DirectoryChooser *_chooser;
     QTimer _refreshTimer;
     QFutureWatcher<LicenseText::Loaded> *_licenseWatcher;

@@ -5,11 +5,10 @@
 #include "BuildConfig.h"
 #include "Error.h"
 #include "Log.h"
-#include "app/Dialogs.h"
 #include "app/UiContext.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/DirectoryChooser.h"
-#include "platform/UrlOpener.h"
 #include "screens/AboutDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
@@ -21,21 +20,20 @@
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QLabel>
-
-namespace {} // namespace
+#include <QUrl>
 
 void SettingsScreen::_openSharewareSupport() {
     static const QUrl supportUrl(QString::fromUtf8(pennory::build::kSupportUrl));
-    if (!UrlOpener::open(supportUrl))
+    if (!_desktop.openUrl(supportUrl))
         _showErrorDialog(Ui::l10n(_state).supportLinkFailed());
 }
 
 void SettingsScreen::_showChangePasswordDialog() {
     if (!_changePasswordDialog) {
         // One dialog for the page's life: what was typed survives a Cancel.
-        _changePasswordDialog = new ChangePasswordDialog(_state, this);
+        _changePasswordDialog = new ChangePasswordDialog(_state, _desktop, this);
         connect(_changePasswordDialog, &ChangePasswordDialog::passwordChanged, this, [this] {
-            Dialogs::showTransientMessage(window(), Ui::l10n(_state).passwordChanged(), true);
+            _desktop.showTransientMessage(window(), Ui::l10n(_state).passwordChanged(), true);
         });
     }
     _changePasswordDialog->applyTheme(Ui::isDark(_state));
@@ -99,8 +97,13 @@ void SettingsScreen::setFolderBusy(bool busy) {
 void SettingsScreen::_showClearDataDialog() {
     const AppLocalizations &l10n = Ui::l10n(_state);
     QPointer<SettingsScreen> self(this);
-    Dialogs::confirm(this, l10n.clearAllData(), l10n.clearAllDataWarning(), l10n.cancelButton(),
-                     l10n.clearAllData(), true, [self](bool confirmed) {
+    _desktop.confirm(this,
+                     {.title = l10n.clearAllData(),
+                      .text = l10n.clearAllDataWarning(),
+                      .cancelText = l10n.cancelButton(),
+                      .confirmText = l10n.clearAllData(),
+                      .destructive = true},
+                     [self](bool confirmed) {
                          if (confirmed && self)
                              self->_clearAllData();
                      });
@@ -118,7 +121,7 @@ void SettingsScreen::_clearAllData() {
     }
     // The state is back at its first run and the routing shows the setup screen; the window
     // stays, and the message with it.
-    Dialogs::showTransientMessage(window(), l10n.allDataCleared(), true);
+    _desktop.showTransientMessage(window(), l10n.allDataCleared(), true);
 }
 
 void SettingsScreen::_showAboutDialog() {
@@ -131,9 +134,10 @@ void SettingsScreen::_showAboutDialog() {
     info.versionInfo = _versionInfo;
     info.year = _state.clock().now().date().year();
     QString error;
-    info.icon = SettingsAssets::readImage(QStringLiteral("assets/icons/diary.png"), &error);
-    info.thankYou =
-        SettingsAssets::readImage(QStringLiteral("assets/images/vovuvizoze-thankyou.webp"), &error);
+    const QString root = _desktop.assetRoot();
+    info.icon = SettingsAssets::readImage(root, QStringLiteral("assets/icons/diary.png"), &error);
+    info.thankYou = SettingsAssets::readImage(
+        root, QStringLiteral("assets/images/vovuvizoze-thankyou.webp"), &error);
     if (info.thankYou.isNull())
         PWARN() << "Failed to load the thank-you picture: " << error;
     _aboutDialog = new AboutDialog(Ui::l10n(_state), info, Ui::isDark(_state), this);
@@ -166,5 +170,5 @@ void SettingsScreen::storeSettings(const AppSettings &settings) {
 }
 
 void SettingsScreen::_showErrorDialog(const QString &message) {
-    Dialogs::showError(this, Ui::l10n(_state), message);
+    _desktop.showError(this, Ui::l10n(_state), message);
 }

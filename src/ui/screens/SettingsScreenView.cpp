@@ -7,6 +7,7 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
@@ -28,13 +29,14 @@ void SettingsScreen::_loadVersionInfo() {
     _versionLabel = QStringLiteral("v") + VersionUtil::getVersion();
     // Compiled in and a line long: reading it here costs less than a frame.
     QString error;
-    if (const auto text = SettingsAssets::readText(SettingsAssets::root(),
+    if (const auto text = SettingsAssets::readText(_desktop.assetRoot(),
                                                    QStringLiteral("VERSION.ko.txt"), &error))
         _versionInfo = text->trimmed();
     else
         PWARN() << "Failed to load version info from VERSION.ko.txt: " << error;
 
-    const QImage icon = SettingsAssets::readImage(QStringLiteral("assets/icons/diary.png"), &error);
+    const QImage icon = SettingsAssets::readImage(_desktop.assetRoot(),
+                                                  QStringLiteral("assets/icons/diary.png"), &error);
     const qreal ratio = devicePixelRatioF();
     QPixmap picture;
     // Without it a book of the theme's colour stands in its place.
@@ -69,7 +71,7 @@ void SettingsScreen::_loadLicenseText(const QString &code) {
     _licenseSpinner->show();
     _licenseLabel->hide();
     // A read still running for another code is left to finish unheard.
-    _licenseWatcher->setFuture(QtConcurrent::run(LicenseText::load, SettingsAssets::root(), code));
+    _licenseWatcher->setFuture(QtConcurrent::run(LicenseText::load, _desktop.assetRoot(), code));
 }
 
 void SettingsScreen::onLicenseLoaded() {

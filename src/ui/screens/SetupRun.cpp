@@ -2,9 +2,9 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "app/Dialogs.h"
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
+#include "platform/Desktop.h"
 #include "state/AppState.h"
 #include "services/SettingsService.h"
 
@@ -19,14 +19,17 @@ bool SetupRun::isRunning() {
     return g_activeRun != nullptr;
 }
 
-void SetupRun::start(AppState &state, QWidget *screen, const AppSettings &settings,
-                     const QString &password, std::function<void()> finished) {
-    auto *run = new SetupRun(state, screen, std::move(finished));
+void SetupRun::start(AppState &state, Desktop &desktop, QWidget *screen,
+                     const AppSettings &settings, const QString &password,
+                     std::function<void()> finished) {
+    auto *run = new SetupRun(state, desktop, screen, std::move(finished));
     run->run(settings, password);
 }
 
-SetupRun::SetupRun(AppState &state, QWidget *screen, std::function<void()> finished)
-    : QObject(&state), _state(state), _screen(screen), _finished(std::move(finished)) {
+SetupRun::SetupRun(AppState &state, Desktop &desktop, QWidget *screen,
+                   std::function<void()> finished)
+    : QObject(&state), _state(state), _desktop(desktop), _screen(screen),
+      _finished(std::move(finished)) {
     g_activeRun = this;
 }
 
@@ -81,7 +84,7 @@ void SetupRun::fail(const std::exception &e) {
     // it would vanish with it: the shell shows the message instead.
     const bool screenShown = _screen && !_screen->isHidden() && !_state.isSetUp();
     if (screenShown)
-        Dialogs::showError(_screen, l10n, l10n.setupFailed(error));
+        _desktop.showError(_screen, l10n, l10n.setupFailed(error));
     else
         _state.reportError(l10n.setupFailed(error));
     finish();

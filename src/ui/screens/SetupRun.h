@@ -8,6 +8,7 @@
 
 class AppSettings;
 class AppState;
+class Desktop;
 class QWidget;
 
 // One run of the first-run steps: settings first, then the password and master key (stored
@@ -21,21 +22,24 @@ public:
     // From start() until the last step has ended (or the state is gone).
     static bool isRunning();
 
-    // `screen` shows a failure while it is still the screen shown; otherwise the state reports it.
-    // `finished` runs when the last step has ended, whatever the outcome.
-    static void start(AppState &state, QWidget *screen, const AppSettings &settings,
-                      const QString &password, std::function<void()> finished = {});
+    // `screen` shows a failure (through the desktop) while it is still the screen shown;
+    // otherwise the state reports it. `finished` runs when the last step has ended, whatever
+    // the outcome.
+    static void start(AppState &state, Desktop &desktop, QWidget *screen,
+                      const AppSettings &settings, const QString &password,
+                      std::function<void()> finished = {});
 
     ~SetupRun() override;
 
 private:
-    SetupRun(AppState &state, QWidget *screen, std::function<void()> finished);
+    SetupRun(AppState &state, Desktop &desktop, QWidget *screen, std::function<void()> finished);
     void run(const AppSettings &settings, const QString &password);
     void fail(const std::exception &e);
     void finish();
     void release();
 
     AppState &_state;
+    Desktop &_desktop;
     QPointer<QWidget> _screen;
     std::function<void()> _finished;
 };

@@ -1,7 +1,6 @@
 #include "screens/SetupScreen.h"
 
 #include "Log.h"
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
@@ -34,8 +33,9 @@ constexpr int kMaxTimeoutMinutes = 60;
 
 } // namespace
 
-SetupScreen::SetupScreen(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _chooser(new DirectoryChooser(this)) {
+SetupScreen::SetupScreen(AppState &state, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _desktop(desktop),
+      _chooser(new DirectoryChooser(desktop, this)) {
     setObjectName(QStringLiteral("setupScreen"));
     setupLayout();
     _initializeDataDirectory();
@@ -321,7 +321,7 @@ void SetupScreen::_startRun(const QString &password) {
 
     setRunning(true);
     QPointer<SetupScreen> self(this);
-    SetupRun::start(_state, this, settings, password, [self] {
+    SetupRun::start(_state, _desktop, this, settings, password, [self] {
         if (self)
             self->setRunning(false);
     });
@@ -353,7 +353,7 @@ void SetupScreen::showEvent(QShowEvent *event) {
 }
 
 void SetupScreen::_showErrorDialog(const QString &message) {
-    Dialogs::showError(this, Ui::l10n(_state), message);
+    _desktop.showError(this, Ui::l10n(_state), message);
 }
 
 void SetupScreen::refresh() {

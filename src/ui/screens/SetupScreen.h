@@ -6,6 +6,7 @@
 #include <optional>
 
 class AppState;
+class Desktop;
 class DirectoryChooser;
 class PasswordField;
 class QFrame;
@@ -25,7 +26,7 @@ class SetupScreen : public QWidget {
 public:
     static constexpr int kMinimumPasswordLength = 6; // UTF-16 code units, as the field counts
 
-    explicit SetupScreen(AppState &state, QWidget *parent = nullptr);
+    SetupScreen(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
     ~SetupScreen() override;
 
     // From the moment "Complete Setup" starts storing until its last step has ended, whatever
@@ -64,6 +65,7 @@ private:
     void applyTheme(bool dark);
 
     AppState &_state;
+    Desktop &_desktop;
     DirectoryChooser *_chooser;
     QTimer _refreshTimer;
 

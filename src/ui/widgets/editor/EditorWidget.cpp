@@ -2,11 +2,11 @@
 
 #include "widgets/editor/ImageEmbeds.h"
 
-#include "app/Dialogs.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "content/ContentDocument.h"
 #include "l10n/DateFormats.h"
+#include "platform/Desktop.h"
 #include "state/AppState.h"
 #include "platform/DelayClock.h"
 #include "widgets/editor/EditorIcons.h"
@@ -30,8 +30,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
-EditorWidget::EditorWidget(AppState &state, QWidget *parent)
-    : QWidget(parent), _state(state), _saveTimer(new DelayTimer(this)) {
+EditorWidget::EditorWidget(AppState &state, Desktop &desktop, QWidget *parent)
+    : QWidget(parent), _state(state), _desktop(desktop), _saveTimer(new DelayTimer(this)) {
     setObjectName(QStringLiteral("editorWidget"));
     _saveTimer->setSingleShot(true);
     _saveTimer->setInterval(kSaveDelayMs);
@@ -320,8 +320,13 @@ void EditorWidget::forceSaveContent() {
 void EditorWidget::confirmDelete() {
     const AppLocalizations &l10n = Ui::l10n(_state);
     QPointer<EditorWidget> self(this);
-    Dialogs::confirm(this, l10n.deleteEntryDialogTitle(), l10n.deleteEntryConfirmation(),
-                     l10n.cancelButton(), l10n.deleteButton(), true, [self](bool confirmed) {
+    _desktop.confirm(this,
+                     {.title = l10n.deleteEntryDialogTitle(),
+                      .text = l10n.deleteEntryConfirmation(),
+                      .cancelText = l10n.cancelButton(),
+                      .confirmText = l10n.deleteButton(),
+                      .destructive = true},
+                     [self](bool confirmed) {
                          if (confirmed && self)
                              self->_state.deleteCurrentEntry();
                      });

@@ -5,6 +5,7 @@
 #include <optional>
 
 class AppState;
+class Desktop;
 class EditorToolbar;
 class FindBar;
 class ImageEmbeds;
@@ -23,7 +24,8 @@ class EditorWidget : public QWidget {
 public:
     static constexpr int kSaveDelayMs = 2000;
 
-    explicit EditorWidget(AppState &state, QWidget *parent = nullptr);
+    // Deleting an entry is asked of the person through the desktop.
+    EditorWidget(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
     ~EditorWidget() override;
 
     // The nearest editor that encloses the widget, or nullptr.
@@ -64,6 +66,7 @@ private:
     static bool clipboardPictureComesWithTheText();
 
     AppState &_state;
+    Desktop &_desktop;
     QWidget *_headingRow = nullptr;
     QLabel *_dateLabel = nullptr;
     QToolButton *_deleteButton = nullptr;

@@ -80,6 +80,19 @@ void AppState::initialize() {
     _setLoading(false);
 }
 
+void AppState::completeSetup() {
+    SettingsService::setFirstRunComplete();
+    initialize();
+}
+
+QString AppState::damagedPreferencesKeptAs() {
+    try {
+        return PreferencesStore::instance().damagedFileKeptAs();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
 void AppState::updateSettings(const AppSettings &settings) {
     PLOG() << "Old settings - windowWidth: " << numberText(_settings.windowWidth)
            << ", windowHeight: " << numberText(_settings.windowHeight);

@@ -121,6 +121,10 @@ public:
     // Throws StorageError when the store fails; the new settings are then held but not stored
     // and nothing is notified.
     void updateSettings(const AppSettings &settings);
+    // The setup's key step is stored: the first run is over. Throws StorageError.
+    void completeSetup();
+    // Where this start put aside a preferences file it could not read; empty when it did not.
+    static QString damagedPreferencesKeptAs();
 
     // Lock, activity and password.
     // True when the password opened the diary, false when it is not the password. Any other

@@ -6,7 +6,6 @@
 #include "models/AppSettings.h"
 #include "platform/Desktop.h"
 #include "state/AppState.h"
-#include "services/SettingsService.h"
 
 #include <QFutureWatcher>
 #include <QWidget>
@@ -64,8 +63,7 @@ void SetupRun::run(const AppSettings &settings, const QString &password) {
                 finish();
                 return;
             }
-            SettingsService::setFirstRunComplete();
-            _state.initialize();
+            _state.completeSetup();
         } catch (const std::exception &e) {
             fail(e);
             return;

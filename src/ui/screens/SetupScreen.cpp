@@ -5,7 +5,6 @@
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
 #include "platform/DirectoryChooser.h"
-#include "platform/PreferencesStore.h"
 #include "screens/SetupRun.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
@@ -149,7 +148,7 @@ void SetupScreen::setupHeader(QVBoxLayout *column) {
     _notice->setTextInteractionFlags(Qt::TextSelectableByMouse);
     _notice->setFont(Theme::pixelFont(font(), 14));
     _notice->setContentsMargins(12, 10, 12, 10);
-    _notice->setVisible(!keptPreferencesFile().isEmpty());
+    _notice->setVisible(!AppState::damagedPreferencesKeptAs().isEmpty());
     column->addSpacing(16);
     column->addWidget(_notice);
 }
@@ -296,7 +295,8 @@ void SetupScreen::_completeSetup() {
                   if (holdsOtherDiary) {
                       self->setRunning(false);
                       self->_showErrorDialog(
-                          Ui::l10n(self->_state).folderHoldsOtherDiary(keptPreferencesFile()));
+                          Ui::l10n(self->_state)
+                              .folderHoldsOtherDiary(AppState::damagedPreferencesKeptAs()));
                       return;
                   }
                   self->_startRun(password);
@@ -336,14 +336,6 @@ void SetupScreen::_startRun(const QString &password) {
 void SetupScreen::setRunning(bool running) {
     _complete->setEnabled(!running);
     _complete->setCursor(running ? Qt::BusyCursor : Qt::PointingHandCursor);
-}
-
-QString SetupScreen::keptPreferencesFile() {
-    try {
-        return PreferencesStore::instance().damagedFileKeptAs();
-    } catch (const std::exception &) {
-        return {};
-    }
 }
 
 void SetupScreen::showEvent(QShowEvent *event) {
@@ -388,7 +380,7 @@ void SetupScreen::retranslate() {
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_lockTimeout));
     _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
     _complete->setText(l10n.completeSetupButton());
-    if (const QString kept = keptPreferencesFile(); !kept.isEmpty())
+    if (const QString kept = AppState::damagedPreferencesKeptAs(); !kept.isEmpty())
         _notice->setText(l10n.damagedPreferencesKept(kept));
 
     switch (_passwordProblem) {

@@ -59,7 +59,6 @@ private:
     void setDataDirectory(const QString &path);
     void setLockTimeout(int minutes);
     void setRunning(bool running);
-    static QString keptPreferencesFile();
     void refresh();
     void retranslate();
     void applyTheme(bool dark);

@@ -4,7 +4,6 @@
 // Each is reported next to a baseline measured in the same run.
 #include "BenchDiary.h"
 #include "content/ContentDocument.h"
-#include "platform/Clock.h"
 #include "state/AppState.h"
 #include "platform/SystemDesktop.h"
 #include "widgets/editor/EditorWidget.h"

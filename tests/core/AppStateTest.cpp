@@ -6,7 +6,6 @@
 #include "crypto/PasswordEncryption.h"
 #include "crypto/PasswordVault.h"
 #include "models/Day.h"
-#include "platform/Clock.h"
 #include "platform/DelayClock.h"
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"

@@ -2,7 +2,6 @@
 
 #include "Error.h"
 #include "Log.h"
-#include "platform/Clock.h"
 #include "platform/DelayClock.h"
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"

@@ -7,7 +7,6 @@
 #include "content/ContentDocument.h"
 #include "l10n/AppLocalizations.h"
 #include "models/Day.h"
-#include "platform/Clock.h"
 #include "services/SettingsService.h"
 
 void AppState::_loadEntries() {

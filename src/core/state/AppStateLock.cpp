@@ -8,7 +8,6 @@
 #include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
 #include "l10n/LocaleResolution.h"
-#include "platform/Clock.h"
 #include "services/SettingsService.h"
 #include "state/Futures.h"
 #include "storage/DiaryLoader.h"

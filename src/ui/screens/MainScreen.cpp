@@ -4,7 +4,6 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "models/Day.h"
-#include "platform/Clock.h"
 #include "platform/DelayClock.h"
 #include "platform/Desktop.h"
 #include "screens/SearchView.h"

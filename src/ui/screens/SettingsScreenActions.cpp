@@ -6,7 +6,6 @@
 #include "Error.h"
 #include "Log.h"
 #include "app/UiContext.h"
-#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/DirectoryChooser.h"
 #include "screens/AboutDialog.h"

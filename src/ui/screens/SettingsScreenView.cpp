@@ -6,7 +6,6 @@
 #include "Log.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
-#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"

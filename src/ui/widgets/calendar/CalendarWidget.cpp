@@ -6,7 +6,6 @@
 #include "app/UiContext.h"
 #include "l10n/DateFormats.h"
 #include "models/Day.h"
-#include "platform/Clock.h"
 #include "state/AppState.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarPickers.h"

@@ -4,7 +4,7 @@
 <context>
     <name>Shared</name>
     <message numerus="yes">
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+123"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+125"/>
         <source>%n minutes</source>
         <translation>
             <numerusform>%n minute</numerusform>

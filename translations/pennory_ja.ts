@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+216"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
         <source>About</source>
         <translation>情報</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-263"/>
+        <location line="-264"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate はサポートされていないロケール &quot;%1&quot; を読み込めませんでした。ローカライズ生成ツールの問題である可能性があります。再現できるサンプルアプリと使用した gen-l10n の設定を添えて GitHub で報告してください。</translation>
     </message>
@@ -452,7 +452,7 @@
         <translation>列 &quot;title&quot; がテキストではありません</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/DiaryLock.cpp" line="+45"/>
+        <location filename="../src/core/storage/DiaryLock.cpp" line="+45"/>
         <source>This diary is open in another Pennory window.</source>
         <translation>この日記は別の Pennory ウィンドウで開かれています。</translation>
     </message>
@@ -473,7 +473,7 @@
     </message>
     <message>
         <location line="+21"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="+244"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/services/DatabaseService.cpp" line="+233"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
         <source>Cannot create the folder %1</source>
         <translation>フォルダ %1 を作成できません</translation>
     </message>
@@ -511,30 +511,30 @@
         <translation>設定ファイル %1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateLock.cpp" line="+31"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
         <source>Could not open the diary: %1</source>
         <translation>日記を開けませんでした: %1</translation>
     </message>
     <message>
-        <location line="+213"/>
-        <location filename="../src/core/services/AppStateRekey.cpp" line="+44"/>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="+88"/>
+        <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>This folder holds a diary locked with another key; choose another folder.</source>
         <translation>このフォルダには別の鍵でロックされた日記があります。別のフォルダを選んでください。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="-29"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-67"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+29"/>
         <source>No folder was given.</source>
         <translation>フォルダが指定されていません。</translation>
     </message>
@@ -544,17 +544,17 @@
         <translation>フォルダを読み取る前に日記がロックされました。</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DatabaseService.cpp" line="-123"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>日記はロックされています: 鍵が利用できないため、何も書き込んでいません。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-137"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1 をディスクに書き出せません: %2</translation>
     </message>
@@ -580,7 +580,7 @@
         <translation>再構築した日記を %1 の代わりに置けません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/Sqlite.cpp" line="+28"/>
+        <location filename="../src/core/storage/Sqlite.cpp" line="+28"/>
         <source>Cannot open database %1: %2</source>
         <translation>データベース %1 を開けません: %2</translation>
     </message>
@@ -611,17 +611,17 @@
         <translation>データベースの処理に失敗しました</translation>
     </message>
     <message>
-        <location filename="../src/core/services/StoreFirst.cpp" line="+9"/>
+        <location filename="../src/core/state/StoreFirst.cpp" line="+9"/>
         <source>The open entry could not be saved: %1</source>
         <translation>開いているエントリーを保存できませんでした: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/Base64.cpp" line="+110"/>
+        <location filename="../src/core/crypto/Base64.cpp" line="+110"/>
         <source>The text is not valid Base64.</source>
         <translation>テキストが有効な Base64 ではありません。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/DataEncryption.cpp" line="+22"/>
+        <location filename="../src/core/crypto/DataEncryption.cpp" line="+22"/>
         <source>Invalid encrypted data format</source>
         <translation>暗号化データの形式が無効です</translation>
     </message>
@@ -637,13 +637,13 @@
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="+81"/>
-        <location filename="../src/core/utils/PasswordEncryption.cpp" line="+17"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="+81"/>
+        <location filename="../src/core/crypto/PasswordEncryption.cpp" line="+17"/>
         <source>SHA-256 failed.</source>
         <translation>SHA-256 の計算に失敗しました。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="-57"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="-57"/>
         <source>The password does not open the stored master key.</source>
         <translation>このパスワードでは保存されたマスターキーを開けません。</translation>
     </message>
@@ -708,12 +708,12 @@
         <translation>パスワードをハッシュ化できませんでした（メモリ不足の可能性があります）。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/RowTag.cpp" line="+20"/>
+        <location filename="../src/core/crypto/RowTag.cpp" line="+21"/>
         <source>HMAC is not available.</source>
         <translation>HMAC を利用できません。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>HKDF is not available.</source>
         <translation>HKDF を利用できません。</translation>
     </message>
@@ -738,7 +738,7 @@
         <translation>行タグを計算できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/TextCipher.cpp" line="+16"/>
+        <location filename="../src/core/crypto/TextCipher.cpp" line="+16"/>
         <source>Input data length must be a multiple of cipher&apos;s block size</source>
         <translation>入力データの長さは暗号のブロックサイズの倍数でなければなりません</translation>
     </message>
@@ -809,7 +809,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+248"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
         <source>Resize Image</source>
         <translation>画像サイズ変更</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+216"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
         <source>About</source>
         <translation>정보</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-263"/>
+        <location line="-264"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate가 지원되지 않는 로캘 &quot;%1&quot;을(를) 불러오지 못했습니다. 현지화 생성 도구의 문제일 수 있습니다. 재현 가능한 샘플 앱과 사용한 gen-l10n 설정을 첨부하여 GitHub에 문제를 등록해 주세요.</translation>
     </message>
@@ -452,7 +452,7 @@
         <translation>열 &quot;title&quot;이 텍스트가 아닙니다</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/DiaryLock.cpp" line="+45"/>
+        <location filename="../src/core/storage/DiaryLock.cpp" line="+45"/>
         <source>This diary is open in another Pennory window.</source>
         <translation>이 일기는 다른 Pennory 창에서 열려 있습니다.</translation>
     </message>
@@ -473,7 +473,7 @@
     </message>
     <message>
         <location line="+21"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="+244"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/services/DatabaseService.cpp" line="+233"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
         <source>Cannot create the folder %1</source>
         <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
@@ -511,30 +511,30 @@
         <translation>설정 파일 %1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateLock.cpp" line="+31"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
         <source>Could not open the diary: %1</source>
         <translation>일기를 열 수 없습니다: %1</translation>
     </message>
     <message>
-        <location line="+213"/>
-        <location filename="../src/core/services/AppStateRekey.cpp" line="+44"/>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="+88"/>
+        <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>This folder holds a diary locked with another key; choose another folder.</source>
         <translation>이 폴더에는 다른 키로 잠긴 일기가 있습니다. 다른 폴더를 선택하세요.</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="-29"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-67"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+29"/>
         <source>No folder was given.</source>
         <translation>폴더가 지정되지 않았습니다.</translation>
     </message>
@@ -544,17 +544,17 @@
         <translation>폴더를 읽기 전에 일기가 잠겼습니다.</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DatabaseService.cpp" line="-123"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>일기가 잠겨 있습니다: 키를 사용할 수 없어 아무것도 쓰지 않았습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-137"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1을(를) 디스크에 기록할 수 없습니다: %2</translation>
     </message>
@@ -580,7 +580,7 @@
         <translation>다시 만든 일기를 %1 대신 둘 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/Sqlite.cpp" line="+28"/>
+        <location filename="../src/core/storage/Sqlite.cpp" line="+28"/>
         <source>Cannot open database %1: %2</source>
         <translation>데이터베이스 %1을(를) 열 수 없습니다: %2</translation>
     </message>
@@ -611,17 +611,17 @@
         <translation>데이터베이스 명령이 실패했습니다</translation>
     </message>
     <message>
-        <location filename="../src/core/services/StoreFirst.cpp" line="+9"/>
+        <location filename="../src/core/state/StoreFirst.cpp" line="+9"/>
         <source>The open entry could not be saved: %1</source>
         <translation>열려 있는 항목을 저장할 수 없습니다: %1</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/Base64.cpp" line="+110"/>
+        <location filename="../src/core/crypto/Base64.cpp" line="+110"/>
         <source>The text is not valid Base64.</source>
         <translation>텍스트가 올바른 Base64가 아닙니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/DataEncryption.cpp" line="+22"/>
+        <location filename="../src/core/crypto/DataEncryption.cpp" line="+22"/>
         <source>Invalid encrypted data format</source>
         <translation>암호화된 데이터 형식이 잘못되었습니다</translation>
     </message>
@@ -637,13 +637,13 @@
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="+81"/>
-        <location filename="../src/core/utils/PasswordEncryption.cpp" line="+17"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="+81"/>
+        <location filename="../src/core/crypto/PasswordEncryption.cpp" line="+17"/>
         <source>SHA-256 failed.</source>
         <translation>SHA-256 계산에 실패했습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="-57"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="-57"/>
         <source>The password does not open the stored master key.</source>
         <translation>이 비밀번호로는 저장된 마스터 키를 열 수 없습니다.</translation>
     </message>
@@ -708,12 +708,12 @@
         <translation>비밀번호를 해시할 수 없습니다(메모리가 부족할 수 있습니다).</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/RowTag.cpp" line="+20"/>
+        <location filename="../src/core/crypto/RowTag.cpp" line="+21"/>
         <source>HMAC is not available.</source>
         <translation>HMAC를 사용할 수 없습니다.</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>HKDF is not available.</source>
         <translation>HKDF를 사용할 수 없습니다.</translation>
     </message>
@@ -738,7 +738,7 @@
         <translation>행 태그를 계산할 수 없습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/TextCipher.cpp" line="+16"/>
+        <location filename="../src/core/crypto/TextCipher.cpp" line="+16"/>
         <source>Input data length must be a multiple of cipher&apos;s block size</source>
         <translation>입력 데이터 길이는 암호 블록 크기의 배수여야 합니다</translation>
     </message>
@@ -809,7 +809,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+248"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
         <source>Resize Image</source>
         <translation>이미지 크기 조절</translation>
     </message>

@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+216"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
         <source>About</source>
         <translation>关于</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-263"/>
+        <location line="-264"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate 无法加载不受支持的区域设置“%1”。这可能是本地化生成工具的问题。请在 GitHub 上提交问题，并附上可复现的示例应用和所用的 gen-l10n 配置。</translation>
     </message>
@@ -452,7 +452,7 @@
         <translation>列“title”不是文本</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/DiaryLock.cpp" line="+45"/>
+        <location filename="../src/core/storage/DiaryLock.cpp" line="+45"/>
         <source>This diary is open in another Pennory window.</source>
         <translation>此日记已在另一个 Pennory 窗口中打开。</translation>
     </message>
@@ -473,7 +473,7 @@
     </message>
     <message>
         <location line="+21"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="+244"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>无法删除 %1</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/services/DatabaseService.cpp" line="+233"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
         <source>Cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -511,30 +511,30 @@
         <translation>无法读取设置文件 %1：%2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateLock.cpp" line="+31"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
         <source>Could not open the diary: %1</source>
         <translation>无法打开日记：%1</translation>
     </message>
     <message>
-        <location line="+213"/>
-        <location filename="../src/core/services/AppStateRekey.cpp" line="+44"/>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="+88"/>
+        <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
         <source>This folder holds a diary locked with another key; choose another folder.</source>
         <translation>此文件夹中有用其他密钥锁定的日记，请选择其他文件夹。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/AppStateSettings.cpp" line="-29"/>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-67"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <location line="+25"/>
+        <location line="+29"/>
         <source>No folder was given.</source>
         <translation>未指定文件夹。</translation>
     </message>
@@ -544,17 +544,17 @@
         <translation>在读取文件夹之前日记已被锁定。</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DatabaseService.cpp" line="-123"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>日记已锁定：密钥不可用，因此未写入任何内容。</translation>
     </message>
     <message>
-        <location filename="../src/core/services/DiarySalvage.cpp" line="-137"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>无法将 %1 写入磁盘：%2</translation>
     </message>
@@ -580,7 +580,7 @@
         <translation>无法用重建的日记替换 %1：%2</translation>
     </message>
     <message>
-        <location filename="../src/core/services/Sqlite.cpp" line="+28"/>
+        <location filename="../src/core/storage/Sqlite.cpp" line="+28"/>
         <source>Cannot open database %1: %2</source>
         <translation>无法打开数据库 %1：%2</translation>
     </message>
@@ -611,17 +611,17 @@
         <translation>数据库语句执行失败</translation>
     </message>
     <message>
-        <location filename="../src/core/services/StoreFirst.cpp" line="+9"/>
+        <location filename="../src/core/state/StoreFirst.cpp" line="+9"/>
         <source>The open entry could not be saved: %1</source>
         <translation>无法保存当前打开的条目：%1</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/Base64.cpp" line="+110"/>
+        <location filename="../src/core/crypto/Base64.cpp" line="+110"/>
         <source>The text is not valid Base64.</source>
         <translation>文本不是有效的 Base64。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/DataEncryption.cpp" line="+22"/>
+        <location filename="../src/core/crypto/DataEncryption.cpp" line="+22"/>
         <source>Invalid encrypted data format</source>
         <translation>加密数据格式无效</translation>
     </message>
@@ -637,13 +637,13 @@
     </message>
     <message>
         <location line="+9"/>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="+81"/>
-        <location filename="../src/core/utils/PasswordEncryption.cpp" line="+17"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="+81"/>
+        <location filename="../src/core/crypto/PasswordEncryption.cpp" line="+17"/>
         <source>SHA-256 failed.</source>
         <translation>SHA-256 计算失败。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/MasterKeyManager.cpp" line="-57"/>
+        <location filename="../src/core/crypto/MasterKeyManager.cpp" line="-57"/>
         <source>The password does not open the stored master key.</source>
         <translation>此密码无法打开已保存的主密钥。</translation>
     </message>
@@ -708,12 +708,12 @@
         <translation>无法对密码进行哈希处理（可能内存不足）。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/RowTag.cpp" line="+20"/>
+        <location filename="../src/core/crypto/RowTag.cpp" line="+21"/>
         <source>HMAC is not available.</source>
         <translation>HMAC 不可用。</translation>
     </message>
     <message>
-        <location line="+21"/>
+        <location line="+23"/>
         <source>HKDF is not available.</source>
         <translation>HKDF 不可用。</translation>
     </message>
@@ -738,7 +738,7 @@
         <translation>无法计算行标记。</translation>
     </message>
     <message>
-        <location filename="../src/core/utils/TextCipher.cpp" line="+16"/>
+        <location filename="../src/core/crypto/TextCipher.cpp" line="+16"/>
         <source>Input data length must be a multiple of cipher&apos;s block size</source>
         <translation>输入数据长度必须是密码块大小的整数倍</translation>
     </message>
@@ -809,7 +809,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+248"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
         <source>Resize Image</source>
         <translation>调整图片大小</translation>
     </message>

@@ -386,10 +386,10 @@ TEST_F(AppStateTest, clearAllDataReturnsToFirstRun) {
 }
 
 TEST(AppStateMask, masksWithoutTellingTheLength) {
-    EXPECT_EQ(AppState::_maskPassword(QString("abc")), "********");
-    EXPECT_EQ(AppState::_maskPassword(QString("a much longer password")), "********");
-    EXPECT_EQ(AppState::_maskPassword(QString("")), "(empty)");
-    EXPECT_EQ(AppState::_maskPassword(std::nullopt), "(empty)");
+    EXPECT_EQ(AppLock::maskPassword(QString("abc")), "********");
+    EXPECT_EQ(AppLock::maskPassword(QString("a much longer password")), "********");
+    EXPECT_EQ(AppLock::maskPassword(QString("")), "(empty)");
+    EXPECT_EQ(AppLock::maskPassword(std::nullopt), "(empty)");
 }
 
 // Two rows of one day where the newest cannot be read: the day opens empty, and what is typed

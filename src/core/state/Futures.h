@@ -4,6 +4,10 @@
 #include "crypto/SecureBytes.h"
 
 #include <QFuture>
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QPromise>
 #include <exception>
 #include <utility>
@@ -49,6 +53,49 @@ public:
 
 private:
     QPromise<void> _opened;
+};
+
+} // namespace Futures
+
+namespace Futures {
+
+// The workers whose continuations run on an object: the object waits for them before it goes,
+// so that a continuation never looks for an object that is gone.
+//
+// A finished worker is let go at the next turn of the event loop, not kept until the next one
+// starts: a future holds on to its result and to the continuations attached to it for as long
+// as any copy of it lives, and those hold what the caller gave them (a password, a read of the
+// diary) that a lock must not leave behind.
+class Workers {
+public:
+    // The watchers are children of `owner`, on its thread.
+    explicit Workers(QObject *owner) : _owner(owner) {}
+    ~Workers() {
+        for (const QPointer<QFutureWatcher<void>> &watcher : std::as_const(_running)) {
+            if (!watcher)
+                continue;
+            try {
+                watcher->waitForFinished();
+            } catch (...) {
+                // Its failure was for the continuation that will not run now.
+            }
+        }
+    }
+    Workers(const Workers &) = delete;
+    Workers &operator=(const Workers &) = delete;
+
+    template <typename T> QFuture<T> track(QFuture<T> work) {
+        _running.removeIf([](const QPointer<QFutureWatcher<void>> &w) { return w.isNull(); });
+        auto *watcher = new QFutureWatcher<void>(_owner);
+        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+        watcher->setFuture(QFuture<void>(work));
+        _running.append(watcher);
+        return work;
+    }
+
+private:
+    QObject *_owner;
+    QList<QPointer<QFutureWatcher<void>>> _running;
 };
 
 } // namespace Futures

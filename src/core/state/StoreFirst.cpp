@@ -1,11 +1,11 @@
 #include "state/StoreFirst.h"
 
 #include "Error.h"
-#include "state/AppState.h"
+#include "state/EntryBook.h"
 
-void storeOpenEntryFirst(AppState &state) {
-    if (state.saveBeforeNavigation() == AppState::SaveResult::Failed)
+void storeOpenEntryFirst(EntryBook &book) {
+    if (book.saveBeforeNavigation() == EntryBook::SaveResult::Failed)
         throw StorageError(
             ErrorText(QT_TRANSLATE_NOOP("Errors", "The open entry could not be saved: %1"),
-                      {state.lastSaveFailure()}));
+                      {book.lastSaveFailure()}));
 }

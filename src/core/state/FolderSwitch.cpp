@@ -1,34 +1,17 @@
-// The operations of the application state behind the settings screen: checking the current
-// password before a change, and moving the diary to another folder.
-
-#include "state/AppState.h"
+#include "state/FolderSwitch.h"
 
 #include "Error.h"
 #include "Log.h"
-#include "state/Futures.h"
-#include "services/SettingsService.h"
+#include "state/AppLock.h"
+#include "state/EntryBook.h"
+#include "state/Preferences.h"
 #include "state/StoreFirst.h"
-#include "crypto/MasterKeyManager.h"
+#include "storage/DiaryStore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
-
-QFuture<bool> AppState::checkCurrentPassword(const QString &password) const {
-    std::optional<QString> record;
-    try {
-        record = SettingsService::getPasswordRecord();
-    } catch (const std::exception &e) {
-        return Futures::failed<bool>(PennoryError(errorTextOf(e)));
-    }
-    if (!record || password.isEmpty())
-        return Futures::finished(false);
-    // Argon2id takes a noticeable part of a second: never on the UI thread.
-    return QtConcurrent::run([record = *record, password] {
-        return MasterKeyManager::checkPasswordRecord(record, password) != PasswordCheck::Mismatch;
-    });
-}
 
 namespace {
 
@@ -38,7 +21,7 @@ QString diaryFileIn(const QString &folder) {
 
 // What the worker found in the chosen folder.
 struct FolderRead {
-    AppState::FolderChange verdict = AppState::FolderChange::Switched;
+    FolderSwitch::FolderChange verdict = FolderSwitch::FolderChange::Switched;
     DiaryLoader::Result diary;
 };
 
@@ -62,34 +45,39 @@ FolderRead readFolder(const QString &file, const SecureBytes &key, const QDate &
         read.diary = DiaryLoader::load(file, key, openDay, tags);
     } catch (const StorageError &e) {
         PWARN() << "The chosen folder's diary.db cannot be read as a diary: " << e.message();
-        read.verdict = AppState::FolderChange::NotADiary;
+        read.verdict = FolderSwitch::FolderChange::NotADiary;
         return read;
     }
     // Entries none of which opens are another diary's: taking the folder would show an empty
     // diary and write new entries beside ones this key can never read.
     if (read.diary.entries.isEmpty() && read.diary.unreadable > 0)
-        read.verdict = AppState::FolderChange::LockedWithAnotherKey;
+        read.verdict = FolderSwitch::FolderChange::LockedWithAnotherKey;
     return read;
 }
 
 } // namespace
 
-QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &folder) {
+FolderSwitch::FolderSwitch(Preferences &preferences, EntryBook &book, const AppLock &lock,
+                           QObject *parent)
+    : QObject(parent), _preferences(preferences), _book(book), _lock(lock) {}
+
+QFuture<FolderSwitch::FolderChange> FolderSwitch::changeDataDirectory(const QString &folder) {
     const QString target = QDir::cleanPath(folder);
     std::optional<SecureBytes> key;
     QString currentFile;
     try {
         if (target.isEmpty())
             throw PennoryError(ErrorText(QT_TRANSLATE_NOOP("Errors", "No folder was given.")));
-        if (!_store)
+        if (!_book.holdsKey())
             throw PennoryError(
                 ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first.")));
-        key = _store->masterKey();
-        currentFile = QFileInfo(_store->path()).absoluteFilePath();
+        key = _book.store().masterKey();
+        currentFile = QFileInfo(_book.store().path()).absoluteFilePath();
         if (diaryFileIn(target) == currentFile) {
             // The diary already open: only the way the setting names its folder may change.
-            if (_settings.dataDirectory != target)
-                updateSettings(_settings.copyWith({.dataDirectory = target}));
+            const AppSettings &settings = _preferences.settings();
+            if (settings.dataDirectory != target)
+                _preferences.update(settings.copyWith({.dataDirectory = target}));
             return Futures::finished(FolderChange::Switched);
         }
     } catch (const std::exception &e) {
@@ -99,26 +87,26 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
     // What was typed belongs to the diary it was opened from: stored there before anything
     // moves, or nothing moves at all.
     try {
-        storeOpenEntryFirst(*this);
+        storeOpenEntryFirst(_book);
     } catch (const StorageError &e) {
         return Futures::failed<FolderChange>(e);
     }
 
     const QString file = diaryFileIn(target);
-    const QDate openDay = _selectedDate.date();
+    const QDate openDay = _book.selectedDate().date();
     PLOG() << "Reading the diary of the chosen folder";
-    setChangingFolder(true);
-    const DiaryLoader::Tags tags = _store->tags();
+    setChanging(true);
+    const DiaryLoader::Tags tags = _book.store().tags();
     Futures::Gate gate;
-    return track(gate.run([file, key = *key, openDay, tags] {
-               return readFolder(file, key, openDay, tags);
-           }))
+    return _workers
+        .track(gate.run(
+            [file, key = *key, openDay, tags] { return readFolder(file, key, openDay, tags); }))
         .then(this,
               [this, target](FolderRead read) {
-                  setChangingFolder(false);
+                  setChanging(false);
                   // A lock while the folder was read let go of the diary: what was read with
                   // the key must not come back behind it.
-                  if (_isLocked)
+                  if (_lock.isLocked())
                       throw PennoryError(ErrorText(QT_TRANSLATE_NOOP(
                           "Errors", "The diary was locked before the folder was read.")));
                   switch (read.verdict) {
@@ -131,48 +119,45 @@ QFuture<AppState::FolderChange> AppState::changeDataDirectory(const QString &fol
                   case FolderChange::Switched:
                       break;
                   }
-                  switchDataDirectory(target, std::move(read.diary));
+                  switchTo(target, std::move(read.diary));
                   return FolderChange::Switched;
               })
         .onFailed(this, [this](const std::exception &e) -> FolderChange {
-            setChangingFolder(false);
+            setChanging(false);
             throw PennoryError(errorTextOf(e));
         });
 }
 
-void AppState::setChangingFolder(bool changing) {
-    _changingFolder = changing;
-    notify();
+void FolderSwitch::setChanging(bool changing) {
+    _changing = changing;
+    emit changed();
 }
 
-void AppState::switchDataDirectory(const QString &folder, DiaryLoader::Result loaded) {
+void FolderSwitch::switchTo(const QString &folder, DiaryLoader::Result loaded) {
     // Anything typed while the folder was read still belongs to the diary it was opened from.
-    if (_currentEntry && _currentChanged && saveBeforeNavigation() == SaveResult::Failed)
+    if (_book.currentEntry() && _book.isCurrentEntryChanged() &&
+        _book.saveBeforeNavigation() == EntryBook::SaveResult::Failed)
         throw StorageError(
             ErrorText(QT_TRANSLATE_NOOP("Errors", "The open entry could not be saved.")));
-    const AppSettings before = _settings;
+    const AppSettings before = _preferences.settings();
+    std::unique_ptr<DiaryStore> next;
     try {
-        updateSettings(_settings.copyWith({.dataDirectory = folder}));
+        _preferences.update(before.copyWith({.dataDirectory = folder}));
         // Opened now rather than at the next save: a folder that cannot hold the diary (not
         // writable, or its diary open in another Pennory) is refused while nothing has changed.
         // The diary open so far stays open until then.
-        auto next = std::make_unique<DiaryStore>(diaryPath(), store().masterKey(), store().tags());
-        _store = std::move(next);
+        next = std::make_unique<DiaryStore>(_preferences.diaryPath(), _book.store().masterKey(),
+                                            _book.store().tags());
     } catch (const std::exception &e) {
         PWARN() << "Could not take the chosen folder: " << errorText(e);
-        _settings = before;
-        try {
-            SettingsService::saveSettings(before);
-        } catch (const std::exception &again) {
-            PWARN() << "Could not go back to the previous folder: " << errorText(again);
-        }
-        notify();
+        _preferences.restore(before);
         throw;
     }
-    _index.set(std::move(loaded));
-    // The open entry came from the other file; its row id means nothing in this one.
-    setOpenEntry(std::nullopt);
-    _search.indexChanged();
-    loadEntryForDate(_selectedDate);
-    PLOG() << "Data directory changed; " << _index.entries().size() << " entries read from it";
+    _book.switchTo(std::move(next), std::move(loaded));
+    PLOG() << "Data directory changed; " << _book.entries().size() << " entries read from it";
+}
+
+QFuture<bool> FolderSwitch::holdsEncipheredDiary(const QString &folder) {
+    return _workers.track(
+        QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
 }

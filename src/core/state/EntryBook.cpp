@@ -1,15 +1,31 @@
-// The entry operations of the application state: the list, opening a day, saving, deleting.
-
-#include "state/AppState.h"
+#include "state/EntryBook.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "content/ContentDocument.h"
 #include "l10n/AppLocalizations.h"
 #include "models/Day.h"
-#include "services/SettingsService.h"
+#include "platform/DelayClock.h"
+#include "state/Preferences.h"
+#include "storage/DiaryLock.h"
+#include "storage/Sqlite.h"
 
-void AppState::_loadEntries() {
+EntryBook::EntryBook(const Clock &clock, const Preferences &preferences, QObject *parent)
+    : QObject(parent), _clock(clock), _preferences(preferences),
+      _selectedDate(clock.todayMidnight()) {
+    connect(&_search, &EntrySearch::changed, this, &EntryBook::changed);
+}
+
+void EntryBook::setLoading(bool loading) {
+    _isLoading = loading;
+    emit changed();
+}
+
+void EntryBook::notifyLater(int msec) {
+    DelayClock::singleShot(msec, this, [this] { emit changed(); });
+}
+
+void EntryBook::loadEntries() {
     try {
         if (!_store) {
             PLOG() << "Could not load entries: the diary is locked";
@@ -22,15 +38,15 @@ void AppState::_loadEntries() {
         return;
     }
     PLOG() << "Loaded " << _index.entries().size() << " entries from database";
-    notify();
+    emit changed();
 }
 
-DiaryEntry AppState::newEmptyEntry(const QDateTime &day) const {
-    const QDateTime now = clock().now();
+DiaryEntry EntryBook::newEmptyEntry(const QDateTime &day) const {
+    const QDateTime now = _clock.now();
     return DiaryEntry(std::nullopt, day, QString(), QString(), now, now);
 }
 
-std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
+std::optional<DiaryEntry> EntryBook::readDay(const QDate &day) {
     // Before the diary has been read (nothing is open yet), the file itself is asked.
     if (!_index.isLoaded())
         return _store ? _store->getEntryByDate(day.startOfDay()) : std::nullopt;
@@ -46,7 +62,7 @@ std::optional<DiaryEntry> AppState::readDay(const QDate &day) {
     return store().getEntryById(newest->id);
 }
 
-bool AppState::loadEntryForDate(const QDateTime &date) {
+bool EntryBook::loadEntryForDate(const QDateTime &date) {
     const QDateTime day = Day::normalize(date);
     const bool alreadyOpen = _currentEntry && Day::isSameDay(_currentEntry->date(), day);
     // A day never changes while the open one holds text that is not stored: it is stored (or
@@ -54,19 +70,19 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     // the error the save reported.
     if (!alreadyOpen && _currentEntry && _currentChanged &&
         saveBeforeDateSwitch() == SaveResult::Failed) {
-        notify();
+        emit changed();
         return false;
     }
     const bool sameSelected = Day::normalize(_selectedDate) == day;
     if (!sameSelected)
-        _setLoading(true);
+        setLoading(true);
     _selectedDate = day;
     if (alreadyOpen) {
         // The read-ahead only ever serves the first opening after a read of the diary: a copy
         // kept longer would come back over whatever was typed and stored since.
         _index.dropReadAhead();
         _isLoading = false;
-        notify();
+        emit changed();
         return true;
     }
     PLOG() << "Loading entry for date: " << Day::toText(day)
@@ -85,13 +101,13 @@ bool AppState::loadEntryForDate(const QDateTime &date) {
     }
     _index.dropReadAhead();
     _isLoading = false;
-    notify();
+    emit changed();
     if (_openDayUnreadable)
-        reportError(l10n().dayUnreadable());
+        emit errorReported(_preferences.l10n().dayUnreadable());
     return true;
 }
 
-void AppState::setOpenEntry(std::optional<DiaryEntry> entry) {
+void EntryBook::setOpenEntry(std::optional<DiaryEntry> entry) {
     if (!entry)
         _openDayUnreadable = false;
     _currentEntry = std::move(entry);
@@ -99,18 +115,14 @@ void AppState::setOpenEntry(std::optional<DiaryEntry> entry) {
     ++_openGeneration;
 }
 
-bool AppState::_hasContent(const DiaryEntry &entry) const {
-    return Content::hasContent(entry.title(), entry.content());
-}
-
-AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
+EntryBook::SaveResult EntryBook::storeCurrentEntry(bool silent) {
     if (!_currentEntry)
         return SaveResult::Nothing;
     // Stored and unchanged since: writing it again would only give the row a new IV and a new
     // update time, and make backup and sync tools copy the file for nothing.
     if (_currentEntry->id() && !_currentChanged)
         return SaveResult::Nothing;
-    if (!_hasContent(*_currentEntry)) {
+    if (!Content::hasContent(_currentEntry->title(), _currentEntry->content())) {
         if (_currentEntry->id())
             return deleteCurrentEntry() ? SaveResult::Deleted : SaveResult::Failed;
         return SaveResult::Nothing;
@@ -151,7 +163,7 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     } catch (const std::exception &e) {
         _lastSaveFailure = errorTextOf(e);
         PWARN() << "Saving failed: " << _lastSaveFailure.english();
-        emit saveFailed(l10n().text(_lastSaveFailure));
+        emit saveFailed(_preferences.l10n().text(_lastSaveFailure));
         return SaveResult::Failed;
     }
     _search.indexChanged(listed, replaced);
@@ -160,11 +172,11 @@ AppState::SaveResult AppState::storeCurrentEntry(bool silent) {
     return SaveResult::Stored;
 }
 
-AppState::SaveResult AppState::saveCurrentEntry() {
+EntryBook::SaveResult EntryBook::saveCurrentEntry() {
     return storeCurrentEntry(false);
 }
 
-AppState::SaveResult AppState::saveBeforeNavigation() {
+EntryBook::SaveResult EntryBook::saveBeforeNavigation() {
     if (!_currentEntry || !_currentChanged)
         return SaveResult::Nothing;
     const QVariant &content = _currentEntry->content();
@@ -177,13 +189,13 @@ AppState::SaveResult AppState::saveBeforeNavigation() {
     return saveCurrentEntry();
 }
 
-AppState::SaveResult AppState::saveBeforeDateSwitch() {
+EntryBook::SaveResult EntryBook::saveBeforeDateSwitch() {
     if (!_currentEntry)
         return SaveResult::Nothing;
-    notify();
+    emit changed();
     if (!_currentChanged)
         return SaveResult::Nothing;
-    if (_hasContent(*_currentEntry)) {
+    if (Content::hasContent(_currentEntry->title(), _currentEntry->content())) {
         PLOG() << "Current entry content length: " << _currentEntry->contentText().size();
         return storeCurrentEntry(true);
     }
@@ -192,7 +204,7 @@ AppState::SaveResult AppState::saveBeforeDateSwitch() {
     return SaveResult::Nothing;
 }
 
-bool AppState::deleteCurrentEntry() {
+bool EntryBook::deleteCurrentEntry() {
     if (!_currentEntry || !_currentEntry->id())
         return false;
     const QDateTime date = _currentEntry->date();
@@ -202,35 +214,96 @@ bool AppState::deleteCurrentEntry() {
     } catch (const std::exception &e) {
         _lastSaveFailure = errorTextOf(e);
         PWARN() << "Deleting entry " << id << " failed: " << _lastSaveFailure.english();
-        emit saveFailed(l10n().text(_lastSaveFailure));
+        emit saveFailed(_preferences.l10n().text(_lastSaveFailure));
         return false;
     }
     _index.remove(id, date.date());
     _search.indexChanged(std::nullopt, id);
     setOpenEntry(newEmptyEntry(date));
-    notify();
+    emit changed();
     PLOG() << "Entry deleted, showing empty entry for date: " << Day::toText(date);
     return true;
 }
 
-void AppState::updateCurrentEntryContent(const QString &content) {
+void EntryBook::updateCurrentEntryContent(const QString &content) {
     if (!_currentEntry)
         return;
     const QVariant &current = _currentEntry->content();
     if (current.typeId() == QMetaType::QString && current.toString() == content)
         return;
     _currentEntry =
-        _currentEntry->copyWith({.content = QVariant(content), .updatedAt = clock().now()});
+        _currentEntry->copyWith({.content = QVariant(content), .updatedAt = _clock.now()});
     _currentChanged = true;
 }
 
-void AppState::updateCurrentEntryTitle(const QString &title) {
+void EntryBook::updateCurrentEntryTitle(const QString &title) {
     if (!_currentEntry || _currentEntry->title() == title)
         return;
-    _currentEntry = _currentEntry->copyWith({.title = title, .updatedAt = clock().now()});
+    _currentEntry = _currentEntry->copyWith({.title = title, .updatedAt = _clock.now()});
     _currentChanged = true;
 }
 
-bool AppState::hasEntryForDate(const QDateTime &date) const {
-    return _index.hasEntryForDay(date.date());
+// ---------------------------------------------------------------------------------------------
+// The diary file
+
+DiaryStore &EntryBook::store() {
+    if (!_store)
+        throw StorageError(ErrorText(QT_TRANSLATE_NOOP(
+            "Errors", "The diary is locked: its key is not available, so nothing was written.")));
+    return *_store;
+}
+
+void EntryBook::open(const SecureBytes &masterKey, std::shared_ptr<DiaryLock> lock) {
+    const QString path = _preferences.diaryPath();
+    // The open store's lock is handed on rather than taken twice: the lock is the process's.
+    if (_store && _store->path() == path && !lock)
+        lock = _store->lock();
+    _store.reset();
+    _store =
+        std::make_unique<DiaryStore>(path, masterKey, Preferences::storedTags(), std::move(lock));
+}
+
+void EntryBook::release() {
+    // An edit that could not be stored is the one thing kept, with the key that can store it
+    // (at the next unlock or at exit): losing the person's words would be worse than holding
+    // one entry a little longer.
+    const bool keepOpenEntry = _currentEntry && _currentChanged;
+    if (!keepOpenEntry)
+        setOpenEntry(std::nullopt);
+    _index.clear();
+    _search.clear();
+    if (!keepOpenEntry)
+        _store.reset(); // closes the file and wipes the key
+    PLOG() << "Locked; the diary was let go" << (keepOpenEntry ? " but for an unsaved entry" : "");
+}
+
+void EntryBook::switchTo(std::unique_ptr<DiaryStore> store, DiaryLoader::Result &&loaded) {
+    _store = std::move(store);
+    _index.set(std::move(loaded));
+    setOpenEntry(std::nullopt);
+    _search.indexChanged();
+    loadEntryForDate(_selectedDate);
+}
+
+QString EntryBook::deleteEverything() {
+    QString path;
+    if (_store) {
+        DiaryStore::clearEntries(_store->database());
+        path = _store->path();
+    } else {
+        // Locked: the rows go all the same; deleting them needs no key.
+        path = _preferences.diaryPath();
+        const auto lock = DiaryStore::prepare(path);
+        SqliteDatabase db(path);
+        DiaryStore::clearEntries(db);
+    }
+    _store.reset();
+    return path;
+}
+
+void EntryBook::forget(const QDateTime &today) {
+    _index.clear();
+    setOpenEntry(std::nullopt);
+    _search.clear();
+    _selectedDate = today;
 }

@@ -1,13 +1,15 @@
 // Changing the password together with the master key: every entry enciphered anew.
 
-#include "state/AppState.h"
+#include "state/AppLock.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "crypto/MasterKeyManager.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
+#include "state/EntryBook.h"
 #include "state/Futures.h"
+#include "state/Preferences.h"
 #include "state/StoreFirst.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
@@ -29,28 +31,28 @@ struct Prepared {
 
 } // namespace
 
-QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
-                                              const std::function<void(int, int)> &progress) {
+QFuture<void> AppLock::setPasswordWithNewKey(const QString &password,
+                                             const std::function<void(int, int)> &progress) {
     PasswordVault::Secrets old;
     std::optional<SecureBytes> oldKey;
     QString path;
     try {
         old = PasswordVault::readSecrets();
-        if (_store)
-            oldKey = _store->masterKey();
+        if (_book.holdsKey())
+            oldKey = _book.store().masterKey();
         if (!old.passwordRecord || !old.wrappedKey || !oldKey)
             throw PennoryError(
                 ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first.")));
         // What was typed is stored under the key it was opened with before anything moves:
         // the rewrite below then carries it over with everything else.
-        storeOpenEntryFirst(*this);
-        path = store().path();
+        storeOpenEntryFirst(_book);
+        path = _book.store().path();
     } catch (const std::exception &e) {
         return Futures::failed<void>(PennoryError(errorTextOf(e)));
     }
 
     const bool tagsRequired = SettingsService::rowsTagged();
-    const KdfParams params = _environment.keyDerivation;
+    const KdfParams params = _keyDerivation;
     PLOG() << "Re-enciphering every entry under a new key";
     auto report = [this, progress](int done, int total) {
         if (progress)
@@ -97,8 +99,8 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                   prepared.transaction.reset();
                   // A lock while the rows were rewritten let go of the diary; the next unlock
                   // opens it with the new key.
-                  if (_store && _store->path() == path)
-                      _store->useKey(prepared.created.masterKey);
+                  if (_book.holdsKey() && _book.store().path() == path)
+                      _book.store().useKey(prepared.created.masterKey);
                   PLOG() << "Every entry is now enciphered under the new key";
                   try {
                       PasswordVault::forgetPreviousKey();
@@ -119,14 +121,14 @@ QFuture<void> AppState::setPasswordWithNewKey(const QString &password,
                               << e.message();
                   }
               })
-        .then(this, [this] { notify(); });
+        .then(this, [this] { emit changed(); });
 }
 
-void AppState::_resolveInterruptedRekey(const PasswordVault::Secrets &secrets,
-                                        const QString &password, const QString &path,
-                                        const QDate &openDay, DiaryLoader::Tags tags,
-                                        PasswordVault::Unlocked &unlocked,
-                                        DiaryLoader::Result &diary) {
+void AppLock::resolveInterruptedRekey(const PasswordVault::Secrets &secrets,
+                                      const QString &password, const QString &path,
+                                      const QDate &openDay, DiaryLoader::Tags tags,
+                                      PasswordVault::Unlocked &unlocked,
+                                      DiaryLoader::Result &diary) {
     if (!secrets.previousWrappedKey || diary.unreadable == 0 || !diary.entries.isEmpty())
         return;
     SecureBytes previous;

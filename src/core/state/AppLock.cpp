@@ -1,15 +1,16 @@
-// The lock, activity and password operations of the application state.
+// Unlocking, locking and the activity that keeps the diary open.
 
-#include "state/AppState.h"
+#include "state/AppLock.h"
 
 #include "Error.h"
 #include "Log.h"
 #include "crypto/PasswordVault.h"
 #include "l10n/AppLocalizations.h"
 #include "l10n/DateFormats.h"
-#include "l10n/LocaleResolution.h"
 #include "services/SettingsService.h"
+#include "state/EntryBook.h"
 #include "state/Futures.h"
+#include "state/Preferences.h"
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiaryStore.h"
@@ -18,7 +19,7 @@
 #include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
-QString AppState::_maskPassword(const std::optional<QString> &password) {
+QString AppLock::maskPassword(const std::optional<QString> &password) {
     if (!password || password->isEmpty())
         return QStringLiteral("(empty)");
     // A fixed mask: one star per character would tell the password's length.
@@ -32,7 +33,7 @@ PennoryError cannotOpen(const ErrorText &reason) {
 }
 } // namespace
 
-QFuture<bool> AppState::verifyPassword(const QString &password) {
+QFuture<bool> AppLock::verifyPassword(const QString &password) {
     PasswordVault::Secrets secrets;
     QString path;
     std::shared_ptr<DiaryLock> lock;
@@ -44,13 +45,14 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         PLOG() << "Stored: \""
                << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
                << "\"";
-        PLOG() << "Entered: \"" << _maskPassword(password) << "\"";
+        PLOG() << "Entered: \"" << maskPassword(password) << "\"";
         if (!secrets.passwordRecord)
             return Futures::finished(false);
-        path = diaryPath();
+        path = _preferences.diaryPath();
         // The file is made ready, and held against other processes, before the worker reads
         // it; the lock of a store still open on it (an unstored edit kept over a lock) serves.
-        lock = _store && _store->path() == path ? _store->lock() : DiaryStore::prepare(path);
+        lock = _book.holdsKey() && _book.store().path() == path ? _book.store().lock()
+                                                                : DiaryStore::prepare(path);
     } catch (const std::exception &e) {
         PWARN() << "Could not open the diary: " << errorText(e);
         return Futures::failed<bool>(cannotOpen(errorTextOf(e)));
@@ -65,23 +67,24 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         bool sealed = false;
     };
     using MaybeOpened = std::optional<Opened>;
-    const KdfParams params = _environment.keyDerivation;
-    const QDate today = clock().todayMidnight().date();
-    const QString language = _settings.languageCode.value_or(QString());
-    const DiaryLoader::Tags tags = storedTags();
+    const KdfParams params = _keyDerivation;
+    const QDate today = _clock.todayMidnight().date();
+    const QString language = _preferences.settings().languageCode.value_or(QString());
+    const DiaryLoader::Tags tags = Preferences::storedTags();
     Futures::Gate gate;
-    return track(gate.run([=]() -> MaybeOpened {
-               auto unlocked = PasswordVault::unlock(secrets, password, params);
-               if (!unlocked)
-                   return std::nullopt;
-               Opened opened{std::move(*unlocked), {}};
-               opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, tags, 0,
-                                                DiaryLoader::OnDamage::Salvage);
-               _resolveInterruptedRekey(secrets, password, path, today, tags, opened.unlocked,
-                                        opened.diary);
-               DateFormats::prepareLanguage(language);
-               return opened;
-           }))
+    return _workers
+        .track(gate.run([=]() -> MaybeOpened {
+            auto unlocked = PasswordVault::unlock(secrets, password, params);
+            if (!unlocked)
+                return std::nullopt;
+            Opened opened{std::move(*unlocked), {}};
+            opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, tags, 0,
+                                             DiaryLoader::OnDamage::Salvage);
+            resolveInterruptedRekey(secrets, password, path, today, tags, opened.unlocked,
+                                    opened.diary);
+            DateFormats::prepareLanguage(language);
+            return opened;
+        }))
         .then(this,
               [](MaybeOpened opened) {
                   if (opened && opened->unlocked.migrated) {
@@ -158,18 +161,18 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
                           PWARN() << "Could not note that every entry is tagged: " << errorText(e);
                       }
                   }
-                  openStore(opened->unlocked.masterKey, lock);
+                  _book.open(opened->unlocked.masterKey, lock);
                   PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
                   const QString damagedCopy = opened->diary.damagedCopy;
                   const int unreadable =
                       opened->diary.lostUncounted ? -1 : opened->diary.unreadable;
-                  _index.set(std::move(opened->diary));
+                  _book.take(std::move(opened->diary));
                   finishUnlock();
                   // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
                   if (!damagedCopy.isEmpty())
-                      reportError(l10n().diaryDamaged(unreadable, damagedCopy));
+                      emit errorReported(_preferences.l10n().diaryDamaged(unreadable, damagedCopy));
                   else if (unreadable > 0)
-                      reportError(l10n().entriesUnreadable(unreadable));
+                      emit errorReported(_preferences.l10n().entriesUnreadable(unreadable));
                   return true;
               })
         .onFailed(this, [](const std::exception &e) -> bool {
@@ -178,127 +181,53 @@ QFuture<bool> AppState::verifyPassword(const QString &password) {
         });
 }
 
-const AppLocalizations &AppState::l10n() const {
-    return AppLocalizations::forLanguage(LocaleResolution::resolveLanguage(_settings.languageCode));
-}
+AppLock::AppLock(const Clock &clock, KdfParams keyDerivation, Preferences &preferences,
+                 EntryBook &book, QObject *parent)
+    : QObject(parent), _clock(clock), _keyDerivation(keyDerivation), _preferences(preferences),
+      _book(book) {}
 
-void AppState::finishUnlock() {
-    loadEntryForDate(clock().todayMidnight());
+void AppLock::finishUnlock() {
+    _book.loadEntryForDate(_clock.todayMidnight());
     _isAuthenticated = true;
-    _lastActivity = clock().now();
-    notify();
+    _lastActivity = _clock.now();
+    emit changed();
 }
 
-void AppState::unlockApp() {
+void AppLock::unlock() {
     _isLocked = false;
     _isAuthenticated = true;
-    _lastActivity = clock().now();
-    notify();
+    _lastActivity = _clock.now();
+    emit changed();
 }
 
-void AppState::lockApp() {
+void AppLock::lock() {
     // What was typed last is stored before anything is let go: a crash or a power cut while
     // locked must not take it.
     if (!_isLocked)
-        saveBeforeNavigation();
+        _book.saveBeforeNavigation();
     _isLocked = true;
-    releaseDiary();
-    notify();
+    _book.release();
+    emit changed();
 }
 
-void AppState::releaseDiary() {
-    // An edit that could not be stored is the one thing kept, with the key that can store it
-    // (at the next unlock or at exit): losing the person's words would be worse than holding
-    // one entry a little longer.
-    const bool keepOpenEntry = _currentEntry && _currentChanged;
-    if (!keepOpenEntry)
-        setOpenEntry(std::nullopt);
-    _index.clear();
-    _search.clear();
-    if (!keepOpenEntry)
-        _store.reset(); // closes the file and wipes the key
-    PLOG() << "Locked; the diary was let go" << (keepOpenEntry ? " but for an unsaved entry" : "");
-}
-
-void AppState::checkAppLock() {
-    if (!_settings.isAppLockEnabled || !_lastActivity || _settings.lockTimeoutMinutes == 0)
+void AppLock::checkAppLock() {
+    const AppSettings &settings = _preferences.settings();
+    if (!settings.isAppLockEnabled || !_lastActivity || settings.lockTimeoutMinutes == 0)
         return;
-    const qint64 idleMs = _lastActivity->msecsTo(clock().now());
-    if (idleMs > qint64(_settings.lockTimeoutMinutes) * 60'000) {
-        lockApp();
-    }
+    const qint64 idleMs = _lastActivity->msecsTo(_clock.now());
+    if (idleMs > qint64(settings.lockTimeoutMinutes) * 60'000)
+        lock();
 }
 
-void AppState::updateActivity() {
-    _lastActivity = clock().now();
+void AppLock::updateActivity() {
+    _lastActivity = _clock.now();
 }
 
-bool AppState::isSetUp() const {
-    return hasPassword() && PasswordVault::hasStoredSecrets();
+void AppLock::forget() {
+    _isAuthenticated = false;
+    _isLocked = false;
 }
 
-QFuture<void> AppState::setPassword(const QString &password) {
-    std::optional<QString> record;
-    try {
-        record = SettingsService::getPasswordRecord();
-    } catch (const PennoryError &e) {
-        return Futures::failed<void>(e);
-    }
-    std::optional<SecureBytes> openKey;
-    if (record) {
-        // A change: the key that is open in memory is re-wrapped, so the old password is
-        // not needed and no store is left that no password opens.
-        if (!_store)
-            return Futures::failed<void>(PennoryError(
-                ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first."))));
-        openKey = _store->masterKey();
-    } else if (DiaryStore::folderHoldsEncipheredDiary(QFileInfo(diaryPath()).absolutePath())) {
-        // A new key beside entries enciphered under another would hide them for good.
-        return Futures::failed<void>(StorageError(ErrorText(QT_TRANSLATE_NOOP(
-            "Errors",
-            "This folder holds a diary locked with another key; choose another folder."))));
-    }
-    const bool completesSetup = !record;
-    const KdfParams params = _environment.keyDerivation;
-    auto pending = std::make_shared<PendingKeyWork>();
-    Futures::Gate gate;
-    pending->work = gate.run(
-        [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
-    // Committing is one step that either the continuation or the shutdown runs, whichever
-    // comes first: a close during setup's key work must not leave settings without a key.
-    pending->commit = [this, completesSetup](const PasswordVault::Created &created) {
-        PasswordVault::commit(created.passwordRecord, created.wrappedKey, completesSetup);
-        try {
-            openStore(created.masterKey);
-        } catch (const std::exception &e) {
-            // The key is stored: the next unlock opens the diary with it.
-            _store.reset();
-            PWARN() << "Could not open the database: " << errorText(e);
-        }
-    };
-    _pendingKeyWork = pending;
-    return pending->work.then(this, [this, pending](const PasswordVault::Created &created) {
-        const bool wasPending = !pending->done;
-        pending->done = true;
-        if (_pendingKeyWork == pending)
-            _pendingKeyWork.reset();
-        if (wasPending)
-            pending->commit(created);
-        notify();
-    });
-}
-
-void AppState::finishPendingKeyWork() {
-    const std::shared_ptr<PendingKeyWork> pending = std::exchange(_pendingKeyWork, nullptr);
-    if (!pending || pending->done)
-        return;
-    PLOG() << "Waiting for the password's key work before exit";
-    pending->work.waitForFinished();
-    pending->done = true;
-    try {
-        pending->commit(pending->work.result());
-        PLOG() << "Key work committed before exit";
-    } catch (const std::exception &e) {
-        PWARN() << "Key work could not be committed before exit: " << errorText(e);
-    }
+bool AppLock::isSetUp() const {
+    return _preferences.namesDataDirectory() && PasswordVault::hasStoredSecrets();
 }

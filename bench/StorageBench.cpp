@@ -5,6 +5,13 @@
 // BM_DecipherBaseline does the least that any reader must: select the same two columns, decode
 // each field's Base64 and run AES-256-CTR over it into a fresh buffer. Both run on one thread
 // and on all threads, split the same way by row id.
+//
+// Where BM_LoadDiary's time over the baseline goes: above all to checking every row's tag,
+// HMAC-SHA-256 over the row's stored fields, which is all of its bytes once more (at the
+// 1.6 GB/s of SHA-256 with the CPU's SHA instructions, about half the baseline's time); then
+// to reading each body's document (simdjson over every byte, pictures too), lowering its text
+// for the search and making its preview; then to the entries, rows and lists the unlock keeps.
+// A loader that checks every tag cannot come much under 1.5 times the baseline.
 
 #include "BenchDiary.h"
 

@@ -318,6 +318,14 @@ TEST(DocumentText, malformedBytesAreSearchedAsTheirDecoding) {
         QByteArray(363, 'x') + "\xe6\xa1" + QByteArray(400, 'y'),
         QByteArray(364, ' ') + "\xf0\x9f\x98\x80 after the spaces",
         QByteArray("ends cut \xe6\xa1"),
+        // Just outside what UTF-8 allows, one to a row: overlong forms, a surrogate, code
+        // points past U+10FFFF.
+        QByteArray("overlong \xc1\xbf in two"),
+        QByteArray("overlong \xe0\x9f\xbf in three"),
+        QByteArray("overlong \xf0\x8f\xbf\xbf in four"),
+        QByteArray("a high surrogate \xed\xbf\xbf alone"),
+        QByteArray("beyond \xf4\x90\x80\x80 the last"),
+        QByteArray("a lead \xf5\x80\x80\x80 of none"),
     };
     for (const QByteArray &row : rows) {
         const DocumentText::Texts texts = DocumentText::fromUtf8(row);
@@ -330,6 +338,26 @@ TEST(DocumentText, malformedBytesAreSearchedAsTheirDecoding) {
     // A byte order mark at the start is not shown, as decoding the body drops it.
     EXPECT_EQ(DocumentText::fromUtf8("\xef\xbb\xbf starts with a mark").preview,
               QStringLiteral("starts with a mark"));
+}
+
+// The preview decodes well-formed text itself: every character must come out as Qt's decoder
+// gives it, each length of UTF-8 up to its first and last code point.
+TEST(DocumentText, previewDecodesEveryCharacterAsQtDoes) {
+    QString text;
+    for (char32_t c = 1; c <= 0x10FFFF; ++c) {
+        // U+180E is white space to the reference's regular expression, not to QChar::isSpace
+        // (which the preview follows, as Unicode does since 6.3).
+        if ((c < 0xD800 || c > 0xDFFF) && c != 0x180E)
+            text += QString::fromUcs4(&c, 1);
+        if (text.size() >= 250 || c == 0x10FFFF) {
+            // Not a JSON array: the whole text is previewed.
+            const QByteArray utf8 = "x" + text.toUtf8();
+            ASSERT_EQ(DocumentText::fromUtf8(utf8).preview,
+                      referencePreview(QString::fromUtf8(utf8)).left(DocumentText::kPreviewLimit))
+                << std::hex << unsigned(c);
+            text.clear();
+        }
+    }
 }
 
 // The preview looks up no character above U+3000 (the ideographic space) for white space.

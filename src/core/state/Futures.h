@@ -55,10 +55,6 @@ private:
     QPromise<void> _opened;
 };
 
-} // namespace Futures
-
-namespace Futures {
-
 // The workers whose continuations run on an object: the object waits for them before it goes,
 // so that a continuation never looks for an object that is gone.
 //

@@ -18,12 +18,11 @@ void Preferences::loadEarly() {
     if (_loaded)
         return;
     try {
-        _settings = SettingsService::getSettings();
+        load();
     } catch (const std::exception &e) {
         PWARN() << "Could not read the settings: " << errorText(e);
         return;
     }
-    _loaded = true;
     emit changed();
 }
 

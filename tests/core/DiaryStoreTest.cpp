@@ -1,13 +1,14 @@
-#include "state/AppState.h"
 #include "storage/DiaryStore.h"
 #include "Error.h"
+#include "crypto/DataEncryption.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryKeys.h"
+#include "storage/DiaryLock.h"
 #include "storage/Sqlite.h"
 #include "support/TestEnv.h"
-#include "storage/DiaryLock.h"
-#include "crypto/DataEncryption.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,7 +102,7 @@ TEST_F(DiaryStoreTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), 4);
     auto stmt = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN "
                            "('diary_entries', 'attachments') ORDER BY name");
     ASSERT_TRUE(stmt.step());
@@ -137,7 +138,7 @@ TEST_F(DiaryStoreTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.first().title(), "kept");
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), 4);
     auto columns =
         db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
     QStringList names;
@@ -153,8 +154,8 @@ TEST_F(DiaryStoreTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
 // next save wrote over the row.
 TEST_F(DiaryStoreTest, aFlippedCiphertextBitMakesTheRowDamagedAndNothingWritesOverIt) {
     openWith(keyOf('k'));
-    const qint64 id = open().insertEntry(
-        entry(at(2024, 3, 5), "accounts", R"([{"insert":"pay Bob 10\n"}])"));
+    const qint64 id =
+        open().insertEntry(entry(at(2024, 3, 5), "accounts", R"([{"insert":"pay Bob 10\n"}])"));
     ASSERT_EQ(rawRow(id)["mac"].toByteArray().size(), 32);
     const QString content = rawRow(id)["content"].toString();
     QByteArray cipher = QByteArray::fromBase64(content.mid(25).toLatin1());
@@ -200,8 +201,8 @@ TEST_F(DiaryStoreTest, emptyDataDirectoryUsesDocumentsDiaryFolder) {
 TEST_F(DiaryStoreTest, enciphersFieldsAndReadsThemBack) {
     openWith(keyOf('k'));
     const QString hostile = "'); DROP TABLE diary_entries; --";
-    const qint64 id = open().insertEntry(
-        entry(at(2024, 3, 5), hostile, R"([{"insert":"한국어 text\n"}])"));
+    const qint64 id =
+        open().insertEntry(entry(at(2024, 3, 5), hostile, R"([{"insert":"한국어 text\n"}])"));
     const QVariantMap raw = rawRow(id);
     EXPECT_TRUE(DataEncryption::isEncrypted(raw["title"].toString()));
     EXPECT_EQ(DataEncryption::decryptData(raw["content"].toString(), keyOf('k')),
@@ -218,8 +219,7 @@ TEST_F(DiaryStoreTest, enciphersFieldsAndReadsThemBack) {
 TEST_F(DiaryStoreTest, sameDayRowsAndLookupByDay) {
     openWith(keyOf('k'));
     open().insertEntry(entry(at(2024, 3, 5), "older", "", at(2024, 3, 5, 8)));
-    const qint64 newer =
-        open().insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
+    const qint64 newer = open().insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
     insertRaw("2024-03-06T15:45:00.000", "afternoon", "", "2024-03-06T15:45:00.000");
 
     EXPECT_EQ(open().getAllEntries().size(), 3);
@@ -316,6 +316,7 @@ TEST_F(DiaryStoreTest, clearAllDataRemovesRowsSecretsAndKey) {
                                            .setString(SettingsService::kMasterKeyKey, "wrapped")
                                            .setBool(SettingsService::kFirstRunKey, false));
     const QString path = open().path();
+    DiaryKeys::write(open().database(), {"rec", "wrapped", "previous"});
     clearAllDataWhileLocked();
     EXPECT_FALSE(SettingsService::hasPasswordRecord());
     EXPECT_TRUE(SettingsService::isFirstRun());
@@ -324,6 +325,7 @@ TEST_F(DiaryStoreTest, clearAllDataRemovesRowsSecretsAndKey) {
     auto stmt = raw.prepare("SELECT COUNT(*) FROM diary_entries");
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.value(0).toInt(), 0);
+    EXPECT_EQ(DiaryKeys::read(raw), PasswordVault::Secrets{}) << "the file's copy stayed";
 }
 
 // The copies kept of damaged files hold the wrapped key and password record (preferences) or

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class DiaryLock;
 class EntryBook;
 class Preferences;
 
@@ -66,6 +67,14 @@ public:
     QFuture<void>
     setPasswordWithNewKey(const QString &password,
                           const std::function<void(int done, int total)> &progress = {});
+    // Setup from a data folder whose diary.db carries its key (a backup, a copy from another
+    // account): the password is checked against the file's key material on a worker; when it
+    // opens, the preferences take the file's password record and wrapped key and name the
+    // folder, and the first run is over: verifyPassword() then opens the diary. False, and
+    // nothing written, for a wrong password. A folder without a diary.db, or whose diary.db
+    // keeps no key (the preferences file it was set up with holds it), fails the future.
+    QFuture<bool> adoptDiary(const QString &folder, const QString &password);
+
     // Whether the typed text is the current password (Argon2id, on a worker). A damaged stored
     // record fails the future instead of answering false.
     QFuture<bool> checkCurrentPassword(const QString &password) const;
@@ -79,6 +88,27 @@ public:
                                         const QDate &openDay, DiaryLoader::Tags tags,
                                         PasswordVault::Unlocked &unlocked,
                                         DiaryLoader::Result &diary);
+    // What opening the diary found, on the unlock's worker.
+    struct OpenedCopy {
+        PasswordVault::Unlocked unlocked;
+        DiaryLoader::Result diary;
+        // What both the preferences and the file hold once brought in line.
+        PasswordVault::Secrets kept;
+        // The file's copy opened, not the preferences'.
+        bool fromFile = false;
+        // The key read the diary (not only rows it cannot open): only then may the other copy
+        // be written over, which might be the one holding the key of those rows.
+        bool readsDiary = false;
+    };
+    // Part of unlocking, on its worker: the password is tried on the preferences' copy of the
+    // key material, then on the diary file's when that differs. The first copy whose key reads
+    // the diary wins; when none does, the first that opened at all. Absent when neither opens
+    // with the password. A damaged copy fails only when no other one opens.
+    static std::optional<OpenedCopy> openEitherCopy(const PasswordVault::Secrets &preferences,
+                                                    const PasswordVault::Secrets &file,
+                                                    const QString &password, KdfParams params,
+                                                    const QString &path, const QDate &openDay,
+                                                    DiaryLoader::Tags tags);
     // What the log may say of a typed password.
     static QString maskPassword(const std::optional<QString> &password);
 
@@ -88,6 +118,11 @@ signals:
 
 private:
     void finishUnlock();
+    // After the preferences: the open diary's file (or the data folder's) gets the same key
+    // material. `held` is the file's lock when the caller holds it already. Throws
+    // StorageError.
+    void storeKeysInDiary(const PasswordVault::Secrets &secrets,
+                          const std::shared_ptr<DiaryLock> &held = {});
 
     struct PendingKeyWork {
         QFuture<PasswordVault::Created> work;

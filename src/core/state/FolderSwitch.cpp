@@ -6,6 +6,7 @@
 #include "state/EntryBook.h"
 #include "state/Preferences.h"
 #include "state/StoreFirst.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryStore.h"
 
 #include <QDir>
@@ -160,4 +161,19 @@ void FolderSwitch::switchTo(const QString &folder, DiaryLoader::Result loaded) {
 QFuture<bool> FolderSwitch::holdsEncipheredDiary(const QString &folder) {
     return _workers.track(
         QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
+}
+
+QFuture<FolderSwitch::FolderContents> FolderSwitch::contentsOf(const QString &folder) {
+    return _workers.track(QtConcurrent::run([folder] {
+        if (folder.isEmpty())
+            return FolderContents::NoDiary;
+        try {
+            if (DiaryKeys::opensWithPassword(DiaryKeys::readFile(diaryFileIn(folder))))
+                return FolderContents::DiaryWithItsKey;
+        } catch (const StorageError &e) {
+            PWARN() << "The chosen folder's diary.db could not be read: " << e.message();
+        }
+        return DiaryStore::folderHoldsEncipheredDiary(folder) ? FolderContents::LockedWithAnotherKey
+                                                              : FolderContents::NoDiary;
+    }));
 }

@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>フォルダ %1 を作成できません</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>設定ファイル %1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>日記を開けませんでした: %1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+74"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
     </message>
@@ -771,6 +771,16 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>暗号処理に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>このフォルダには日記 (diary.db) がありません。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>この diary.db には鍵が含まれていません。設定したときの設定ファイルを %1 にコピーした場合にのみ開けます。</translation>
     </message>
 </context>
 <context>

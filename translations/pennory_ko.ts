@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>설정 파일 %1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>일기를 열 수 없습니다: %1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+74"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
     </message>
@@ -771,6 +771,16 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>암호 처리에 실패했습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>이 폴더에는 일기(diary.db)가 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>이 diary.db에는 키가 들어 있지 않습니다. 설정할 때 쓴 설정 파일을 %1(으)로 복사해야만 열 수 있습니다.</translation>
     </message>
 </context>
 <context>

@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>无法读取设置文件 %1：%2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>无法打开日记：%1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+74"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
     </message>
@@ -771,6 +771,16 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>密码运算失败。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>此文件夹中没有日记（diary.db）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>此 diary.db 不包含其密钥：只有将设置时使用的设置文件复制到 %1 后才能打开。</translation>
     </message>
 </context>
 <context>

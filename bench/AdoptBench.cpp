@@ -4,8 +4,9 @@
 //
 // Figures (each run of the measured path is paired with a run of the baseline, so that both
 // see the same load on the machine; medians of the warm runs, the first run apart):
-//   BM_OpenFromFileKey/1   adoptDiary() in an account without preferences, then the unlock:
-//                          the path of a diary.db copied to a new account
+//   BM_OpenFromFileKey/1   adoptDiary() in an account without preferences, then the unlock
+//                          in the same state, as the setup screen goes on to it: the path
+//                          of a diary.db copied to a new account
 //   BM_OpenFromFileKey/0   the unlock alone, of a diary whose preferences hold no key: the
 //                          copy in the file opens it and the preferences are written anew
 //   ratio_to_unlock        the measured median over the normal unlock's median
@@ -43,11 +44,14 @@ void enter(const QTemporaryDir &home) {
     PreferencesStore::resetInstance();
 }
 
-// Unlocks as the password screen does; the state is let go outside the timed part.
-std::unique_ptr<AppState> unlock() {
+// Unlocks as the password screen does (after the setup screen's steps in the same state, when
+// it is given); the state is let go outside the timed part.
+std::unique_ptr<AppState> unlock(std::unique_ptr<AppState> state = nullptr) {
     closeRawDiary();
-    auto state = std::make_unique<AppState>();
-    state->loadSettingsEarly();
+    if (!state) {
+        state = std::make_unique<AppState>();
+        state->loadSettingsEarly();
+    }
     if (!wait(state->verifyPassword(kPassword)) ||
         state->entries().size() != bench::Scale{}.entries)
         qFatal("the reference diary did not open");
@@ -118,13 +122,14 @@ void BM_OpenFromFileKey(benchmark::State &state) {
 
         QElapsedTimer t;
         t.start();
+        std::unique_ptr<AppState> setup;
         if (adopt) {
-            AppState setup;
-            setup.loadSettingsEarly();
-            if (!wait(setup.adoptDiary(folder, kPassword)))
+            setup = std::make_unique<AppState>();
+            setup->loadSettingsEarly();
+            if (!wait(setup->adoptDiary(folder, kPassword)))
                 qFatal("the copy was not adopted");
         }
-        auto opened = unlock();
+        auto opened = unlock(std::move(setup));
         const double s = t.nsecsElapsed() / 1e9;
         measured.push_back(s);
         state.SetIterationTime(s);

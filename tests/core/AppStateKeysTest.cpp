@@ -276,6 +276,13 @@ TEST_F(AppStateKeysTest, aCopiedDiaryIsAdoptedWithItsPassword) {
         EXPECT_FALSE(SettingsService::isFirstRun());
         EXPECT_EQ(s->settings().dataDirectory, folder);
         EXPECT_EQ(preferenceSecrets(), fileSecrets(folder + "/diary.db"));
+        // The state that adopted it opens it with that password only, as any unlock does.
+        if (otherDiaryFirst) {
+            EXPECT_FALSE(await(s->verifyPassword("another1")));
+        }
+        ASSERT_TRUE(await(s->verifyPassword("secret1")));
+        EXPECT_EQ(titlesOf(s->entries()), kTitles);
+        s->shutdown(std::nullopt);
         s.reset();
 
         auto later = restart();

@@ -83,10 +83,12 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
     const QDate today = _clock.todayMidnight().date();
     const QString language = _preferences.settings().languageCode.value_or(QString());
     const DiaryLoader::Tags tags = Preferences::storedTags();
+    const std::optional<KnownKey> known = takeAdoptedKey(password);
     Futures::Gate gate;
     return _workers
         .track(gate.run([=]() -> MaybeOpened {
-            auto copy = openEitherCopy(secrets, fileSecrets, password, params, path, today, tags);
+            auto copy =
+                openEitherCopy(secrets, fileSecrets, password, params, path, today, tags, known);
             if (!copy)
                 return std::nullopt;
             DateFormats::prepareLanguage(language);
@@ -230,6 +232,7 @@ void AppLock::unlock() {
 }
 
 void AppLock::lock() {
+    _adopted.reset();
     // What was typed last is stored before anything is let go: a crash or a power cut while
     // locked must not take it.
     if (!_isLocked)
@@ -253,6 +256,7 @@ void AppLock::updateActivity() {
 }
 
 void AppLock::forget() {
+    _adopted.reset();
     _isAuthenticated = false;
     _isLocked = false;
 }

@@ -88,6 +88,12 @@ public:
                                         const QDate &openDay, DiaryLoader::Tags tags,
                                         PasswordVault::Unlocked &unlocked,
                                         DiaryLoader::Result &diary);
+    // A key already opened with the typed password (by adoptDiary()), and the copy of the key
+    // material it came from.
+    struct KnownKey {
+        PasswordVault::Secrets secrets;
+        SecureBytes masterKey;
+    };
     // What opening the diary found, on the unlock's worker.
     struct OpenedCopy {
         PasswordVault::Unlocked unlocked;
@@ -103,12 +109,13 @@ public:
     // Part of unlocking, on its worker: the password is tried on the preferences' copy of the
     // key material, then on the diary file's when that differs. The first copy whose key reads
     // the diary wins; when none does, the first that opened at all. Absent when neither opens
-    // with the password. A damaged copy fails only when no other one opens.
-    static std::optional<OpenedCopy> openEitherCopy(const PasswordVault::Secrets &preferences,
-                                                    const PasswordVault::Secrets &file,
-                                                    const QString &password, KdfParams params,
-                                                    const QString &path, const QDate &openDay,
-                                                    DiaryLoader::Tags tags);
+    // with the password. A damaged copy fails only when no other one opens. A copy equal to
+    // `known`'s (whose key the caller knows this password opens) is not derived again.
+    static std::optional<OpenedCopy>
+    openEitherCopy(const PasswordVault::Secrets &preferences, const PasswordVault::Secrets &file,
+                   const QString &password, KdfParams params, const QString &path,
+                   const QDate &openDay, DiaryLoader::Tags tags,
+                   const std::optional<KnownKey> &known = std::nullopt);
     // What the log may say of a typed password.
     static QString maskPassword(const std::optional<QString> &password);
 
@@ -123,6 +130,8 @@ private:
     // StorageError.
     void storeKeysInDiary(const PasswordVault::Secrets &secrets,
                           const std::shared_ptr<DiaryLock> &held = {});
+    // The key adoptDiary() opened, when `password` is the one it was opened with; taken once.
+    std::optional<KnownKey> takeAdoptedKey(const QString &password);
 
     struct PendingKeyWork {
         QFuture<PasswordVault::Created> work;
@@ -138,6 +147,15 @@ private:
     bool _isAuthenticated = false;
     std::optional<QDateTime> _lastActivity;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
+    // What adoptDiary() opened, kept for the unlock that follows it so that the same password
+    // is not derived twice in a row. Of the password only a keyed hash is kept, under a key
+    // made for it; all of it goes at that unlock, a lock or forget().
+    struct Adopted {
+        KnownKey key;
+        SecureBytes proofKey;
+        SecureBytes proof;
+    };
+    std::optional<Adopted> _adopted;
     // Last, so that it waits for the workers before anything they report to goes.
     Futures::Workers _workers{this};
 };

@@ -17,12 +17,29 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
+#include <sodium.h>
+
+namespace {
+
+constexpr qsizetype kProofSize = 32;
+
+// A keyed hash of the password: tells the same password again without keeping it, and, its
+// key being random and in memory only, gives nothing to guess the password against.
+void proveOf(const QString &password, const SecureBytes &key, SecureBytes &proof) {
+    QByteArray utf8 = password.toUtf8();
+    crypto_generichash(proof.data(), size_t(proof.size()),
+                       reinterpret_cast<const unsigned char *>(utf8.constData()),
+                       size_t(utf8.size()), key.constData(), size_t(key.size()));
+    secureWipe(utf8);
+}
+
+} // namespace
 
 std::optional<AppLock::OpenedCopy>
 AppLock::openEitherCopy(const PasswordVault::Secrets &preferences,
                         const PasswordVault::Secrets &file, const QString &password,
                         KdfParams params, const QString &path, const QDate &openDay,
-                        DiaryLoader::Tags tags) {
+                        DiaryLoader::Tags tags, const std::optional<KnownKey> &known) {
     struct Candidate {
         const PasswordVault::Secrets *secrets;
         bool fromFile;
@@ -39,7 +56,10 @@ AppLock::openEitherCopy(const PasswordVault::Secrets &preferences,
     for (const Candidate &candidate : candidates) {
         std::optional<PasswordVault::Unlocked> unlocked;
         try {
-            unlocked = PasswordVault::unlock(*candidate.secrets, password, params);
+            if (known && known->secrets == *candidate.secrets)
+                unlocked = PasswordVault::Unlocked{known->masterKey, std::nullopt, false};
+            else
+                unlocked = PasswordVault::unlock(*candidate.secrets, password, params);
         } catch (const PennoryError &e) {
             // The record matched but its key does not open: a damaged copy, which the other
             // one may make up for.
@@ -106,28 +126,33 @@ QFuture<bool> AppLock::adoptDiary(const QString &folder, const QString &password
     const KdfParams params = _keyDerivation;
     Futures::Gate gate;
     return _workers
-        .track(gate.run([found, password, params]() -> std::optional<PasswordVault::Secrets> {
-            const auto unlocked = PasswordVault::unlock(found, password, params);
-            if (!unlocked)
+        .track(gate.run([found, password, params]() -> std::optional<KnownKey> {
+            auto unlocked = PasswordVault::unlock(found, password, params);
+            // A key made just now (a record without a wrapped key) would not be the one the
+            // rows are under.
+            if (!unlocked || unlocked->keyIsNew)
                 return std::nullopt;
-            // A key made just now would not be the one the rows are under.
-            if (unlocked->keyIsNew)
-                return std::nullopt;
-            PasswordVault::Secrets kept = unlocked->migrated ? *unlocked->migrated : found;
-            kept.previousWrappedKey = found.previousWrappedKey;
-            return kept;
+            KnownKey opened{unlocked->migrated ? *unlocked->migrated : found,
+                            std::move(unlocked->masterKey)};
+            opened.secrets.previousWrappedKey = found.previousWrappedKey;
+            return opened;
         }))
         .then(this,
-              [this, target](const std::optional<PasswordVault::Secrets> &kept) {
-                  if (!kept) {
+              [this, target, password](std::optional<KnownKey> opened) {
+                  if (!opened) {
                       PLOG() << "The password does not open the chosen folder's diary";
                       return false;
                   }
                   const AppSettings settings =
                       _preferences.settings().copyWith({.dataDirectory = target});
-                  PasswordVault::commitAdopted(*kept, settings);
+                  PasswordVault::commitAdopted(opened->secrets, settings);
                   _preferences.assumeStored(settings);
                   PLOG() << "Set up from the key the chosen folder's diary carries";
+                  Adopted adopted{std::move(*opened), SecureBytes(kProofSize),
+                                  SecureBytes(kProofSize)};
+                  randombytes_buf(adopted.proofKey.data(), size_t(kProofSize));
+                  proveOf(password, adopted.proofKey, adopted.proof);
+                  _adopted = std::move(adopted);
                   emit changed();
                   return true;
               })
@@ -135,4 +160,16 @@ QFuture<bool> AppLock::adoptDiary(const QString &folder, const QString &password
             PWARN() << "Could not take the chosen folder's diary: " << errorText(e);
             throw PennoryError(errorTextOf(e));
         });
+}
+
+std::optional<AppLock::KnownKey> AppLock::takeAdoptedKey(const QString &password) {
+    if (!_adopted)
+        return std::nullopt;
+    Adopted adopted = std::move(*_adopted);
+    _adopted.reset();
+    SecureBytes proof(kProofSize);
+    proveOf(password, adopted.proofKey, proof);
+    if (!(proof == adopted.proof))
+        return std::nullopt;
+    return std::move(adopted.key);
 }

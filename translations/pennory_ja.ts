@@ -773,7 +773,7 @@
         <translation>暗号処理に失敗しました。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>このフォルダには日記 (diary.db) がありません。</translation>
     </message>

@@ -773,7 +773,7 @@
         <translation>암호 처리에 실패했습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>이 폴더에는 일기(diary.db)가 없습니다.</translation>
     </message>

@@ -773,7 +773,7 @@
         <translation>密码运算失败。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+92"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>此文件夹中没有日记（diary.db）。</translation>
     </message>

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "crypto/PasswordVault.h"
 #include "state/AppLock.h"
 #include "state/EntryBook.h"
 #include "state/Preferences.h"
@@ -153,6 +154,17 @@ void FolderSwitch::switchTo(const QString &folder, DiaryLoader::Result loaded) {
         PWARN() << "Could not take the chosen folder: " << errorText(e);
         _preferences.restore(before);
         throw;
+    }
+    // The diary file there carries the key as the preferences hold it, from the start rather
+    // than from the next unlock: a copy of that folder taken meanwhile opens on its own.
+    try {
+        const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
+        if (DiaryKeys::opensWithPassword(secrets))
+            DiaryKeys::write(next->database(),
+                             {secrets.passwordRecord, secrets.wrappedKey, std::nullopt});
+    } catch (const std::exception &e) {
+        // The next unlock gives it the key.
+        PWARN() << "Could not store the key in the chosen folder's diary: " << errorText(e);
     }
     _book.switchTo(std::move(next), std::move(loaded));
     PLOG() << "Data directory changed; " << _book.entries().size() << " entries read from it";

@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+221"/>
         <source>About</source>
         <translation>정보</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-264"/>
+        <location line="-267"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate가 지원되지 않는 로캘 &quot;%1&quot;을(를) 불러오지 못했습니다. 현지화 생성 도구의 문제일 수 있습니다. 재현 가능한 샘플 앱과 사용한 gen-l10n 설정을 첨부하여 GitHub에 문제를 등록해 주세요.</translation>
     </message>
@@ -518,7 +518,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+74"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
     </message>
@@ -819,7 +819,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+252"/>
         <source>Resize Image</source>
         <translation>이미지 크기 조절</translation>
     </message>
@@ -1031,7 +1031,7 @@
 <context>
     <name>PasswordScreen</name>
     <message>
-        <location line="-35"/>
+        <location line="-38"/>
         <source>Enter your password to access your diary</source>
         <translation>일기에 접근하려면 비밀번호를 입력하세요</translation>
     </message>
@@ -1064,7 +1064,7 @@
 <context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+34"/>
+        <location line="+37"/>
         <source>Back</source>
         <translation>뒤로</translation>
     </message>
@@ -1262,7 +1262,7 @@
 <context>
     <name>SetupScreen</name>
     <message>
-        <location line="-70"/>
+        <location line="-73"/>
         <source>Diary Setup</source>
         <translation>일기 설정</translation>
     </message>
@@ -1318,6 +1318,21 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>This folder already holds a diary. Type its password to open it, or choose another folder for a new one.</source>
+        <translation>이 폴더에는 이미 일기가 있습니다. 그 일기의 비밀번호를 입력해 열거나, 새 일기를 만들려면 다른 폴더를 선택하세요.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password of that diary</source>
+        <translation>그 일기의 비밀번호</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open This Diary</source>
+        <translation>이 일기 열기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Please enter a password</source>
         <translation>비밀번호를 입력하세요</translation>
     </message>
@@ -1335,7 +1350,7 @@
 <context>
     <name>Shared</name>
     <message>
-        <location line="-50"/>
+        <location line="-53"/>
         <source>Pennory - 일기</source>
         <translation>일기</translation>
     </message>
@@ -1445,7 +1460,7 @@
 <context>
     <name>Storage</name>
     <message>
-        <location line="+152"/>
+        <location line="+155"/>
         <source>Pennory cannot read its settings file %1 (%2). Nothing was changed. Check the file&apos;s permissions, then start Pennory again.</source>
         <translation>설정 파일 %1을(를) 읽을 수 없습니다(%2). 아무것도 변경하지 않았습니다. 파일 권한을 확인한 뒤 다시 시작하세요.</translation>
     </message>

@@ -50,8 +50,10 @@ public:
     void forget();
 
     // Setup (no password yet): makes the master key. A change: re-wraps the open master key.
-    // The record and the wrapped key are written in one atomic write; on failure nothing
-    // changed and the future carries the error.
+    // The record and the wrapped key are written in one atomic write, then into the diary
+    // file as well; on failure nothing changed and the future carries the error (a change the
+    // file cannot take is undone in the preferences; at setup the first unlock gives the file
+    // its copy).
     // At setup it refuses to make a key over a data folder whose diary.db already holds
     // enciphered entries. The shutdown waits for its key work and commits it.
     QFuture<void> setPassword(const QString &password);
@@ -60,9 +62,10 @@ public:
     // A change of password that also replaces the master key, so that the old password with an
     // old copy of the preferences reads nothing written from now on. The open entry is saved
     // first; then, on a worker, every entry is enciphered and tagged anew under a new key in
-    // one exclusive transaction; only then are the new password record and wrapped key stored
-    // and the transaction committed, and the free pages reclaimed. Any failure leaves the old
-    // key, the old password and every row as they were, and fails the future.
+    // one exclusive transaction, which also takes the file's copy of the new password record
+    // and wrapped key; only then are they stored in the preferences and the transaction
+    // committed, and the free pages reclaimed. Any failure leaves the old key, the old
+    // password and every row as they were, and fails the future.
     // progress(done, total) is called on this object's thread as rows are rewritten.
     QFuture<void>
     setPasswordWithNewKey(const QString &password,

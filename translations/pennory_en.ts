@@ -15,7 +15,7 @@
 <context>
     <name>Storage</name>
     <message numerus="yes">
-        <location line="+173"/>
+        <location line="+176"/>
         <source>%n entries could not be read. A copy of the damaged file was kept as %1.</source>
         <translation>
             <numerusform>%n entry could not be read. A copy of the damaged file was kept as %1.</numerusform>

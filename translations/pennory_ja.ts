@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+221"/>
         <source>About</source>
         <translation>情報</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-264"/>
+        <location line="-267"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate はサポートされていないロケール &quot;%1&quot; を読み込めませんでした。ローカライズ生成ツールの問題である可能性があります。再現できるサンプルアプリと使用した gen-l10n の設定を添えて GitHub で報告してください。</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>フォルダ %1 を作成できません</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>設定ファイル %1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>日記を開けませんでした: %1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
     </message>
@@ -772,6 +772,16 @@
         <source>The cipher failed.</source>
         <translation>暗号処理に失敗しました。</translation>
     </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>このフォルダには日記 (diary.db) がありません。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>この diary.db には鍵が含まれていません。設定したときの設定ファイルを %1 にコピーした場合にのみ開けます。</translation>
+    </message>
 </context>
 <context>
     <name>FindBar</name>
@@ -809,7 +819,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+252"/>
         <source>Resize Image</source>
         <translation>画像サイズ変更</translation>
     </message>
@@ -1021,7 +1031,7 @@
 <context>
     <name>PasswordScreen</name>
     <message>
-        <location line="-35"/>
+        <location line="-38"/>
         <source>Enter your password to access your diary</source>
         <translation>日記にアクセスするにはパスワードを入力してください</translation>
     </message>
@@ -1054,7 +1064,7 @@
 <context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+34"/>
+        <location line="+37"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>
@@ -1252,7 +1262,7 @@
 <context>
     <name>SetupScreen</name>
     <message>
-        <location line="-70"/>
+        <location line="-73"/>
         <source>Diary Setup</source>
         <translation>日記のセットアップ</translation>
     </message>
@@ -1308,6 +1318,21 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>This folder already holds a diary. Type its password to open it, or choose another folder for a new one.</source>
+        <translation>このフォルダにはすでに日記があります。その日記のパスワードを入力して開くか、新しい日記を作るには別のフォルダを選んでください。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password of that diary</source>
+        <translation>その日記のパスワード</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open This Diary</source>
+        <translation>この日記を開く</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Please enter a password</source>
         <translation>パスワードを入力してください</translation>
     </message>
@@ -1325,7 +1350,7 @@
 <context>
     <name>Shared</name>
     <message>
-        <location line="-50"/>
+        <location line="-53"/>
         <source>Pennory - 일기</source>
         <translation>日記</translation>
     </message>
@@ -1435,7 +1460,7 @@
 <context>
     <name>Storage</name>
     <message>
-        <location line="+152"/>
+        <location line="+155"/>
         <source>Pennory cannot read its settings file %1 (%2). Nothing was changed. Check the file&apos;s permissions, then start Pennory again.</source>
         <translation>設定ファイル %1 を読み取れません（%2）。何も変更していません。ファイルの権限を確認してから、もう一度起動してください。</translation>
     </message>

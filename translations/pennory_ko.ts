@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+221"/>
         <source>About</source>
         <translation>정보</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-264"/>
+        <location line="-267"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate가 지원되지 않는 로캘 &quot;%1&quot;을(를) 불러오지 못했습니다. 현지화 생성 도구의 문제일 수 있습니다. 재현 가능한 샘플 앱과 사용한 gen-l10n 설정을 첨부하여 GitHub에 문제를 등록해 주세요.</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>설정 파일 %1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>일기를 열 수 없습니다: %1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
     </message>
@@ -772,6 +772,16 @@
         <source>The cipher failed.</source>
         <translation>암호 처리에 실패했습니다.</translation>
     </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>이 폴더에는 일기(diary.db)가 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>이 diary.db에는 키가 들어 있지 않습니다. 설정할 때 쓴 설정 파일을 %1(으)로 복사해야만 열 수 있습니다.</translation>
+    </message>
 </context>
 <context>
     <name>FindBar</name>
@@ -809,7 +819,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+252"/>
         <source>Resize Image</source>
         <translation>이미지 크기 조절</translation>
     </message>
@@ -1021,7 +1031,7 @@
 <context>
     <name>PasswordScreen</name>
     <message>
-        <location line="-35"/>
+        <location line="-38"/>
         <source>Enter your password to access your diary</source>
         <translation>일기에 접근하려면 비밀번호를 입력하세요</translation>
     </message>
@@ -1054,7 +1064,7 @@
 <context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+34"/>
+        <location line="+37"/>
         <source>Back</source>
         <translation>뒤로</translation>
     </message>
@@ -1252,7 +1262,7 @@
 <context>
     <name>SetupScreen</name>
     <message>
-        <location line="-70"/>
+        <location line="-73"/>
         <source>Diary Setup</source>
         <translation>일기 설정</translation>
     </message>
@@ -1308,6 +1318,21 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>This folder already holds a diary. Type its password to open it, or choose another folder for a new one.</source>
+        <translation>이 폴더에는 이미 일기가 있습니다. 그 일기의 비밀번호를 입력해 열거나, 새 일기를 만들려면 다른 폴더를 선택하세요.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password of that diary</source>
+        <translation>그 일기의 비밀번호</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open This Diary</source>
+        <translation>이 일기 열기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Please enter a password</source>
         <translation>비밀번호를 입력하세요</translation>
     </message>
@@ -1325,7 +1350,7 @@
 <context>
     <name>Shared</name>
     <message>
-        <location line="-50"/>
+        <location line="-53"/>
         <source>Pennory - 일기</source>
         <translation>일기</translation>
     </message>
@@ -1435,7 +1460,7 @@
 <context>
     <name>Storage</name>
     <message>
-        <location line="+152"/>
+        <location line="+155"/>
         <source>Pennory cannot read its settings file %1 (%2). Nothing was changed. Check the file&apos;s permissions, then start Pennory again.</source>
         <translation>설정 파일 %1을(를) 읽을 수 없습니다(%2). 아무것도 변경하지 않았습니다. 파일 권한을 확인한 뒤 다시 시작하세요.</translation>
     </message>

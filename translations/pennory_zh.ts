@@ -4,7 +4,7 @@
 <context>
     <name>About</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+218"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+221"/>
         <source>About</source>
         <translation>关于</translation>
     </message>
@@ -404,7 +404,7 @@
 <context>
     <name>Errors</name>
     <message>
-        <location line="-264"/>
+        <location line="-267"/>
         <source>AppLocalizations.delegate failed to load unsupported locale &quot;%1&quot;. This is likely an issue with the localizations generation tool. Please file an issue on GitHub with a reproducible sample app and the gen-l10n configuration that was used.</source>
         <translation>AppLocalizations.delegate 无法加载不受支持的区域设置“%1”。这可能是本地化生成工具的问题。请在 GitHub 上提交问题，并附上可复现的示例应用和所用的 gen-l10n 配置。</translation>
     </message>
@@ -489,7 +489,7 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
         <source>Cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -511,14 +511,14 @@
         <translation>无法读取设置文件 %1：%2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLock.cpp" line="+32"/>
+        <location filename="../src/core/state/AppLock.cpp" line="+33"/>
         <source>Could not open the diary: %1</source>
         <translation>无法打开日记：%1</translation>
     </message>
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
-        <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
+        <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
     </message>
@@ -772,6 +772,16 @@
         <source>The cipher failed.</source>
         <translation>密码运算失败。</translation>
     </message>
+    <message>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <source>This folder holds no diary (diary.db).</source>
+        <translation>此文件夹中没有日记（diary.db）。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
+        <translation>此 diary.db 不包含其密钥：只有将设置时使用的设置文件复制到 %1 后才能打开。</translation>
+    </message>
 </context>
 <context>
     <name>FindBar</name>
@@ -809,7 +819,7 @@
 <context>
     <name>ImageEmbeds</name>
     <message>
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+249"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+252"/>
         <source>Resize Image</source>
         <translation>调整图片大小</translation>
     </message>
@@ -1021,7 +1031,7 @@
 <context>
     <name>PasswordScreen</name>
     <message>
-        <location line="-35"/>
+        <location line="-38"/>
         <source>Enter your password to access your diary</source>
         <translation>请输入密码以访问日记</translation>
     </message>
@@ -1054,7 +1064,7 @@
 <context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+34"/>
+        <location line="+37"/>
         <source>Back</source>
         <translation>返回</translation>
     </message>
@@ -1252,7 +1262,7 @@
 <context>
     <name>SetupScreen</name>
     <message>
-        <location line="-70"/>
+        <location line="-73"/>
         <source>Diary Setup</source>
         <translation>日记设置</translation>
     </message>
@@ -1308,6 +1318,21 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>This folder already holds a diary. Type its password to open it, or choose another folder for a new one.</source>
+        <translation>此文件夹中已有一本日记。输入它的密码即可打开，或选择其他文件夹来创建新日记。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password of that diary</source>
+        <translation>该日记的密码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open This Diary</source>
+        <translation>打开这本日记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Please enter a password</source>
         <translation>请输入密码</translation>
     </message>
@@ -1325,7 +1350,7 @@
 <context>
     <name>Shared</name>
     <message>
-        <location line="-50"/>
+        <location line="-53"/>
         <source>Pennory - 일기</source>
         <translation>日记</translation>
     </message>
@@ -1435,7 +1460,7 @@
 <context>
     <name>Storage</name>
     <message>
-        <location line="+152"/>
+        <location line="+155"/>
         <source>Pennory cannot read its settings file %1 (%2). Nothing was changed. Check the file&apos;s permissions, then start Pennory again.</source>
         <translation>无法读取设置文件 %1（%2）。未做任何更改。请检查文件权限后重新启动 Pennory。</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
 #include "state/AppState.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
@@ -188,30 +189,42 @@ TEST_F(AppStateRekeyTest, aFailureChangesNothing) {
 }
 
 // The new key is stored just before the rows under it are committed. A crash between the two
-// leaves the rows under the old key: the new password must still open them (the state is made
-// here as the re-key leaves it at that moment), and from then on the diary keeps that key.
-TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitStillOpensWithTheNewPassword) {
-    auto s = setUpDiary("oldpass1");
-    write(*s, day(2025, 1, 5), "written before");
-    s->saveCurrentEntry();
-    const SecureBytes oldKey = storedMasterKey("oldpass1");
-    s.reset();
-    const KdfParams params = kCheapKdf;
-    const auto created = PasswordVault::create("newpass1", std::nullopt, params);
-    const QString previous = MasterKeyManager::wrapMasterKey(oldKey, "newpass1", params);
-    PasswordVault::commitRekey(created.passwordRecord, created.wrappedKey, previous);
-
-    for (int run = 0; run < 2; ++run) {
-        SCOPED_TRACE(run);
+// leaves the rows under the old key, and the file's copy of the key material with them (the
+// state is made here as the re-key leaves it at that moment): the new password opens them
+// through the preferences' previous key, and the old one through the file's copy. Whichever
+// opens, both places hold its copy from then on, and the other password opens nothing.
+TEST_F(AppStateRekeyTest, aCrashBeforeTheRowsCommitOpensWithEitherPassword) {
+    for (const bool typedNew : {true, false}) {
+        SCOPED_TRACE(typedNew ? "the new password" : "the old password");
         closeRawDiary();
-        AppState again{environment()};
-        again.loadSettingsEarly();
-        EXPECT_FALSE(await(again.verifyPassword("oldpass1")));
-        ASSERT_TRUE(await(again.verifyPassword("newpass1")));
-        EXPECT_EQ(titlesOf(again.entries()), QStringList{"written before"});
-        EXPECT_TRUE(storedMasterKey("newpass1") == oldKey);
-        const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
-        EXPECT_EQ(secrets.wrappedKey, previous);
-        EXPECT_FALSE(secrets.previousWrappedKey);
+        TestEnv::resetForTest();
+        dataDir = TestEnv::root() + "/diary";
+        auto s = setUpDiary("oldpass1");
+        write(*s, day(2025, 1, 5), "written before");
+        s->saveCurrentEntry();
+        const SecureBytes oldKey = storedMasterKey("oldpass1");
+        const PasswordVault::Secrets before = PasswordVault::readSecrets();
+        s.reset();
+        const KdfParams params = kCheapKdf;
+        const auto created = PasswordVault::create("newpass1", std::nullopt, params);
+        const QString previous = MasterKeyManager::wrapMasterKey(oldKey, "newpass1", params);
+        PasswordVault::commitRekey(created.passwordRecord, created.wrappedKey, previous);
+
+        const QString typed = typedNew ? "newpass1" : "oldpass1";
+        const QString other = typedNew ? "oldpass1" : "newpass1";
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            closeRawDiary();
+            AppState again{environment()};
+            again.loadSettingsEarly();
+            ASSERT_TRUE(await(again.verifyPassword(typed)));
+            EXPECT_EQ(titlesOf(again.entries()), QStringList{"written before"});
+            EXPECT_TRUE(storedMasterKey(typed) == oldKey);
+            const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
+            EXPECT_EQ(secrets.wrappedKey, typedNew ? previous : *before.wrappedKey);
+            EXPECT_FALSE(secrets.previousWrappedKey);
+            EXPECT_EQ(DiaryKeys::readFile(diaryFile()), secrets);
+            EXPECT_FALSE(await(again.verifyPassword(other)));
+        }
     }
 }

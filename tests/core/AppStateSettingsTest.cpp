@@ -1,12 +1,13 @@
 #include "Error.h"
-#include "state/AppState.h"
-#include "storage/DiaryStore.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryKeys.h"
+#include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
 #include "support/TestEnv.h"
-#include "crypto/DataEncryption.h"
-#include "crypto/MasterKeyManager.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -123,6 +124,8 @@ TEST_F(AppStateSettingsTest, emptyFolder_savesTheOpenEntryWhereItWasThenShowsThe
     EXPECT_FALSE(state->currentEntry()->id().has_value());
     EXPECT_TRUE(state->currentEntry()->title().isEmpty());
     EXPECT_TRUE(QFile::exists(other + "/diary.db"));
+    EXPECT_EQ(DiaryKeys::readFile(other + "/diary.db"), PasswordVault::readSecrets())
+        << "the new file carries the key";
 
     // The typed entry went to the old file, which is where it stays.
     EXPECT_EQ(rowCount(), 0);

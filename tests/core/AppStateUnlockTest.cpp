@@ -9,6 +9,7 @@
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
 #include "state/AppState.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/DiaryFixture.h"
@@ -150,6 +151,11 @@ TEST_F(AppStateUnlockTest, failuresOtherThanAWrongPasswordAreReportedAsSuch) {
         SCOPED_TRACE(row.name);
         freshDiary();
         row.damage(*this);
+        // The damage reaches the file's copy too: the other copy would open the diary.
+        if (row.expectedInFailure != "not a database") {
+            DiaryKeys::write(rawDiary(), PasswordVault::readSecrets());
+            closeRawDiary();
+        }
 
         AppState s{environment()};
         s.loadSettingsEarly();

@@ -5,6 +5,7 @@
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
 #include "state/AppState.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryLock.h"
 #include "storage/Sqlite.h"
 #include "support/TestEnv.h"
@@ -101,7 +102,7 @@ TEST_F(DiaryStoreTest, freshDataDirectory_createsOwnerOnlyFileWithSchema) {
               QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
 
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), 4);
     auto stmt = db.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name IN "
                            "('diary_entries', 'attachments') ORDER BY name");
     ASSERT_TRUE(stmt.step());
@@ -137,7 +138,7 @@ TEST_F(DiaryStoreTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
     ASSERT_EQ(all.size(), 1);
     EXPECT_EQ(all.first().title(), "kept");
     auto &db = open().database();
-    EXPECT_EQ(db.userVersion(), 3);
+    EXPECT_EQ(db.userVersion(), 4);
     auto columns =
         db.prepare("SELECT name, type, \"notnull\" FROM pragma_table_info('diary_entries')");
     QStringList names;
@@ -320,6 +321,7 @@ TEST_F(DiaryStoreTest, clearAllDataRemovesRowsSecretsAndKey) {
                                            .setString(SettingsService::kMasterKeyKey, "wrapped")
                                            .setBool(SettingsService::kFirstRunKey, false));
     const QString path = open().path();
+    DiaryKeys::write(open().database(), {"rec", "wrapped", "previous"});
     clearAllDataWhileLocked();
     EXPECT_FALSE(SettingsService::hasPasswordRecord());
     EXPECT_TRUE(SettingsService::isFirstRun());
@@ -328,6 +330,7 @@ TEST_F(DiaryStoreTest, clearAllDataRemovesRowsSecretsAndKey) {
     auto stmt = raw.prepare("SELECT COUNT(*) FROM diary_entries");
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.value(0).toInt(), 0);
+    EXPECT_EQ(DiaryKeys::read(raw), PasswordVault::Secrets{}) << "the file's copy stayed";
 }
 
 // The copies kept of damaged files hold the wrapped key and password record (preferences) or

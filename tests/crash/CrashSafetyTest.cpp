@@ -1,6 +1,8 @@
 // A writer killed with SIGKILL at random moments, again and again, on the same diary: after
 // every kill the files must be whole, the diary must open with its password, and every save
-// the writer had acknowledged must be there.
+// the writer had acknowledged must be there. A second run does the same while the writer
+// changes its password back and forth between two: one of them must open the diary, and the
+// one a finished change chose must be the only one.
 
 #include "content/ContentDocument.h"
 #include "platform/PreferencesStore.h"
@@ -29,6 +31,7 @@
 namespace {
 
 const QString kPassword = QStringLiteral("crash-test password");
+const QString kOtherPassword = QStringLiteral("another crash-test password");
 constexpr int kKills = 60;
 constexpr int kDays = 5;
 const QDate kFirstDay(2024, 3, 1);
@@ -43,6 +46,9 @@ struct Acknowledged {
     std::map<int, qint64> savedDays; // day -> highest counter acknowledged
     qint64 settings = -1;            // highest settings counter acknowledged
     int savesInAll = 0;
+    int password = 0;      // the password the last finished change chose
+    bool changing = false; // a change was begun and not answered
+    int changes = 0;       // changes answered, over all runs
 
     void take(const QByteArray &line) {
         const QList<QByteArray> parts = line.split(' ');
@@ -54,6 +60,12 @@ struct Acknowledged {
             ++savesInAll;
         } else if (parts.value(0) == "settings" && parts.size() == 2) {
             settings = qMax(settings, parts[1].toLongLong());
+        } else if (parts.value(0) == "changing") {
+            changing = true;
+        } else if (parts.value(0) == "password" && parts.size() == 2) {
+            password = parts[1].toInt();
+            changing = false;
+            ++changes;
         }
     }
 };
@@ -62,13 +74,17 @@ struct Acknowledged {
 // once its newline has been written.
 class Writer {
 public:
-    Writer(qint64 first, qint64 saves) {
+    Writer(qint64 first, qint64 saves, int changePasswordEvery = 0) {
         _process.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        _process.start(harnessPath(), {QStringLiteral("--first"), QString::number(first),
-                                       QStringLiteral("--saves"), QString::number(saves),
-                                       QStringLiteral("--days"), QString::number(kDays)});
+        _process.start(harnessPath(),
+                       {QStringLiteral("--first"), QString::number(first),
+                        QStringLiteral("--saves"), QString::number(saves), QStringLiteral("--days"),
+                        QString::number(kDays), QStringLiteral("--change-password-every"),
+                        QString::number(changePasswordEvery)});
         _started = _process.waitForStarted(5000);
         _process.write((kPassword + QLatin1Char('\n')).toUtf8());
+        if (changePasswordEvery > 0)
+            _process.write((kOtherPassword + QLatin1Char('\n')).toUtf8());
         _process.closeWriteChannel();
     }
     ~Writer() {
@@ -139,7 +155,10 @@ QStringList namesIn(const QString &folder) {
 }
 
 // Everything that must hold while no writer runs. `when` names the moment in failure messages.
-void expectWholeDiary(const Acknowledged &ack, const QString &when) {
+// Opening the diary settles a change cut off by the kill: `ack` then names the password that
+// opened it.
+void expectWholeDiary(Acknowledged &ack, const QString &when,
+                      const QStringList &passwords = {kPassword}, KdfParams kdf = {}) {
     SCOPED_TRACE(when.toStdString());
     const QString configDir = TestEnv::configDir();
     const QString dataDir = TestEnv::root() + QStringLiteral("/diary");
@@ -190,10 +209,27 @@ void expectWholeDiary(const Acknowledged &ack, const QString &when) {
     PreferencesStore::resetInstance();
     closeRawDiary();
     {
-        AppState state;
+        AppState state(AppState::Environment{.clock = Clock(), .keyDerivation = kdf});
         state.loadSettingsEarly();
         ASSERT_TRUE(state.isSetUp());
-        ASSERT_TRUE(await(state.verifyPassword(kPassword))) << "the password no longer opens it";
+        if (ack.changing) {
+            int opened = -1;
+            for (int i = 0; i < passwords.size() && opened < 0; ++i)
+                if (await(state.verifyPassword(passwords[i])))
+                    opened = i;
+            ASSERT_GE(opened, 0) << "neither password opens it";
+            ack.password = opened;
+            ack.changing = false;
+        } else {
+            for (int i = 0; i < passwords.size(); ++i) {
+                if (i != ack.password) {
+                    EXPECT_FALSE(await(state.verifyPassword(passwords[i])))
+                        << "the password a finished change replaced still opens it";
+                }
+            }
+            ASSERT_TRUE(await(state.verifyPassword(passwords[ack.password])))
+                << "the password no longer opens it";
+        }
         static const QRegularExpression titleForm(QStringLiteral("^day (\\d+) save (\\d+)$"));
         for (const auto &[day, counter] : ack.savedDays) {
             state.loadEntryForDate(kFirstDay.addDays(day).startOfDay());
@@ -270,4 +306,45 @@ TEST(CrashSafety, killedWriterLosesNoAcknowledgedSave) {
                 killedWhileOpening, killedWhileSaving, ack.savesInAll);
     EXPECT_GE(killedWhileSaving, kKills / 2) << "too few kills landed among the saves";
     EXPECT_GT(ack.savesInAll, kKills * 5) << "too few saves to say anything";
+}
+
+// Kills during changes of password, a re-wrap and a re-key in turn: after each, one of the
+// two passwords opens the diary with every acknowledged save. Fewer kills than above and
+// cheap key work throughout, so that it stays within half a minute on two cores.
+TEST(CrashSafety, killedPasswordChangesLeaveADiaryOnePasswordOpens) {
+    ASSERT_TRUE(QFileInfo::exists(harnessPath())) << harnessPath().toStdString();
+    constexpr int kChangeKills = 30;
+    constexpr int kChangeEvery = 3;
+    const QStringList passwords{kPassword, kOtherPassword};
+    const KdfParams cheap{1, 8192};
+    std::random_device device;
+    const unsigned seed = qEnvironmentVariableIsSet("PENNORY_CRASH_SEED")
+                              ? unsigned(qEnvironmentVariableIntValue("PENNORY_CRASH_SEED"))
+                              : device();
+    std::mt19937 random(seed);
+    std::printf("random seed %u (PENNORY_CRASH_SEED repeats it)\n", seed);
+    RecordProperty("seed", std::to_string(seed));
+
+    Acknowledged ack;
+    int killedWhileChanging = 0;
+    for (int run = 0; run < kChangeKills; ++run) {
+        const QString when = QStringLiteral("after kill %1 (seed %2)").arg(run + 1).arg(seed);
+        Writer writer(qint64(run + 1) * 1'000'000, 0, kChangeEvery);
+        ASSERT_TRUE(writer.started()) << harnessPath().toStdString();
+        bool alive = writer.pump(ack, 30000, [&] { return writer.sawReady(); });
+        if (alive) {
+            const int delay = std::uniform_int_distribution<int>(0, 600)(random);
+            alive = writer.pump(ack, delay, [] { return false; });
+        }
+        ASSERT_TRUE(alive) << "the writer ended by itself " << when.toStdString() << ": "
+                           << writer.errors().toStdString();
+        writer.killNow(ack);
+        killedWhileChanging += ack.changing ? 1 : 0;
+        expectWholeDiary(ack, when, passwords, cheap);
+        if (HasFatalFailure())
+            return;
+    }
+    std::printf("%d kills, %d of them during a change; %d changes answered, %d saves\n",
+                kChangeKills, killedWhileChanging, ack.changes, ack.savesInAll);
+    EXPECT_GT(ack.changes, kChangeKills) << "too few changes to say anything";
 }

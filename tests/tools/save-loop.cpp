@@ -8,12 +8,18 @@
 //   ready                   the diary is open
 //   saved <day> <counter>   saveCurrentEntry() answered Stored for that day
 //   settings <counter>      updateSettings() returned; the window height now holds the counter
+//   changing <i>            a change to password i (0 or 1) begins
+//   password <i>            that change answered: password i opens the diary from now on
 // Failures go to standard error, without anything of the diary in them.
 //
-// Usage: save-loop [--first N] [--saves N] [--days N]
+// Usage: save-loop [--first N] [--saves N] [--days N] [--change-password-every N]
 //   --first   the counter of the first save (counters only grow, across runs too)
 //   --saves   stop after this many saves and shut down normally (0: never stop)
 //   --days    how many days the saves go round (from 2024-03-01)
+//   --change-password-every
+//             after every Nth save the password changes to the other of two (the second is
+//             the second line of standard input), by a re-wrap and a re-key in turn; a start
+//             tries both (0: never)
 
 #include "Error.h"
 #include "crypto/CryptoLibrary.h"
@@ -76,6 +82,7 @@ int main(int argc, char **argv) {
     qint64 first = 1;
     qint64 saves = 0;
     int days = 5;
+    qint64 changeEvery = 0;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--first"))
@@ -84,14 +91,20 @@ int main(int argc, char **argv) {
             saves = args[i + 1].toLongLong();
         else if (args[i] == QLatin1String("--days"))
             days = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--change-password-every"))
+            changeEvery = qMax<qint64>(0, args[i + 1].toLongLong());
         else
             fail(QStringLiteral("unknown option %1").arg(args[i]));
     }
-    std::string line;
-    std::getline(std::cin, line);
-    const QString password = QString::fromStdString(line);
-    if (password.isEmpty())
-        fail(QStringLiteral("no password on standard input"));
+    QStringList passwords;
+    for (int i = 0; i < (changeEvery > 0 ? 2 : 1); ++i) {
+        std::string line;
+        std::getline(std::cin, line);
+        passwords << QString::fromStdString(line);
+        if (passwords.last().isEmpty())
+            fail(QStringLiteral("no password on standard input"));
+    }
+    qsizetype current = 0;
 
     // New wrapped keys cheap to derive, so that many restarts fit in a test; the password
     // record keeps its normal cost.
@@ -103,13 +116,14 @@ int main(int argc, char **argv) {
             // The setup screen's steps.
             const QString folder = QDir::homePath() + QStringLiteral("/diary");
             state.updateSettings(state.settings().copyWith({.dataDirectory = folder}));
-            wait(state.setPassword(password));
+            wait(state.setPassword(passwords[0]));
             SettingsService::setFirstRunComplete();
             state.initialize();
         }
-        // The password screen's.
-        if (!wait(state.verifyPassword(password)))
-            fail(QStringLiteral("the password does not open the diary"));
+        // The password screen's, with whichever password a change cut off left.
+        while (!wait(state.verifyPassword(passwords[current])))
+            if (++current == passwords.size())
+                fail(QStringLiteral("the password does not open the diary"));
         state.unlockApp();
     } catch (const std::exception &e) {
         fail(QStringLiteral("could not open the diary: ") + errorText(e));
@@ -138,6 +152,20 @@ int main(int argc, char **argv) {
                 fail(QStringLiteral("settings write failed: ") + errorText(e));
             }
             say(QByteArray("settings ") + QByteArray::number(counter));
+        }
+        if (changeEvery > 0 && counter % changeEvery == 0) {
+            const qsizetype next = 1 - current;
+            say(QByteArray("changing ") + QByteArray::number(next));
+            try {
+                if ((counter / changeEvery) % 2 == 0)
+                    wait(state.setPassword(passwords[next]));
+                else
+                    wait(state.setPasswordWithNewKey(passwords[next]));
+            } catch (const std::exception &e) {
+                fail(QStringLiteral("password change failed: ") + errorText(e));
+            }
+            current = next;
+            say(QByteArray("password ") + QByteArray::number(next));
         }
         // The auto-save timers and the list's updates run between saves in the program.
         QCoreApplication::processEvents();

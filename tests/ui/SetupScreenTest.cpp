@@ -421,6 +421,59 @@ TEST_F(SetupScreenTest, aKeptPreferencesFileIsNamedAndItsDiaryIsNotOverwritten) 
     EXPECT_TRUE(state->isSetUp());
 }
 
+// A folder whose diary.db carries its key (a copy brought to a new account) is offered to be
+// opened with its password: a wrong one says so and stores nothing, the right one sets up and
+// opens that diary. A folder without one offers nothing.
+TEST_F(SetupScreenTest, aFolderWhoseDiaryCarriesItsKeyIsOfferedToBeOpened) {
+    const QString folder = TestEnv::documentsDir();
+    {
+        AppState first(testEnvironment());
+        first.loadSettingsEarly();
+        first.updateSettings(first.settings().copyWith({.dataDirectory = folder}));
+        await(first.setPassword("first-key1"));
+        ASSERT_TRUE(await(first.verifyPassword("first-key1")));
+        first.updateCurrentEntryTitle("brought along");
+        first.saveCurrentEntry();
+        first.shutdown(std::nullopt);
+    }
+    closeRawDiary();
+    // A new account: no preferences at all, only the diary file.
+    ASSERT_TRUE(QFile::remove(TestEnv::preferencesPath()));
+    PreferencesStore::resetInstance();
+    state = std::make_unique<AppState>(testEnvironment());
+    state->loadSettingsEarly();
+
+    open();
+    auto *panel = find<QWidget>("openDiaryPanel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->isHidden(); }));
+    EXPECT_TRUE(find<QLabel>("openDiaryNotice")->text().contains("already holds a diary"));
+
+    type("openDiaryPasswordField", "not-it-1");
+    QTest::mouseClick(find<QPushButton>("openDiaryButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !messageUnder("openDiaryPasswordField").isEmpty(); },
+                                kRunTimeoutMs));
+    EXPECT_EQ(messageUnder("openDiaryPasswordField"), "Incorrect password. Please try again.");
+    EXPECT_FALSE(PasswordVault::hasStoredSecrets());
+    EXPECT_FALSE(state->isSetUp());
+
+    find<QLineEdit>("openDiaryPasswordField")->clear();
+    type("openDiaryPasswordField", "first-key1");
+    QTest::keyClick(find<QLineEdit>("openDiaryPasswordField"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state->isAuthenticated(); }, kRunTimeoutMs));
+    waitForRun();
+    EXPECT_TRUE(state->isSetUp());
+    EXPECT_EQ(QDir::cleanPath(state->settings().dataDirectory), QDir::cleanPath(folder));
+    ASSERT_EQ(state->entries().size(), 1);
+    EXPECT_EQ(state->entries().first().title(), "brought along");
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    desktop.folderAnswers << DirectoryChooser::Answer::chosen(TestEnv::root() + "/fresh");
+    QTest::mouseClick(find<QPushButton>("browseButton"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLineEdit>("dataDirectoryField")->text().endsWith("/fresh"); }));
+    EXPECT_TRUE(panel->isHidden());
+}
+
 // --- Keyboard ----------------------------------------------------------------------------------
 
 TEST_F(SetupScreenTest, keyboardStartsAtThePasswordAndHasNoInvisibleStops) {

@@ -119,6 +119,20 @@ void PasswordVault::forgetPreviousKey() {
         PreferencesStore::Batch().remove(SettingsService::kPreviousMasterKeyKey));
 }
 
+void PasswordVault::commitAdopted(const Secrets &secrets, const AppSettings &settings) {
+    PreferencesStore::Batch batch;
+    batch.setString(SettingsService::kSettingsKey, settings.toJsonText())
+        .setString(SettingsService::kPasswordKey, secrets.passwordRecord.value_or(QString()))
+        .setString(SettingsService::kMasterKeyKey, secrets.wrappedKey.value_or(QString()))
+        .setBool(SettingsService::kFirstRunKey, false)
+        .remove(SettingsService::kRowsTaggedKey);
+    if (secrets.previousWrappedKey)
+        batch.setString(SettingsService::kPreviousMasterKeyKey, *secrets.previousWrappedKey);
+    else
+        batch.remove(SettingsService::kPreviousMasterKeyKey);
+    PreferencesStore::instance().write(batch);
+}
+
 bool PasswordVault::hasStoredSecrets() {
     try {
         const Secrets s = readSecrets();

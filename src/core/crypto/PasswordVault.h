@@ -2,6 +2,7 @@
 
 #include "crypto/MasterKeyManager.h"
 #include "crypto/SecureBytes.h"
+#include "models/AppSettings.h"
 
 #include <QString>
 #include <optional>
@@ -17,6 +18,7 @@ public:
         std::optional<QString> wrappedKey;
         // Left by a re-key that did not get to its end (see commitRekey).
         std::optional<QString> previousWrappedKey;
+        bool operator==(const Secrets &) const = default;
     };
 
     // What checking a typed password found. When the store held a legacy form, the two new
@@ -62,6 +64,11 @@ public:
                             const QString &previousWrappedKey);
     // Once the rows are committed under the new key. Throws StorageError.
     static void forgetPreviousKey();
+    // Setup from a diary.db that carries its key: the file's values, the settings naming its
+    // folder and the end of the first run, in one atomic write. What the preferences held of
+    // another diary goes, the mark that its rows are all tagged with it. Throws StorageError
+    // and changes nothing when it fails.
+    static void commitAdopted(const Secrets &secrets, const AppSettings &settings);
 
     // Key-derivation cost for new password records and wrapped keys.
     static KdfParams defaultParams();

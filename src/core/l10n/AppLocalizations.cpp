@@ -152,6 +152,9 @@ QString AppLocalizations::browseButton() const { return translate("SetupScreen",
 QString AppLocalizations::preferencesSection() const { return translate("SetupScreen", "Preferences"); }
 QString AppLocalizations::setupAppLockSubtitle() const { return translate("SetupScreen", "Automatically lock the app after inactivity"); }
 QString AppLocalizations::completeSetupButton() const { return translate("SetupScreen", "Complete Setup"); }
+QString AppLocalizations::openDiaryNotice() const { return translate("SetupScreen", "This folder already holds a diary. Type its password to open it, or choose another folder for a new one."); }
+QString AppLocalizations::openDiaryPasswordHint() const { return translate("SetupScreen", "The password of that diary"); }
+QString AppLocalizations::openDiaryButton() const { return translate("SetupScreen", "Open This Diary"); }
 QString AppLocalizations::setupEmptyPassword() const { return translate("SetupScreen", "Please enter a password"); }
 QString AppLocalizations::setupEmptyConfirmation() const { return translate("SetupScreen", "Please confirm your password"); }
 QString AppLocalizations::setupFailedPrefix() const { return translate("SetupScreen", "Setup failed: "); }

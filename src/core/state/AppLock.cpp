@@ -11,6 +11,7 @@
 #include "state/EntryBook.h"
 #include "state/Futures.h"
 #include "state/Preferences.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiaryStore.h"
@@ -35,6 +36,7 @@ PennoryError cannotOpen(const ErrorText &reason) {
 
 QFuture<bool> AppLock::verifyPassword(const QString &password) {
     PasswordVault::Secrets secrets;
+    PasswordVault::Secrets fileSecrets;
     QString path;
     std::shared_ptr<DiaryLock> lock;
     try {
@@ -46,13 +48,25 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
                << (secrets.passwordRecord ? QStringLiteral("(record)") : QStringLiteral("(empty)"))
                << "\"";
         PLOG() << "Entered: \"" << maskPassword(password) << "\"";
-        if (!secrets.passwordRecord)
-            return Futures::finished(false);
         path = _preferences.diaryPath();
+        // Without a record in the preferences only a diary that carries its key can open, and
+        // no file is made where there is none.
+        if (!secrets.passwordRecord && !QFileInfo::exists(path))
+            return Futures::finished(false);
         // The file is made ready, and held against other processes, before the worker reads
         // it; the lock of a store still open on it (an unstored edit kept over a lock) serves.
         lock = _book.holdsKey() && _book.store().path() == path ? _book.store().lock()
                                                                 : DiaryStore::prepare(path);
+        try {
+            fileSecrets = DiaryKeys::readFile(path);
+        } catch (const StorageError &e) {
+            // The preferences' copy may still open it (and reading the rows salvages them).
+            PWARN() << "Could not read the key the diary carries: " << e.message();
+        }
+        PLOG() << "The diary carries its key: "
+               << (DiaryKeys::opensWithPassword(fileSecrets) ? "yes" : "no");
+        if (!secrets.passwordRecord && !DiaryKeys::opensWithPassword(fileSecrets))
+            return Futures::finished(false);
     } catch (const std::exception &e) {
         PWARN() << "Could not open the diary: " << errorText(e);
         return Futures::failed<bool>(cannotOpen(errorTextOf(e)));
@@ -61,9 +75,7 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
     // The key work and reading the whole diary both take long enough to freeze the window:
     // they run on a worker with a connection of its own. Nothing is written there: the new
     // forms are committed on this thread first, and only then are old rows re-enciphered.
-    struct Opened {
-        PasswordVault::Unlocked unlocked;
-        DiaryLoader::Result diary;
+    struct Opened : OpenedCopy {
         bool sealed = false;
     };
     using MaybeOpened = std::optional<Opened>;
@@ -71,27 +83,36 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
     const QDate today = _clock.todayMidnight().date();
     const QString language = _preferences.settings().languageCode.value_or(QString());
     const DiaryLoader::Tags tags = Preferences::storedTags();
+    const std::optional<KnownKey> known = takeAdoptedKey(password);
     Futures::Gate gate;
     return _workers
         .track(gate.run([=]() -> MaybeOpened {
-            auto unlocked = PasswordVault::unlock(secrets, password, params);
-            if (!unlocked)
+            auto copy =
+                openEitherCopy(secrets, fileSecrets, password, params, path, today, tags, known);
+            if (!copy)
                 return std::nullopt;
-            Opened opened{std::move(*unlocked), {}};
-            opened.diary = DiaryLoader::load(path, opened.unlocked.masterKey, today, tags, 0,
-                                             DiaryLoader::OnDamage::Salvage);
-            resolveInterruptedRekey(secrets, password, path, today, tags, opened.unlocked,
-                                    opened.diary);
             DateFormats::prepareLanguage(language);
-            return opened;
+            return Opened{std::move(*copy)};
         }))
         .then(this,
-              [](MaybeOpened opened) {
-                  if (opened && opened->unlocked.migrated) {
-                      const auto &migrated = *opened->unlocked.migrated;
+              [this, secrets, fileSecrets, lock](MaybeOpened opened) {
+                  if (!opened)
+                      return opened;
+                  // The preferences first, then the file: a crash between the two writes
+                  // leaves two copies that both open with this password.
+                  const bool commitPreferences =
+                      opened->fromFile ? opened->readsDiary && !(secrets == opened->kept)
+                                       : opened->unlocked.migrated.has_value();
+                  bool preferencesInLine = !opened->fromFile || !commitPreferences;
+                  if (commitPreferences) {
                       try {
-                          PasswordVault::commit(*migrated.passwordRecord, *migrated.wrappedKey);
-                          PLOG() << "Stored password and key rewritten in the current forms";
+                          PasswordVault::commit(*opened->kept.passwordRecord,
+                                                *opened->kept.wrappedKey);
+                          preferencesInLine = true;
+                          PLOG() << (opened->fromFile
+                                         ? "Stored password and key taken from the diary file"
+                                         : "Stored password and key rewritten in the current "
+                                           "forms");
                       } catch (const std::exception &e) {
                           // A key made just now that cannot be stored would be lost at exit,
                           // and with it everything written under it: no unlock then.
@@ -101,6 +122,16 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
                           PWARN() << "Could not rewrite the stored password and key: "
                                   << errorText(e);
                           opened->diary.weakRows.clear();
+                          preferencesInLine = false;
+                      }
+                  }
+                  if (opened->readsDiary && preferencesInLine && !(fileSecrets == opened->kept)) {
+                      try {
+                          storeKeysInDiary(opened->kept, lock);
+                          PLOG() << "The diary file carries the stored password and key anew";
+                      } catch (const std::exception &e) {
+                          // The preferences open it; the next unlock tries again.
+                          PWARN() << "Could not store the key in the diary file: " << errorText(e);
                       }
                   }
                   return opened;
@@ -140,41 +171,41 @@ QFuture<bool> AppLock::verifyPassword(const QString &password) {
                   }
                   return opened;
               })
-        .then(this,
-              [this, tags, secrets, lock](MaybeOpened opened) {
-                  if (!opened)
-                      return false;
-                  // A re-key that got to its end but not to dropping the key before it.
-                  if (secrets.previousWrappedKey && !opened->unlocked.migrated) {
-                      try {
-                          PasswordVault::forgetPreviousKey();
-                      } catch (const std::exception &e) {
-                          PWARN() << "Could not drop the previous key: " << errorText(e);
-                      }
-                  }
-                  if (opened->sealed && tags == DiaryLoader::Tags::Optional) {
-                      try {
-                          SettingsService::setRowsTagged();
-                      } catch (const std::exception &e) {
-                          // The rows carry their tags all the same; the mark waits for the
-                          // next unlock.
-                          PWARN() << "Could not note that every entry is tagged: " << errorText(e);
-                      }
-                  }
-                  _book.open(opened->unlocked.masterKey, lock);
-                  PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
-                  const QString damagedCopy = opened->diary.damagedCopy;
-                  const int unreadable =
-                      opened->diary.lostUncounted ? -1 : opened->diary.unreadable;
-                  _book.take(std::move(opened->diary));
-                  finishUnlock();
-                  // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
-                  if (!damagedCopy.isEmpty())
-                      emit errorReported(_preferences.l10n().diaryDamaged(unreadable, damagedCopy));
-                  else if (unreadable > 0)
-                      emit errorReported(_preferences.l10n().entriesUnreadable(unreadable));
-                  return true;
-              })
+        .then(
+            this,
+            [this, tags, secrets, lock](MaybeOpened opened) {
+                if (!opened)
+                    return false;
+                // A re-key that got to its end but not to dropping the key before it.
+                if (secrets.previousWrappedKey && !opened->unlocked.migrated && !opened->fromFile) {
+                    try {
+                        PasswordVault::forgetPreviousKey();
+                    } catch (const std::exception &e) {
+                        PWARN() << "Could not drop the previous key: " << errorText(e);
+                    }
+                }
+                if (opened->sealed && tags == DiaryLoader::Tags::Optional) {
+                    try {
+                        SettingsService::setRowsTagged();
+                    } catch (const std::exception &e) {
+                        // The rows carry their tags all the same; the mark waits for the
+                        // next unlock.
+                        PWARN() << "Could not note that every entry is tagged: " << errorText(e);
+                    }
+                }
+                _book.open(opened->unlocked.masterKey, lock);
+                PLOG() << "Loaded " << opened->diary.entries.size() << " entries from database";
+                const QString damagedCopy = opened->diary.damagedCopy;
+                const int unreadable = opened->diary.lostUncounted ? -1 : opened->diary.unreadable;
+                _book.take(std::move(opened->diary));
+                finishUnlock();
+                // Once, now: the next unlock reads the rebuilt file and finds nothing amiss.
+                if (!damagedCopy.isEmpty())
+                    emit errorReported(_preferences.l10n().diaryDamaged(unreadable, damagedCopy));
+                else if (unreadable > 0)
+                    emit errorReported(_preferences.l10n().entriesUnreadable(unreadable));
+                return true;
+            })
         .onFailed(this, [](const std::exception &e) -> bool {
             PWARN() << "Could not open the diary: " << errorText(e);
             throw cannotOpen(errorTextOf(e));
@@ -201,6 +232,7 @@ void AppLock::unlock() {
 }
 
 void AppLock::lock() {
+    _adopted.reset();
     // What was typed last is stored before anything is let go: a crash or a power cut while
     // locked must not take it.
     if (!_isLocked)
@@ -224,6 +256,7 @@ void AppLock::updateActivity() {
 }
 
 void AppLock::forget() {
+    _adopted.reset();
     _isAuthenticated = false;
     _isLocked = false;
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class DiaryLock;
 class EntryBook;
 class Preferences;
 
@@ -49,8 +50,10 @@ public:
     void forget();
 
     // Setup (no password yet): makes the master key. A change: re-wraps the open master key.
-    // The record and the wrapped key are written in one atomic write; on failure nothing
-    // changed and the future carries the error.
+    // The record and the wrapped key are written in one atomic write, then into the diary
+    // file as well; on failure nothing changed and the future carries the error (a change the
+    // file cannot take is undone in the preferences; at setup the first unlock gives the file
+    // its copy).
     // At setup it refuses to make a key over a data folder whose diary.db already holds
     // enciphered entries. The shutdown waits for its key work and commits it.
     QFuture<void> setPassword(const QString &password);
@@ -59,13 +62,22 @@ public:
     // A change of password that also replaces the master key, so that the old password with an
     // old copy of the preferences reads nothing written from now on. The open entry is saved
     // first; then, on a worker, every entry is enciphered and tagged anew under a new key in
-    // one exclusive transaction; only then are the new password record and wrapped key stored
-    // and the transaction committed, and the free pages reclaimed. Any failure leaves the old
-    // key, the old password and every row as they were, and fails the future.
+    // one exclusive transaction, which also takes the file's copy of the new password record
+    // and wrapped key; only then are they stored in the preferences and the transaction
+    // committed, and the free pages reclaimed. Any failure leaves the old key, the old
+    // password and every row as they were, and fails the future.
     // progress(done, total) is called on this object's thread as rows are rewritten.
     QFuture<void>
     setPasswordWithNewKey(const QString &password,
                           const std::function<void(int done, int total)> &progress = {});
+    // Setup from a data folder whose diary.db carries its key (a backup, a copy from another
+    // account): the password is checked against the file's key material on a worker; when it
+    // opens, the preferences take the file's password record and wrapped key and name the
+    // folder, and the first run is over: verifyPassword() then opens the diary. False, and
+    // nothing written, for a wrong password. A folder without a diary.db, or whose diary.db
+    // keeps no key (the preferences file it was set up with holds it), fails the future.
+    QFuture<bool> adoptDiary(const QString &folder, const QString &password);
+
     // Whether the typed text is the current password (Argon2id, on a worker). A damaged stored
     // record fails the future instead of answering false.
     QFuture<bool> checkCurrentPassword(const QString &password) const;
@@ -79,6 +91,34 @@ public:
                                         const QDate &openDay, DiaryLoader::Tags tags,
                                         PasswordVault::Unlocked &unlocked,
                                         DiaryLoader::Result &diary);
+    // A key already opened with the typed password (by adoptDiary()), and the copy of the key
+    // material it came from.
+    struct KnownKey {
+        PasswordVault::Secrets secrets;
+        SecureBytes masterKey;
+    };
+    // What opening the diary found, on the unlock's worker.
+    struct OpenedCopy {
+        PasswordVault::Unlocked unlocked;
+        DiaryLoader::Result diary;
+        // What both the preferences and the file hold once brought in line.
+        PasswordVault::Secrets kept;
+        // The file's copy opened, not the preferences'.
+        bool fromFile = false;
+        // The key read the diary (not only rows it cannot open): only then may the other copy
+        // be written over, which might be the one holding the key of those rows.
+        bool readsDiary = false;
+    };
+    // Part of unlocking, on its worker: the password is tried on the preferences' copy of the
+    // key material, then on the diary file's when that differs. The first copy whose key reads
+    // the diary wins; when none does, the first that opened at all. Absent when neither opens
+    // with the password. A damaged copy fails only when no other one opens. A copy equal to
+    // `known`'s (whose key the caller knows this password opens) is not derived again.
+    static std::optional<OpenedCopy>
+    openEitherCopy(const PasswordVault::Secrets &preferences, const PasswordVault::Secrets &file,
+                   const QString &password, KdfParams params, const QString &path,
+                   const QDate &openDay, DiaryLoader::Tags tags,
+                   const std::optional<KnownKey> &known = std::nullopt);
     // What the log may say of a typed password.
     static QString maskPassword(const std::optional<QString> &password);
 
@@ -88,6 +128,13 @@ signals:
 
 private:
     void finishUnlock();
+    // After the preferences: the open diary's file (or the data folder's) gets the same key
+    // material. `held` is the file's lock when the caller holds it already. Throws
+    // StorageError.
+    void storeKeysInDiary(const PasswordVault::Secrets &secrets,
+                          const std::shared_ptr<DiaryLock> &held = {});
+    // The key adoptDiary() opened, when `password` is the one it was opened with; taken once.
+    std::optional<KnownKey> takeAdoptedKey(const QString &password);
 
     struct PendingKeyWork {
         QFuture<PasswordVault::Created> work;
@@ -103,6 +150,15 @@ private:
     bool _isAuthenticated = false;
     std::optional<QDateTime> _lastActivity;
     std::shared_ptr<PendingKeyWork> _pendingKeyWork;
+    // What adoptDiary() opened, kept for the unlock that follows it so that the same password
+    // is not derived twice in a row. Of the password only a keyed hash is kept, under a key
+    // made for it; all of it goes at that unlock, a lock or forget().
+    struct Adopted {
+        KnownKey key;
+        SecureBytes proofKey;
+        SecureBytes proof;
+    };
+    std::optional<Adopted> _adopted;
     // Last, so that it waits for the workers before anything they report to goes.
     Futures::Workers _workers{this};
 };

@@ -37,6 +37,15 @@ QFuture<void> AppLock::setPassword(const QString &password) {
             "This folder holds a diary locked with another key; choose another folder."))));
     }
     const bool completesSetup = !record;
+    // What the preferences held, for a change the file could not take.
+    PasswordVault::Secrets before;
+    if (!completesSetup) {
+        try {
+            before = PasswordVault::readSecrets();
+        } catch (const PennoryError &e) {
+            return Futures::failed<void>(e);
+        }
+    }
     const KdfParams params = _keyDerivation;
     auto pending = std::make_shared<PendingKeyWork>();
     Futures::Gate gate;
@@ -44,14 +53,37 @@ QFuture<void> AppLock::setPassword(const QString &password) {
         [password, openKey, params] { return PasswordVault::create(password, openKey, params); });
     // Committing is one step that either the continuation or the shutdown runs, whichever
     // comes first: a close during setup's key work must not leave settings without a key.
-    pending->commit = [this, completesSetup](const PasswordVault::Created &created) {
+    pending->commit = [this, completesSetup, before](const PasswordVault::Created &created) {
+        // The preferences first, then the file: a crash between the two leaves copies of which
+        // one opens with the old password and one with the new, never neither.
         PasswordVault::commit(created.passwordRecord, created.wrappedKey, completesSetup);
+        const PasswordVault::Secrets kept{created.passwordRecord, created.wrappedKey, std::nullopt};
+        if (!completesSetup) {
+            try {
+                storeKeysInDiary(kept);
+            } catch (const std::exception &) {
+                // Left so, the file's copy would keep opening with the old password and win
+                // an unlock with it: the change is undone instead.
+                if (before.passwordRecord && before.wrappedKey)
+                    PasswordVault::commit(*before.passwordRecord, *before.wrappedKey);
+                throw;
+            }
+        }
         try {
             _book.open(created.masterKey);
         } catch (const std::exception &e) {
             // The key is stored: the next unlock opens the diary with it.
             _book.close();
             PWARN() << "Could not open the database: " << errorText(e);
+            return;
+        }
+        if (completesSetup) {
+            try {
+                storeKeysInDiary(kept);
+            } catch (const std::exception &e) {
+                // The preferences hold the key; the first unlock gives the file its copy.
+                PWARN() << "Could not store the key in the diary file: " << errorText(e);
+            }
         }
     };
     _pendingKeyWork = pending;

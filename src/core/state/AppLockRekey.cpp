@@ -11,6 +11,7 @@
 #include "state/Futures.h"
 #include "state/Preferences.h"
 #include "state/StoreFirst.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "storage/Transaction.h"
@@ -72,6 +73,10 @@ QFuture<void> AppLock::setPasswordWithNewKey(const QString &password,
                 std::make_shared<Transaction>(*prepared.db, Transaction::Kind::Exclusive);
             DiaryStore::rekeyRows(*prepared.db, oldKey, prepared.created.masterKey, tagsRequired,
                                   report);
+            // The file's copy of the key goes over in the same commit as its rows: whatever a
+            // crash leaves, the file's rows and its key belong together.
+            DiaryKeys::write(*prepared.db, {prepared.created.passwordRecord,
+                                            prepared.created.wrappedKey, std::nullopt});
             return prepared;
         })
         .then(this,

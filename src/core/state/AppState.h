@@ -40,6 +40,7 @@ class AppState : public QObject {
 public:
     using SaveResult = EntryBook::SaveResult;
     using FolderChange = FolderSwitch::FolderChange;
+    using FolderContents = FolderSwitch::FolderContents;
 
     // What the state takes from its surroundings rather than finding it itself.
     struct Environment {
@@ -133,6 +134,9 @@ public:
     QFuture<bool> folderHoldsEncipheredDiary(const QString &folder) {
         return _folders.holdsEncipheredDiary(folder);
     }
+    QFuture<FolderContents> folderContents(const QString &folder) {
+        return _folders.contentsOf(folder);
+    }
 
     // --- Lock, activity and password ---
     QFuture<bool> verifyPassword(const QString &password) { return _lock.verifyPassword(password); }
@@ -148,6 +152,9 @@ public:
     }
     QFuture<bool> checkCurrentPassword(const QString &password) const {
         return _lock.checkCurrentPassword(password);
+    }
+    QFuture<bool> adoptDiary(const QString &folder, const QString &password) {
+        return _lock.adoptDiary(folder, password);
     }
 
     // --- Everything at once ---

@@ -2,10 +2,12 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "crypto/PasswordVault.h"
 #include "state/AppLock.h"
 #include "state/EntryBook.h"
 #include "state/Preferences.h"
 #include "state/StoreFirst.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryStore.h"
 
 #include <QDir>
@@ -153,6 +155,17 @@ void FolderSwitch::switchTo(const QString &folder, DiaryLoader::Result loaded) {
         _preferences.restore(before);
         throw;
     }
+    // The diary file there carries the key as the preferences hold it, from the start rather
+    // than from the next unlock: a copy of that folder taken meanwhile opens on its own.
+    try {
+        const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
+        if (DiaryKeys::opensWithPassword(secrets))
+            DiaryKeys::write(next->database(),
+                             {secrets.passwordRecord, secrets.wrappedKey, std::nullopt});
+    } catch (const std::exception &e) {
+        // The next unlock gives it the key.
+        PWARN() << "Could not store the key in the chosen folder's diary: " << errorText(e);
+    }
     _book.switchTo(std::move(next), std::move(loaded));
     PLOG() << "Data directory changed; " << _book.entries().size() << " entries read from it";
 }
@@ -160,4 +173,19 @@ void FolderSwitch::switchTo(const QString &folder, DiaryLoader::Result loaded) {
 QFuture<bool> FolderSwitch::holdsEncipheredDiary(const QString &folder) {
     return _workers.track(
         QtConcurrent::run([folder] { return DiaryStore::folderHoldsEncipheredDiary(folder); }));
+}
+
+QFuture<FolderSwitch::FolderContents> FolderSwitch::contentsOf(const QString &folder) {
+    return _workers.track(QtConcurrent::run([folder] {
+        if (folder.isEmpty())
+            return FolderContents::NoDiary;
+        try {
+            if (DiaryKeys::opensWithPassword(DiaryKeys::readFile(diaryFileIn(folder))))
+                return FolderContents::DiaryWithItsKey;
+        } catch (const StorageError &e) {
+            PWARN() << "The chosen folder's diary.db could not be read: " << e.message();
+        }
+        return DiaryStore::folderHoldsEncipheredDiary(folder) ? FolderContents::LockedWithAnotherKey
+                                                              : FolderContents::NoDiary;
+    }));
 }

@@ -24,6 +24,14 @@ public:
     };
     Q_ENUM(FolderChange)
 
+    // What a folder offered at setup holds.
+    enum class FolderContents {
+        NoDiary,              // no diary.db, or one with neither enciphered entries nor a key
+        DiaryWithItsKey,      // its diary.db carries its key: its password opens it there
+        LockedWithAnotherKey, // enciphered entries whose key only a preferences file holds
+    };
+    Q_ENUM(FolderContents)
+
     FolderSwitch(Preferences &preferences, EntryBook &book, const AppLock &lock,
                  QObject *parent = nullptr);
 
@@ -40,6 +48,9 @@ public:
     // Whether the folder's diary.db holds entries enciphered under some key, which a new key
     // would hide for good. Read on a worker; a file that cannot be read holds none.
     QFuture<bool> holdsEncipheredDiary(const QString &folder);
+    // The same look, telling a diary that carries its key (AppLock::adoptDiary() takes it)
+    // from one locked with a key kept elsewhere. Read on a worker.
+    QFuture<FolderContents> contentsOf(const QString &folder);
 
 signals:
     void changed();

@@ -49,6 +49,12 @@ void Preferences::update(const AppSettings &settings) {
     emit changed();
 }
 
+void Preferences::assumeStored(const AppSettings &settings) {
+    _settings = settings;
+    _loaded = true;
+    emit changed();
+}
+
 void Preferences::restore(const AppSettings &before) {
     _settings = before;
     try {

@@ -34,6 +34,9 @@ public:
     // Throws StorageError when the store fails; the new settings are then held but not stored
     // and nothing is notified.
     void update(const AppSettings &settings);
+    // Settings that a write of the caller's own has stored (together with other values):
+    // held from now on and announced.
+    void assumeStored(const AppSettings &settings);
     // Puts back the data folder a switch could not carry through, in memory and, where it
     // can, in the store.
     void restore(const AppSettings &before);

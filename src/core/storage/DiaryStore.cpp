@@ -5,6 +5,7 @@
 #include "crypto/DataEncryption.h"
 #include "crypto/RowTag.h"
 #include "models/Day.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiaryStoreRows.h"
 #include "storage/Sqlite.h"
@@ -71,7 +72,9 @@ const QString kCreateAttachments = QStringLiteral(
 const QString kAddTagColumn = QStringLiteral("ALTER TABLE diary_entries ADD COLUMN mac BLOB");
 // 3: each row may have its summary beside it (SummaryRecord). A program that knows only
 // version 2 reads and writes the rows as before; the triggers drop what its writes outdate.
-constexpr int kSchemaVersion = 3;
+// 4: the file carries its password record and wrapped key (DiaryKeys), in a table of its own
+// that a program knowing only version 3 never looks at.
+constexpr int kSchemaVersion = 4;
 constexpr qsizetype kMasterKeySize = 32;
 
 QString boolText(bool b) {
@@ -86,6 +89,8 @@ void _onCreate(SqliteDatabase &db) {
 void _onUpgrade(SqliteDatabase &db, int from, int) {
     if (from < 2)
         db.exec(kAddTagColumn);
+    if (from < 4)
+        DiaryKeys::createSchema(db);
 }
 
 void makeFolderOf(const QString &path) {

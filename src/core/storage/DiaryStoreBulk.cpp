@@ -3,6 +3,7 @@
 #include "Error.h"
 #include "Log.h"
 #include "crypto/DataEncryption.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryStoreRows.h"
 #include "storage/Sqlite.h"
 #include "storage/SummaryRecord.h"
@@ -20,6 +21,9 @@ void DiaryStore::clearEntries(SqliteDatabase &db) {
     db.exec(QStringLiteral("DELETE FROM attachments"));
     db.exec(QStringLiteral("DELETE FROM diary_entries"));
     db.exec(QStringLiteral("DELETE FROM sqlite_sequence"));
+    // The password record and the wrapped key go with the rows: left behind, the record would
+    // still be there to guess the password against.
+    DiaryKeys::write(db, {});
     transaction.commit();
     // Reclaim the pages so deleted (enciphered) text does not linger in the file.
     db.exec(QStringLiteral("VACUUM"));

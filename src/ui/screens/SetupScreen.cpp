@@ -5,6 +5,7 @@
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
 #include "platform/DirectoryChooser.h"
+#include "screens/SetupOpenDiary.h"
 #include "screens/SetupRun.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
@@ -61,7 +62,7 @@ int g_folderChecks = 0;
 } // namespace
 
 bool SetupScreen::isSetupRunning() {
-    return g_folderChecks > 0 || SetupRun::isRunning();
+    return g_folderChecks > 0 || SetupRun::isRunning() || SetupOpenDiary::isOpening();
 }
 
 void SetupScreen::setupLayout() {
@@ -188,6 +189,9 @@ void SetupScreen::setupStorage(QVBoxLayout *column) {
     connect(_browse, &QPushButton::clicked, this, &SetupScreen::_selectDataDirectory);
     row->addWidget(_browse);
     column->addLayout(row);
+
+    _openDiary = new SetupOpenDiary(_state, _desktop);
+    column->addWidget(_openDiary);
 }
 
 void SetupScreen::setupPreferences(QVBoxLayout *column) {
@@ -241,6 +245,7 @@ void SetupScreen::setDataDirectory(const QString &path) {
     _directoryField->setText(path);
     _directoryField->setCursorPosition(0);
     _directoryField->setToolTip(path);
+    _openDiary->offerFor(path);
 }
 
 void SetupScreen::setLockTimeout(int minutes) {
@@ -380,6 +385,7 @@ void SetupScreen::retranslate() {
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_lockTimeout));
     _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
     _complete->setText(l10n.completeSetupButton());
+    _openDiary->retranslate();
     if (const QString kept = AppState::damagedPreferencesKeptAs(); !kept.isEmpty())
         _notice->setText(l10n.damagedPreferencesKept(kept));
 
@@ -413,6 +419,7 @@ void SetupScreen::applyTheme(bool dark) {
     _confirm->setDark(dark);
     _darkTheme->setDark(dark);
     _appLock->setDark(dark);
+    _openDiary->setDark(dark);
 
     _browse->setStyleSheet(
         QStringLiteral("QPushButton { background-color: transparent; color: %1;"

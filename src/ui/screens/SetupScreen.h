@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+class SetupOpenDiary;
 class SwitchRow;
 class TimeoutSlider;
 
@@ -81,6 +82,7 @@ private:
     QLabel *_directoryLabel = nullptr;
     QLineEdit *_directoryField = nullptr;
     QPushButton *_browse = nullptr;
+    SetupOpenDiary *_openDiary = nullptr;
     QLabel *_preferencesTitle = nullptr;
     SwitchRow *_darkTheme = nullptr;
     SwitchRow *_appLock = nullptr;

@@ -51,10 +51,10 @@ public:
 private:
     VirtualDisplay() {
         // -displayfd writes the number it found free, once the server accepts connections.
-        _server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                               QStringLiteral("-screen"), QStringLiteral("0"),
-                                               QStringLiteral("1280x900x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        _server.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1280x900x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!_server.waitForStarted(10000)) {
             _failure = QStringLiteral("Xvfb did not start: ") + _server.errorString();
             return;
@@ -136,10 +136,13 @@ public:
         if (!waitFor([&] { return _errors.indexOf(line, _seen) >= 0; }, timeoutMs))
             return false;
         _seen = _errors.indexOf(line, _seen) + line.size();
-        if (!_window && !waitFor([&] {
-                _window = VirtualDisplay::instance().x11().viewableWindowOf(_process.processId());
-                return _window.has_value();
-            }, timeoutMs))
+        if (!_window && !waitFor(
+                            [&] {
+                                _window = VirtualDisplay::instance().x11().viewableWindowOf(
+                                    _process.processId());
+                                return _window.has_value();
+                            },
+                            timeoutMs))
             return false;
         // No window manager here: the window takes the focus itself once shown; this makes
         // sure of it before the first key.
@@ -205,8 +208,8 @@ private:
 QList<QByteArray> foundInMemory(qint64 pid, const QList<QByteArray> &needles) {
     QList<QByteArray> found;
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    const int mem = ::open(QStringLiteral("/proc/%1/mem").arg(pid).toLocal8Bit().constData(),
-                           O_RDONLY);
+    const int mem =
+        ::open(QStringLiteral("/proc/%1/mem").arg(pid).toLocal8Bit().constData(), O_RDONLY);
     if (!maps.open(QIODevice::ReadOnly) || mem < 0) {
         ADD_FAILURE() << "cannot read the memory of process " << pid;
         if (mem >= 0)
@@ -380,6 +383,32 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndToEndSignal, ::testing::Values(SIGTERM, SIG
                              return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
                          });
 
+// A new machine: an account with no preferences at all, whose data folder holds only a diary.db
+// copied from the old one. Setup offers to open it, and its password brings every entry back.
+TEST_F(EndToEnd, aCopiedDiaryOpensInAFreshAccountWithItsPassword) {
+    const QString text = QStringLiteral("Written on the old machine.");
+    {
+        Pennory pennory;
+        completeSetup(pennory);
+        ASSERT_TRUE(typeText(text));
+        keysRead(pennory);
+        ASSERT_TRUE(pennory.requestClose());
+        ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
+    }
+    ASSERT_TRUE(QDir(TestEnv::configDir()).removeRecursively());
+    {
+        Pennory pennory;
+        ASSERT_TRUE(pennory.reaches("Setup")) << pennory.log().toStdString();
+        ASSERT_TRUE(pennory.says("opening it is offered")) << pennory.log().toStdString();
+        enterPassword(pennory);
+        ASSERT_TRUE(pennory.requestClose());
+        ASSERT_TRUE(pennory.endsCleanly()) << pennory.log().toStdString();
+    }
+    const QList<StoredEntry> entries = diary();
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].text, text);
+}
+
 TEST_F(EndToEnd, aWrongPasswordIsRefusedAndTheRightOneStillOpens) {
     {
         Pennory pennory;
@@ -412,7 +441,8 @@ TEST_F(EndToEnd, aWrongPasswordIsRefusedAndTheRightOneStillOpens) {
 // A lock lets go of the diary: afterwards nothing of what was written, nor the password, can be
 // read out of the process's memory.
 TEST_F(EndToEnd, afterALockNeitherTheTextNorThePasswordRemainsInMemory) {
-    const QString marker = QStringLiteral("Quokkamarker%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QString marker =
+        QStringLiteral("Quokkamarker%1").arg(QDateTime::currentMSecsSinceEpoch());
     Pennory pennory;
     completeSetup(pennory);
     ASSERT_TRUE(typeText(marker));
@@ -423,9 +453,9 @@ TEST_F(EndToEnd, afterALockNeitherTheTextNorThePasswordRemainsInMemory) {
     const auto utf16 = [](const QString &s) {
         return QByteArray(reinterpret_cast<const char *>(s.utf16()), s.size() * 2);
     };
-    const QList<QByteArray> needles = {marker.toUtf8(), utf16(marker), marker.toLower().toUtf8(),
-                                       utf16(marker.toLower()), kPassword.toUtf8(),
-                                       utf16(kPassword)};
+    const QList<QByteArray> needles = {marker.toUtf8(),           utf16(marker),
+                                       marker.toLower().toUtf8(), utf16(marker.toLower()),
+                                       kPassword.toUtf8(),        utf16(kPassword)};
     // The main screen goes at the next turn of the program's event loop: the memory is read
     // until nothing is found or the time is up.
     const auto expectNothingLeft = [&](const char *when) {

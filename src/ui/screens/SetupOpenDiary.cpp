@@ -57,18 +57,31 @@ void SetupOpenDiary::offerFor(const QString &folder) {
     QPointer<SetupOpenDiary> self(this);
     // One continuation for both outcomes: a failure handler chained after it would look for
     // the state when the state goes while the check is still under way.
-    _state.folderContents(folder).then(
-        &_state, [self, check](const QFuture<AppState::FolderContents> &done) {
-            bool offer = false;
-            try {
-                offer = done.result() == AppState::FolderContents::DiaryWithItsKey;
-            } catch (const std::exception &e) {
-                // Nothing is offered then; completing the setup looks into the folder again.
-                PWARN() << "Could not look into the chosen folder: " << e.what();
-            }
-            if (self && check == self->_check)
-                self->setVisible(offer);
-        });
+    _state.folderContents(folder).then(&_state, [self, check](
+                                                    const QFuture<AppState::FolderContents> &done) {
+        bool offer = false;
+        try {
+            offer = done.result() == AppState::FolderContents::DiaryWithItsKey;
+        } catch (const std::exception &e) {
+            // Nothing is offered then; completing the setup looks into the folder again.
+            PWARN() << "Could not look into the chosen folder: " << e.what();
+        }
+        if (!self || check != self->_check)
+            return;
+        self->setVisible(offer);
+        if (offer) {
+            PLOG() << "The chosen folder holds a diary that carries its key; opening it is offered";
+            // Its password is what the person came to type: a new one would be refused.
+            self->_password->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+bool SetupOpenDiary::takeFocus() {
+    if (isHidden())
+        return false;
+    _password->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void SetupOpenDiary::open() {

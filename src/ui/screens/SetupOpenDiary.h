@@ -24,6 +24,9 @@ public:
     // From a press of the button until the diary is open or refused, whatever became of the
     // panel meanwhile: no other setup may run then.
     static bool isOpening();
+    // Gives its password field the keyboard when it is offered (shown or about to be); false
+    // when it is not.
+    bool takeFocus();
 
     void retranslate();
     void setDark(bool dark);

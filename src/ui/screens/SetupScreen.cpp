@@ -345,8 +345,9 @@ void SetupScreen::setRunning(bool running) {
 
 void SetupScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
-    // The first thing to type is the password.
-    _password->setFocus(Qt::OtherFocusReason);
+    // The first thing to type is the password: the folder's own diary's, when it has one.
+    if (!_openDiary->takeFocus())
+        _password->setFocus(Qt::OtherFocusReason);
 }
 
 void SetupScreen::_showErrorDialog(const QString &message) {

@@ -415,19 +415,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>設定キー &quot;%1&quot; は文字列でなければなりません</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>設定キー &quot;%1&quot; は数値でなければなりません</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>設定は JSON オブジェクトでなければなりません</translation>
     </message>
@@ -473,6 +473,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+283"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
@@ -489,7 +491,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+105"/>
         <source>Cannot create the folder %1</source>
         <translation>フォルダ %1 を作成できません</translation>
     </message>
@@ -497,6 +501,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-249"/>
+        <location line="+13"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1 に書き込めません: %2</translation>
     </message>
@@ -518,6 +528,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/Backups.cpp" line="+19"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
@@ -529,22 +540,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+63"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>毎日のバックアップを書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>フォルダが指定されていません。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+25"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>バックアップを復元しています。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>フォルダを読み取る前に日記がロックされました。</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
     </message>
@@ -554,12 +579,13 @@
         <translation>日記はロックされています: 鍵が利用できないため、何も書き込んでいません。</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1 をディスクに書き出せません: %2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>読み取った行がファイルから消えています</translation>
     </message>
@@ -771,6 +797,11 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>暗号処理に失敗しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-41"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
     </message>
 </context>
 <context>

@@ -415,19 +415,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>설정 키 &quot;%1&quot;의 값은 문자열이어야 합니다</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>설정 키 &quot;%1&quot;의 값은 숫자여야 합니다</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>설정은 JSON 객체여야 합니다</translation>
     </message>
@@ -473,6 +473,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+283"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
@@ -489,7 +491,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+105"/>
         <source>Cannot create the folder %1</source>
         <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
@@ -497,6 +501,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-249"/>
+        <location line="+13"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1에 쓸 수 없습니다: %2</translation>
     </message>
@@ -518,6 +528,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/Backups.cpp" line="+19"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
@@ -529,22 +540,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+63"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>일일 백업을 저장할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>폴더가 지정되지 않았습니다.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+25"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>백업을 복원하는 중입니다. 끝날 때까지 기다려 주세요.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>폴더를 읽기 전에 일기가 잠겼습니다.</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
     </message>
@@ -554,12 +579,13 @@
         <translation>일기가 잠겨 있습니다: 키를 사용할 수 없어 아무것도 쓰지 않았습니다.</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1을(를) 디스크에 기록할 수 없습니다: %2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>읽은 행이 파일에서 사라졌습니다</translation>
     </message>
@@ -771,6 +797,11 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>암호 처리에 실패했습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-41"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
     </message>
 </context>
 <context>

@@ -415,19 +415,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>设置项“%1”必须是字符串</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>设置项“%1”必须是数字</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>设置必须是 JSON 对象</translation>
     </message>
@@ -473,6 +473,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+283"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>无法删除 %1</translation>
@@ -489,7 +491,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+66"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+105"/>
         <source>Cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -497,6 +501,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-249"/>
+        <location line="+13"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -518,6 +528,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
+        <location filename="../src/core/state/Backups.cpp" line="+19"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
@@ -529,22 +540,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+63"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>无法写入每日备份：%1</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>未指定文件夹。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+25"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>正在恢复备份，请等待其完成。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>在读取文件夹之前日记已被锁定。</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
     </message>
@@ -554,12 +579,13 @@
         <translation>日记已锁定：密钥不可用，因此未写入任何内容。</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>无法将 %1 写入磁盘：%2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>已读取的行已从文件中消失</translation>
     </message>
@@ -771,6 +797,11 @@
         <location line="+8"/>
         <source>The cipher failed.</source>
         <translation>密码运算失败。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-41"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>备份 %1 未通过检查：它已损坏，或不是此日记的副本。</translation>
     </message>
 </context>
 <context>

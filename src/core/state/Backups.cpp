@@ -1,0 +1,223 @@
+#include "state/Backups.h"
+
+#include "Error.h"
+#include "Log.h"
+#include "l10n/AppLocalizations.h"
+#include "state/AppLock.h"
+#include "state/EntryBook.h"
+#include "state/Preferences.h"
+#include "storage/DiaryLoader.h"
+#include "storage/DiaryLock.h"
+#include "storage/DiaryStore.h"
+
+#include <QDir>
+
+namespace {
+
+PennoryError lockedError() {
+    return PennoryError(
+        ErrorText(QT_TRANSLATE_NOOP("Errors", "The diary is locked; unlock it first.")));
+}
+
+} // namespace
+
+Backups::Backups(const Clock &clock, Preferences &preferences, AppLock &lock, EntryBook &book,
+                 QObject *parent)
+    : QObject(parent), _clock(clock), _preferences(preferences), _lock(lock), _book(book) {
+    connect(&_lock, &AppLock::unlocked, this, &Backups::backUpIfDue);
+}
+
+QString Backups::defaultFolder() const {
+    return DiaryBackup::defaultFolderFor(_preferences.diaryPath());
+}
+
+QString Backups::folder() const {
+    const std::optional<QString> &chosen = _preferences.settings().backupFolder;
+    return chosen && !chosen->isEmpty() ? *chosen : defaultFolder();
+}
+
+BackupPolicy Backups::policy() const {
+    const AppSettings &s = _preferences.settings();
+    return {s.backupKeepDaily, s.backupKeepWeekly, s.backupKeepMonthly};
+}
+
+void Backups::backUpIfDue() {
+    const QDate today = _clock.todayMidnight().date();
+    if (isCopying() || _restoring || _failedOn == today || !_book.holdsKey())
+        return;
+    if (_preferences.settings().lastBackupDate == today.toString(Qt::ISODate))
+        return;
+    const QString diary = _book.store().path();
+    const SecureBytes key = _book.store().masterKey();
+    const QString target = folder();
+    const BackupPolicy keep = policy();
+    PLOG() << "Writing the daily backup";
+    _copying = true;
+    Futures::Gate gate;
+    _copy = gate.run([=] {
+        DiaryBackup::write(diary, target, DiaryBackup::fileNameFor(today), key);
+        // Only a copy that passed its check lets older ones go.
+        const QStringList removed = DiaryBackup::prune(target, keep);
+        PLOG() << "Daily backup written; " << removed.size() << " older backups removed";
+    });
+    _workers.track(
+        _copy
+            .then(this,
+                  [this, today] {
+                      _copy = {};
+                      _copying = false;
+                      try {
+                          _preferences.update(_preferences.settings().copyWith(
+                              {.lastBackupDate = today.toString(Qt::ISODate)}));
+                      } catch (const std::exception &e) {
+                          // The copy is there; the next unlock today writes it again.
+                          PWARN() << "Could not note the daily backup: " << errorText(e);
+                      }
+                  })
+            .onFailed(this, [this, today](const std::exception &e) {
+                _copy = {};
+                _copying = false;
+                _failedOn = today;
+                const ErrorText why(
+                    QT_TRANSLATE_NOOP("Errors", "The daily backup could not be written: %1"),
+                    {errorTextOf(e)});
+                PWARN() << why.english();
+                emit errorReported(_preferences.l10n().text(why));
+            }));
+}
+
+void Backups::waitForCopy() {
+    QFuture<void> copy = _copy;
+    try {
+        copy.waitForFinished();
+    } catch (...) {
+        // Reported by its continuation.
+    }
+}
+
+void Backups::removeDefaultFolderCopies() {
+    waitForCopy();
+    DiaryBackup::removeAll(defaultFolder());
+}
+
+QFuture<QString> Backups::backUpNow(const QString &chosenFolder) {
+    if (!_book.holdsKey() || _lock.isLocked())
+        return Futures::failed<QString>(lockedError());
+    if (chosenFolder.isEmpty())
+        return Futures::failed<QString>(
+            PennoryError(ErrorText(QT_TRANSLATE_NOOP("Errors", "No folder was given."))));
+    const QString diary = _book.store().path();
+    const SecureBytes key = _book.store().masterKey();
+    const QString name = DiaryBackup::fileNameFor(_clock.todayMidnight().date());
+    Futures::Gate gate;
+    return _workers.track(
+        gate.run([=] { return DiaryBackup::write(diary, chosenFolder, name, key); }));
+}
+
+QFuture<std::optional<DiaryBackup::Info>> Backups::latestGoodBackup() {
+    const QString where = folder();
+    const SecureBytes key = _book.holdsKey() ? _book.store().masterKey() : SecureBytes();
+    Futures::Gate gate;
+    return _workers.track(gate.run([=] { return DiaryBackup::latestGood(where, key); }));
+}
+
+void Backups::reopen(const SecureBytes &key) {
+    _book.open(key, _restoreLock);
+    _book.loadEntries();
+    _book.loadEntryForDate(_book.selectedDate());
+}
+
+QFuture<void> Backups::restore(const QString &backupPath) {
+    if (_restoring)
+        return Futures::failed<void>(PennoryError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "A backup is being restored; wait until it ends."))));
+    waitForCopy();
+    const QString diary = _preferences.diaryPath();
+    const QDateTime now = _clock.now();
+    const QString keptName = QStringLiteral("diary-%1-before-restore-%2.db")
+                                 .arg(now.date().toString(Qt::ISODate), now.toString("HHmmss"));
+    const QString keptIn = folder();
+    SecureBytes key;
+    try {
+        // What was typed last goes into the copy kept of the diary as it is now.
+        if (_book.holdsKey() && _book.saveBeforeNavigation() == EntryBook::SaveResult::Failed)
+            throw StorageError(
+                ErrorText(QT_TRANSLATE_NOOP("Errors", "The open entry could not be saved.")));
+        // Locked, nothing of the diary is read back before the next unlock.
+        if (_lock.isLocked())
+            _book.release();
+        if (_book.holdsKey()) {
+            key = _book.store().masterKey();
+            _restoreLock = _book.store().lock();
+        } else {
+            _restoreLock = std::make_shared<DiaryLock>(diary);
+            _restoreLock->acquire();
+        }
+    } catch (const std::exception &e) {
+        _restoreLock.reset();
+        PWARN() << "Could not restore the backup: " << errorText(e);
+        return Futures::failed<void>(PennoryError(errorTextOf(e)));
+    }
+    _restoring = true;
+    emit changed();
+    PLOG() << "Restoring a backup" << (key.isEmpty() ? " while locked" : "");
+
+    const QDate openDay = _book.selectedDate().date();
+    const DiaryLoader::Tags tags = Preferences::storedTags();
+    using Loaded = std::optional<DiaryLoader::Result>;
+    Futures::Gate gate;
+    return _workers.track(gate.run([=] {
+                                  DiaryBackup::check(backupPath, key);
+                                  const QString kept =
+                                      DiaryBackup::keepBeforeRestore(diary, keptIn, keptName);
+                                  PLOG() << "The diary before the restore was kept"
+                                         << (kept.isEmpty() ? " (there was none)" : "");
+                              })
+                              .then(this,
+                                    [this] {
+                                        // Nothing read from the old file outlives it: the open
+                                        // entry, the index with its summaries, the search and the
+                                        // connection all go.
+                                        _book.forget(_book.selectedDate());
+                                        _book.close();
+                                        emit changed();
+                                    })
+                              .then(QtFuture::Launch::Async,
+                                    [=]() -> Loaded {
+                                        const StackWipe wipe;
+                                        DiaryBackup::replaceDiary(backupPath, diary);
+                                        if (key.isEmpty())
+                                            return std::nullopt;
+                                        return DiaryLoader::load(diary, key, openDay, tags);
+                                    })
+                              .then(this,
+                                    [this, key](Loaded loaded) {
+                                        if (loaded) {
+                                            _book.open(key, _restoreLock);
+                                            _book.take(std::move(*loaded));
+                                            _book.loadEntryForDate(_book.selectedDate());
+                                        }
+                                        _restoreLock.reset();
+                                        _restoring = false;
+                                        PLOG() << "Backup restored";
+                                        emit changed();
+                                    })
+                              .onFailed(this, [this, key](const std::exception &e) {
+                                  PWARN() << "Could not restore the backup: " << errorText(e);
+                                  // Closed for the restore and not put back: the diary file is
+                                  // either the old one or the whole backup, and is read again as it
+                                  // is.
+                                  if (!key.isEmpty() && !_book.holdsKey()) {
+                                      try {
+                                          reopen(key);
+                                      } catch (const std::exception &again) {
+                                          PWARN() << "Could not open the diary again: "
+                                                  << errorText(again);
+                                      }
+                                  }
+                                  _restoreLock.reset();
+                                  _restoring = false;
+                                  emit changed();
+                                  throw PennoryError(errorTextOf(e));
+                              }));
+}

@@ -1,13 +1,13 @@
-#include "state/AppState.h"
 #include "storage/DiaryStore.h"
 #include "Error.h"
+#include "crypto/DataEncryption.h"
 #include "models/Day.h"
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
+#include "state/AppState.h"
+#include "storage/DiaryLock.h"
 #include "storage/Sqlite.h"
 #include "support/TestEnv.h"
-#include "storage/DiaryLock.h"
-#include "crypto/DataEncryption.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,8 +153,8 @@ TEST_F(DiaryStoreTest, aFileOfTheFirstVersionGainsTheTagColumnAndKeepsItsRows) {
 // next save wrote over the row.
 TEST_F(DiaryStoreTest, aFlippedCiphertextBitMakesTheRowDamagedAndNothingWritesOverIt) {
     openWith(keyOf('k'));
-    const qint64 id = open().insertEntry(
-        entry(at(2024, 3, 5), "accounts", R"([{"insert":"pay Bob 10\n"}])"));
+    const qint64 id =
+        open().insertEntry(entry(at(2024, 3, 5), "accounts", R"([{"insert":"pay Bob 10\n"}])"));
     ASSERT_EQ(rawRow(id)["mac"].toByteArray().size(), 32);
     const QString content = rawRow(id)["content"].toString();
     QByteArray cipher = QByteArray::fromBase64(content.mid(25).toLatin1());
@@ -200,8 +200,8 @@ TEST_F(DiaryStoreTest, emptyDataDirectoryUsesDocumentsDiaryFolder) {
 TEST_F(DiaryStoreTest, enciphersFieldsAndReadsThemBack) {
     openWith(keyOf('k'));
     const QString hostile = "'); DROP TABLE diary_entries; --";
-    const qint64 id = open().insertEntry(
-        entry(at(2024, 3, 5), hostile, R"([{"insert":"한국어 text\n"}])"));
+    const qint64 id =
+        open().insertEntry(entry(at(2024, 3, 5), hostile, R"([{"insert":"한국어 text\n"}])"));
     const QVariantMap raw = rawRow(id);
     EXPECT_TRUE(DataEncryption::isEncrypted(raw["title"].toString()));
     EXPECT_EQ(DataEncryption::decryptData(raw["content"].toString(), keyOf('k')),
@@ -218,8 +218,7 @@ TEST_F(DiaryStoreTest, enciphersFieldsAndReadsThemBack) {
 TEST_F(DiaryStoreTest, sameDayRowsAndLookupByDay) {
     openWith(keyOf('k'));
     open().insertEntry(entry(at(2024, 3, 5), "older", "", at(2024, 3, 5, 8)));
-    const qint64 newer =
-        open().insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
+    const qint64 newer = open().insertEntry(entry(at(2024, 3, 5), "newer", "", at(2024, 3, 5, 9)));
     insertRaw("2024-03-06T15:45:00.000", "afternoon", "", "2024-03-06T15:45:00.000");
 
     EXPECT_EQ(open().getAllEntries().size(), 3);
@@ -306,6 +305,11 @@ TEST_F(DiaryStoreTest, anotherFolderIsAnotherFile) {
     EXPECT_TRUE(elsewhere.getAllEntries().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(other + "/diary.db"));
     EXPECT_EQ(open().getAllEntries().size(), 1);
+    // Every folder made on the way is owner-only, not just the last one.
+    for (const QString &made : {TestEnv::root() + "/elsewhere", other})
+        EXPECT_EQ(QFileInfo(made).permissions() & 0x0777,
+                  QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser)
+            << made.toStdString();
 }
 
 TEST_F(DiaryStoreTest, clearAllDataRemovesRowsSecretsAndKey) {

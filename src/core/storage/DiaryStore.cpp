@@ -94,13 +94,12 @@ void makeFolderOf(const QString &path) {
         return;
     // Walk down to the first missing folder so that only folders made here get the
     // owner-only mode; an existing folder of the user's keeps its own.
+    // QDir::cdUp() refuses to step into a folder that does not exist, so the walk goes by
+    // the path's text.
     QStringList missing;
-    QDir probe(dir.absolutePath());
-    while (!probe.exists()) {
-        missing.prepend(probe.absolutePath());
-        if (!probe.cdUp())
-            break;
-    }
+    for (QFileInfo probe(dir.absolutePath()); !probe.exists() && !probe.isRoot();
+         probe = QFileInfo(probe.absolutePath()))
+        missing.prepend(probe.absoluteFilePath());
     if (!QDir().mkpath(dir.absolutePath()))
         throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot create the folder %1"),
                                      {dir.absolutePath()}));

@@ -474,7 +474,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+283"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
@@ -504,8 +504,8 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-249"/>
-        <location line="+13"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1 に書き込めません: %2</translation>
@@ -528,7 +528,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/Backups.cpp" line="+19"/>
+        <location filename="../src/core/state/Backups.cpp" line="+20"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
@@ -547,12 +547,12 @@
         <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+63"/>
+        <location filename="../src/core/state/Backups.cpp" line="+59"/>
         <source>The daily backup could not be written: %1</source>
         <translation>毎日のバックアップを書き込めませんでした: %1</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+36"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>フォルダが指定されていません。</translation>
@@ -799,7 +799,7 @@
         <translation>暗号処理に失敗しました。</translation>
     </message>
     <message>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-41"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
     </message>

@@ -474,7 +474,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+283"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
@@ -504,8 +504,8 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-249"/>
-        <location line="+13"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1에 쓸 수 없습니다: %2</translation>
@@ -528,7 +528,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+45"/>
-        <location filename="../src/core/state/Backups.cpp" line="+19"/>
+        <location filename="../src/core/state/Backups.cpp" line="+20"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+73"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
@@ -547,12 +547,12 @@
         <translation>%1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+63"/>
+        <location filename="../src/core/state/Backups.cpp" line="+59"/>
         <source>The daily backup could not be written: %1</source>
         <translation>일일 백업을 저장할 수 없습니다: %1</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+36"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>폴더가 지정되지 않았습니다.</translation>
@@ -799,7 +799,7 @@
         <translation>암호 처리에 실패했습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-41"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
     </message>

@@ -11,6 +11,7 @@
 #include "storage/DiaryStore.h"
 
 #include <QDir>
+#include <QFutureWatcher>
 
 namespace {
 
@@ -60,30 +61,36 @@ void Backups::backUpIfDue() {
         const QStringList removed = DiaryBackup::prune(target, keep);
         PLOG() << "Daily backup written; " << removed.size() << " older backups removed";
     });
-    _workers.track(
-        _copy
-            .then(this,
-                  [this, today] {
-                      _copy = {};
-                      _copying = false;
-                      try {
-                          _preferences.update(_preferences.settings().copyWith(
-                              {.lastBackupDate = today.toString(Qt::ISODate)}));
-                      } catch (const std::exception &e) {
-                          // The copy is there; the next unlock today writes it again.
-                          PWARN() << "Could not note the daily backup: " << errorText(e);
-                      }
-                  })
-            .onFailed(this, [this, today](const std::exception &e) {
-                _copy = {};
-                _copying = false;
-                _failedOn = today;
-                const ErrorText why(
-                    QT_TRANSLATE_NOOP("Errors", "The daily backup could not be written: %1"),
-                    {errorTextOf(e)});
-                PWARN() << why.english();
-                emit errorReported(_preferences.l10n().text(why));
-            }));
+    // Only the worker is waited for when this object goes; its end is taken in through a
+    // watcher that goes with this object, as a wait here would keep this thread from ever
+    // taking it in.
+    _workers.track(_copy);
+    auto *watcher = new QFutureWatcher<void>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, today] {
+        watcher->deleteLater();
+        const QFuture<void> done = _copy;
+        _copy = {};
+        _copying = false;
+        try {
+            QFuture<void>(done).waitForFinished();
+        } catch (const std::exception &e) {
+            _failedOn = today;
+            const ErrorText why(
+                QT_TRANSLATE_NOOP("Errors", "The daily backup could not be written: %1"),
+                {errorTextOf(e)});
+            PWARN() << why.english();
+            emit errorReported(_preferences.l10n().text(why));
+            return;
+        }
+        try {
+            _preferences.update(
+                _preferences.settings().copyWith({.lastBackupDate = today.toString(Qt::ISODate)}));
+        } catch (const std::exception &e) {
+            // The copy is there; the next unlock today writes it again.
+            PWARN() << "Could not note the daily backup: " << errorText(e);
+        }
+    });
+    watcher->setFuture(_copy);
 }
 
 void Backups::waitForCopy() {

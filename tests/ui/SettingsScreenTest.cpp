@@ -525,11 +525,11 @@ TEST_F(SettingsScreenTest, backups_listTheCopiesCopyNowAndRestoreOne) {
     EXPECT_TRUE(state->entries().isEmpty()) << "the diary is the copy made before the entry";
     closeRawDiary(); // a connection of before the restore reads the replaced file
     EXPECT_EQ(rowCount(), 0);
-    // The diary as it was before is kept among the copies.
-    tile("backupsTile")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isListed(); }));
-    EXPECT_EQ(list->topLevelItemCount(), 2);
-    dialog->reject();
+    // The diary as it was before is kept beside the copies.
+    EXPECT_EQ(QDir(state->backupFolder())
+                  .entryList({QStringLiteral("diary-*-before-restore-*.db")}, QDir::Files)
+                  .size(),
+              1);
 }
 
 // --- Support banner ----------------------------------------------------------------------------

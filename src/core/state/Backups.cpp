@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QPromise>
+#include <memory>
 
 namespace {
 
@@ -128,12 +130,6 @@ QFuture<std::optional<DiaryBackup::Info>> Backups::latestGoodBackup() {
     return _workers.track(gate.run([=] { return DiaryBackup::latestGood(where, key); }));
 }
 
-void Backups::reopen(const SecureBytes &key) {
-    _book.open(key, _restoreLock);
-    _book.loadEntries();
-    _book.loadEntryForDate(_book.selectedDate());
-}
-
 QFuture<void> Backups::restore(const QString &backupPath) {
     if (_restoring)
         return Futures::failed<void>(PennoryError(ErrorText(
@@ -166,65 +162,69 @@ QFuture<void> Backups::restore(const QString &backupPath) {
         return Futures::failed<void>(PennoryError(errorTextOf(e)));
     }
     _restoring = true;
+    // Nothing read from the old file outlives it: the open entry, the index with its
+    // summaries, the search and the connection all go before the file is touched.
+    _book.forget(_book.selectedDate());
+    _book.close();
     emit changed();
     PLOG() << "Restoring a backup" << (key.isEmpty() ? " while locked" : "");
 
     const QDate openDay = _book.selectedDate().date();
     const DiaryLoader::Tags tags = Preferences::storedTags();
-    using Loaded = std::optional<DiaryLoader::Result>;
+    // Whatever became of the restore, the diary file is whole (the old one or the backup) and
+    // is read again on the worker, so the window never waits for it.
+    struct Outcome {
+        std::optional<DiaryLoader::Result> loaded;
+        std::optional<ErrorText> failure;
+    };
     Futures::Gate gate;
-    return _workers.track(gate.run([=] {
-                                  DiaryBackup::check(backupPath, key);
-                                  const QString kept =
-                                      DiaryBackup::keepBeforeRestore(diary, keptIn, keptName);
-                                  PLOG() << "The diary before the restore was kept"
-                                         << (kept.isEmpty() ? " (there was none)" : "");
-                              })
-                              .then(this,
-                                    [this] {
-                                        // Nothing read from the old file outlives it: the open
-                                        // entry, the index with its summaries, the search and the
-                                        // connection all go.
-                                        _book.forget(_book.selectedDate());
-                                        _book.close();
-                                        emit changed();
-                                    })
-                              .then(QtFuture::Launch::Async,
-                                    [=]() -> Loaded {
-                                        const StackWipe wipe;
-                                        DiaryBackup::replaceDiary(backupPath, diary);
-                                        if (key.isEmpty())
-                                            return std::nullopt;
-                                        return DiaryLoader::load(diary, key, openDay, tags);
-                                    })
-                              .then(this,
-                                    [this, key](Loaded loaded) {
-                                        if (loaded) {
-                                            _book.open(key, _restoreLock);
-                                            _book.take(std::move(*loaded));
-                                            _book.loadEntryForDate(_book.selectedDate());
-                                        }
-                                        _restoreLock.reset();
-                                        _restoring = false;
-                                        PLOG() << "Backup restored";
-                                        emit changed();
-                                    })
-                              .onFailed(this, [this, key](const std::exception &e) {
-                                  PWARN() << "Could not restore the backup: " << errorText(e);
-                                  // Closed for the restore and not put back: the diary file is
-                                  // either the old one or the whole backup, and is read again as it
-                                  // is.
-                                  if (!key.isEmpty() && !_book.holdsKey()) {
-                                      try {
-                                          reopen(key);
-                                      } catch (const std::exception &again) {
-                                          PWARN() << "Could not open the diary again: "
-                                                  << errorText(again);
-                                      }
-                                  }
-                                  _restoreLock.reset();
-                                  _restoring = false;
-                                  emit changed();
-                                  throw PennoryError(errorTextOf(e));
-                              }));
+    const QFuture<Outcome> work = _workers.track(gate.run([=] {
+        const StackWipe wipe;
+        Outcome outcome;
+        try {
+            DiaryBackup::check(backupPath, key);
+            const QString kept = DiaryBackup::keepBeforeRestore(diary, keptIn, keptName);
+            PLOG() << "The diary before the restore was kept"
+                   << (kept.isEmpty() ? " (there was none)" : "");
+            DiaryBackup::replaceDiary(backupPath, diary);
+        } catch (const std::exception &e) {
+            PWARN() << "Could not restore the backup: " << errorText(e);
+            outcome.failure = errorTextOf(e);
+        }
+        if (!key.isEmpty())
+            outcome.loaded = DiaryLoader::load(diary, key, openDay, tags);
+        return outcome;
+    }));
+    // Taken in through a watcher that goes with this object, as the daily copy is: the
+    // caller's future ends with it (cancelled, should this object go first).
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    auto *watcher = new QFutureWatcher<Outcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key, promise] {
+        watcher->deleteLater();
+        std::optional<ErrorText> failure;
+        try {
+            Outcome outcome = watcher->result();
+            failure = outcome.failure;
+            if (outcome.loaded) {
+                _book.open(key, _restoreLock);
+                _book.take(std::move(*outcome.loaded));
+                _book.loadEntryForDate(_book.selectedDate());
+            }
+        } catch (const std::exception &e) {
+            // The file could not be read again: the next unlock tries.
+            PWARN() << "Could not open the diary again: " << errorText(e);
+            failure = errorTextOf(e);
+        }
+        _restoreLock.reset();
+        _restoring = false;
+        emit changed();
+        if (failure)
+            promise->setException(std::make_exception_ptr(PennoryError(*failure)));
+        else
+            PLOG() << "Backup restored";
+        promise->finish();
+    });
+    watcher->setFuture(work);
+    return promise->future();
 }

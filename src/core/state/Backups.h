@@ -66,10 +66,6 @@ signals:
     void errorReported(const QString &message);
 
 private:
-    // Opens the diary file as it now is and reads it (a restore that ended, or one that failed
-    // after the diary was closed).
-    void reopen(const SecureBytes &key);
-
     const Clock &_clock;
     Preferences &_preferences;
     AppLock &_lock;

@@ -310,7 +310,7 @@ void BackupsDialog::_askRestore() {
                                     [&](const DiaryBackup::Info &b) { return b.path == path; });
     if (found == _backups.cend())
         return;
-    const DiaryBackup::Info backup = *found;
+    const DiaryBackup::Info &backup = *found;
     const AppLocalizations &l10n = Ui::l10n(_state);
     QPointer<BackupsDialog> self(this);
     _desktop.confirm(this,

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>Backups</name>
+    <message numerus="yes">
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+47"/>
+        <source>A sound backup of the diary from %1 is there, with %n entries. Restoring it keeps the damaged file beside it.</source>
+        <translation>
+            <numerusform>A sound backup of the diary from %1 is there, with %n entry. Restoring it keeps the damaged file beside it.</numerusform>
+            <numerusform>A sound backup of the diary from %1 is there, with %n entries. Restoring it keeps the damaged file beside it.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Shared</name>
     <message numerus="yes">
         <location filename="../src/core/l10n/AppLocalizations.cpp" line="+125"/>

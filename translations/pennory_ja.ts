@@ -120,9 +120,164 @@
     </message>
 </context>
 <context>
+    <name>Backups</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>
+        <source>Backups</source>
+        <translation>バックアップ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last backup: %1</source>
+        <translation>最後のバックアップ: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No backup yet</source>
+        <translation>まだバックアップはありません</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>After the first unlock of each day, Pennory writes a checked copy of the diary into the backup folder. It keeps the copies of the last %1 days, %2 weeks and %3 months. Each copy opens with the password the diary had when it was made.</source>
+        <translation>Pennory は毎日最初のロック解除のあと、確認済みの日記のコピーをバックアップフォルダーに書き込みます。直近 %1 日、%2 週、%3 か月のコピーを保管します。各コピーは、作成されたときの日記のパスワードで開きます。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Backup folder</source>
+        <translation>バックアップフォルダー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Change…</source>
+        <translation>変更…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use the default folder</source>
+        <translation>既定のフォルダーを使う</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copies to keep</source>
+        <translation>保管するコピー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Daily</source>
+        <translation>日ごと</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Weekly</source>
+        <translation>週ごと</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monthly</source>
+        <translation>月ごと</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>日記の数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Size</source>
+        <translation>サイズ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There are no backups in this folder yet.</source>
+        <translation>このフォルダーにはまだバックアップがありません。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading the backups…</source>
+        <translation>バックアップを読み込んでいます…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unreadable</source>
+        <translation>読み取れません</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Back up now…</source>
+        <translation>今すぐバックアップ…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose where to put the copy</source>
+        <translation>コピーの保存先を選んでください</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The diary was copied to %1</source>
+        <translation>日記を %1 にコピーしました</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore…</source>
+        <translation>復元…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore this backup?</source>
+        <translation>このバックアップを復元しますか?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary will be replaced by its copy of %1. The diary as it is now is first kept in the backup folder, so nothing is lost.</source>
+        <translation>日記は %1 のコピーに置き換えられます。今の日記は先にバックアップフォルダーに保管されるので、失われるものはありません。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore</source>
+        <translation>復元</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The backup of %1 was restored</source>
+        <translation>%1 のバックアップを復元しました</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not back up the diary: %1</source>
+        <translation>日記をバックアップできませんでした: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not restore the backup: %1</source>
+        <translation>バックアップを復元できませんでした: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>A sound backup of the diary from %1 is there, with %n entries. Restoring it keeps the damaged file beside it.</source>
+        <translation>
+            <numerusform>%1 の正常な日記のバックアップがあります(日記 %n 件)。復元すると、壊れたファイルはそのそばに保管されます。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore the backup</source>
+        <translation>バックアップを復元</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
+        <translation>%1 のバックアップが日記になりました。作成したときのパスワードを入力して開いてください。</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Select Year</source>
         <translation>年を選択</translation>
     </message>
@@ -415,19 +570,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>設定キー &quot;%1&quot; は文字列でなければなりません</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>設定キー &quot;%1&quot; は数値でなければなりません</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>設定は JSON オブジェクトでなければなりません</translation>
     </message>
@@ -473,6 +628,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
@@ -489,7 +646,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+109"/>
         <source>Cannot create the folder %1</source>
         <translation>フォルダ %1 を作成できません</translation>
     </message>
@@ -497,6 +656,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location line="+14"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1 に書き込めません: %2</translation>
     </message>
@@ -518,6 +683,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
@@ -529,22 +695,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>毎日のバックアップを書き込めませんでした: %1</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>フォルダが指定されていません。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+19"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>バックアップを復元しています。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>フォルダを読み取る前に日記がロックされました。</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
     </message>
@@ -554,12 +734,13 @@
         <translation>日記はロックされています: 鍵が利用できないため、何も書き込んでいません。</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1 をディスクに書き出せません: %2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>読み取った行がファイルから消えています</translation>
     </message>
@@ -781,6 +962,11 @@
         <location line="+4"/>
         <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
         <translation>この diary.db には鍵が含まれていません。設定したときの設定ファイルを %1 にコピーした場合にのみ開けます。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
     </message>
 </context>
 <context>

@@ -120,9 +120,164 @@
     </message>
 </context>
 <context>
+    <name>Backups</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>
+        <source>Backups</source>
+        <translation>백업</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last backup: %1</source>
+        <translation>마지막 백업: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No backup yet</source>
+        <translation>아직 백업이 없습니다</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>After the first unlock of each day, Pennory writes a checked copy of the diary into the backup folder. It keeps the copies of the last %1 days, %2 weeks and %3 months. Each copy opens with the password the diary had when it was made.</source>
+        <translation>Pennory는 매일 처음 잠금을 해제한 뒤 일기의 검사된 사본을 백업 폴더에 씁니다. 최근 %1일, %2주, %3개월의 사본을 보관합니다. 각 사본은 만들어질 때의 일기 비밀번호로 열립니다.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Backup folder</source>
+        <translation>백업 폴더</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Change…</source>
+        <translation>변경…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use the default folder</source>
+        <translation>기본 폴더 사용</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copies to keep</source>
+        <translation>보관할 사본</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Daily</source>
+        <translation>일별</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Weekly</source>
+        <translation>주별</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monthly</source>
+        <translation>월별</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day</source>
+        <translation>날짜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>일기 수</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Size</source>
+        <translation>크기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There are no backups in this folder yet.</source>
+        <translation>이 폴더에는 아직 백업이 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading the backups…</source>
+        <translation>백업을 읽는 중…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unreadable</source>
+        <translation>읽을 수 없음</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Back up now…</source>
+        <translation>지금 백업…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose where to put the copy</source>
+        <translation>사본을 둘 곳을 선택하세요</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The diary was copied to %1</source>
+        <translation>일기를 %1에 복사했습니다</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore…</source>
+        <translation>복원…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore this backup?</source>
+        <translation>이 백업을 복원할까요?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary will be replaced by its copy of %1. The diary as it is now is first kept in the backup folder, so nothing is lost.</source>
+        <translation>일기가 %1의 사본으로 바뀝니다. 지금의 일기는 먼저 백업 폴더에 보관되므로 잃는 것은 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore</source>
+        <translation>복원</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The backup of %1 was restored</source>
+        <translation>%1의 백업을 복원했습니다</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not back up the diary: %1</source>
+        <translation>일기를 백업할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not restore the backup: %1</source>
+        <translation>백업을 복원할 수 없습니다: %1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>A sound backup of the diary from %1 is there, with %n entries. Restoring it keeps the damaged file beside it.</source>
+        <translation>
+            <numerusform>%1의 온전한 일기 백업이 있습니다(일기 %n개). 복원하면 손상된 파일은 옆에 보관됩니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore the backup</source>
+        <translation>백업 복원</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
+        <translation>이제 %1의 백업이 일기입니다. 백업을 만들 때의 비밀번호를 입력해 여세요.</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Select Year</source>
         <translation>연도 선택</translation>
     </message>
@@ -415,19 +570,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>설정 키 &quot;%1&quot;의 값은 문자열이어야 합니다</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>설정 키 &quot;%1&quot;의 값은 숫자여야 합니다</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>설정은 JSON 객체여야 합니다</translation>
     </message>
@@ -473,6 +628,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
@@ -489,7 +646,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+109"/>
         <source>Cannot create the folder %1</source>
         <translation>폴더 %1을(를) 만들 수 없습니다</translation>
     </message>
@@ -497,6 +656,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location line="+14"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>%1에 쓸 수 없습니다: %2</translation>
     </message>
@@ -518,6 +683,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
@@ -529,22 +695,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>%1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>일일 백업을 저장할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>폴더가 지정되지 않았습니다.</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+19"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>백업을 복원하는 중입니다. 끝날 때까지 기다려 주세요.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>폴더를 읽기 전에 일기가 잠겼습니다.</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
     </message>
@@ -554,12 +734,13 @@
         <translation>일기가 잠겨 있습니다: 키를 사용할 수 없어 아무것도 쓰지 않았습니다.</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>%1을(를) 디스크에 기록할 수 없습니다: %2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>읽은 행이 파일에서 사라졌습니다</translation>
     </message>
@@ -781,6 +962,11 @@
         <location line="+4"/>
         <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
         <translation>이 diary.db에는 키가 들어 있지 않습니다. 설정할 때 쓴 설정 파일을 %1(으)로 복사해야만 열 수 있습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
     </message>
 </context>
 <context>

@@ -120,9 +120,164 @@
     </message>
 </context>
 <context>
+    <name>Backups</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>
+        <source>Backups</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Last backup: %1</source>
+        <translation>上次备份：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No backup yet</source>
+        <translation>尚无备份</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>After the first unlock of each day, Pennory writes a checked copy of the diary into the backup folder. It keeps the copies of the last %1 days, %2 weeks and %3 months. Each copy opens with the password the diary had when it was made.</source>
+        <translation>Pennory 会在每天首次解锁后，将经过检查的日记副本写入备份文件夹，并保留最近 %1 天、%2 周和 %3 个月的副本。每个副本都用创建时日记的密码打开。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Backup folder</source>
+        <translation>备份文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Change…</source>
+        <translation>更改…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Use the default folder</source>
+        <translation>使用默认文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Copies to keep</source>
+        <translation>保留的副本</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Daily</source>
+        <translation>每日</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Weekly</source>
+        <translation>每周</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Monthly</source>
+        <translation>每月</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Day</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>日记数</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Size</source>
+        <translation>大小</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There are no backups in this folder yet.</source>
+        <translation>此文件夹中还没有备份。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reading the backups…</source>
+        <translation>正在读取备份…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>unreadable</source>
+        <translation>无法读取</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Back up now…</source>
+        <translation>立即备份…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose where to put the copy</source>
+        <translation>选择副本的存放位置</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The diary was copied to %1</source>
+        <translation>日记已复制到 %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore…</source>
+        <translation>恢复…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore this backup?</source>
+        <translation>要恢复此备份吗？</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary will be replaced by its copy of %1. The diary as it is now is first kept in the backup folder, so nothing is lost.</source>
+        <translation>日记将被替换为 %1 的副本。当前的日记会先保存在备份文件夹中，因此不会丢失任何内容。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The backup of %1 was restored</source>
+        <translation>已恢复 %1 的备份</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not back up the diary: %1</source>
+        <translation>无法备份日记：%1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Could not restore the backup: %1</source>
+        <translation>无法恢复备份：%1</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>A sound backup of the diary from %1 is there, with %n entries. Restoring it keeps the damaged file beside it.</source>
+        <translation>
+            <numerusform>有一份 %1 的完好日记备份（%n 篇日记）。恢复时，损坏的文件会保留在旁边。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Restore the backup</source>
+        <translation>恢复备份</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
+        <translation>%1 的备份现已成为日记。请输入创建它时的密码以打开。</translation>
+    </message>
+</context>
+<context>
     <name>Calendar</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Select Year</source>
         <translation>选择年份</translation>
     </message>
@@ -415,19 +570,19 @@
     </message>
     <message>
         <location line="+9"/>
-        <location line="+83"/>
+        <location line="+106"/>
         <source>Settings key &quot;%1&quot; must be a string</source>
         <translation>设置项“%1”必须是字符串</translation>
     </message>
     <message>
-        <location line="-74"/>
+        <location line="-97"/>
         <location line="+9"/>
         <source>Settings key &quot;%1&quot; must be a number</source>
         <translation>设置项“%1”必须是数字</translation>
     </message>
     <message>
-        <location line="+60"/>
-        <location line="+24"/>
+        <location line="+83"/>
+        <location line="+30"/>
         <source>Settings must be a JSON object</source>
         <translation>设置必须是 JSON 对象</translation>
     </message>
@@ -473,6 +628,8 @@
     </message>
     <message>
         <location line="+21"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>无法删除 %1</translation>
@@ -489,7 +646,9 @@
     </message>
     <message>
         <location line="+33"/>
-        <location filename="../src/core/storage/DiaryStore.cpp" line="+110"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-70"/>
+        <location line="+4"/>
+        <location filename="../src/core/storage/DiaryStore.cpp" line="+109"/>
         <source>Cannot create the folder %1</source>
         <translation>无法创建文件夹 %1</translation>
     </message>
@@ -497,6 +656,12 @@
         <location line="+17"/>
         <location line="+12"/>
         <location line="+3"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
+        <location line="+14"/>
+        <location line="+26"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location line="+14"/>
+        <location line="+20"/>
         <source>Cannot write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -518,6 +683,7 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
+        <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
@@ -529,22 +695,36 @@
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="-32"/>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-32"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-2"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-67"/>
         <source>Cannot read %1: %2</source>
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <location line="+29"/>
+        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <source>The daily backup could not be written: %1</source>
+        <translation>无法写入每日备份：%1</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>未指定文件夹。</translation>
     </message>
     <message>
-        <location line="+40"/>
+        <location line="+19"/>
+        <source>A backup is being restored; wait until it ends.</source>
+        <translation>正在恢复备份，请等待其完成。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
         <source>The diary was locked before the folder was read.</source>
         <translation>在读取文件夹之前日记已被锁定。</translation>
     </message>
     <message>
-        <location line="+31"/>
+        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
     </message>
@@ -554,12 +734,13 @@
         <translation>日记已锁定：密钥不可用，因此未写入任何内容。</translation>
     </message>
     <message>
+        <location filename="../src/core/storage/BackupFiles.cpp" line="-16"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="-137"/>
         <source>Cannot flush %1: %2</source>
         <translation>无法将 %1 写入磁盘：%2</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location filename="../src/core/storage/DiarySalvage.cpp" line="+115"/>
         <source>A row that was read is gone from the file</source>
         <translation>已读取的行已从文件中消失</translation>
     </message>
@@ -781,6 +962,11 @@
         <location line="+4"/>
         <source>This diary.db does not carry its key: it opens only together with the preferences file it was set up with, copied to %1.</source>
         <translation>此 diary.db 不包含其密钥：只有将设置时使用的设置文件复制到 %1 后才能打开。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
+        <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
+        <translation>备份 %1 未通过检查：它已损坏，或不是此日记的副本。</translation>
     </message>
 </context>
 <context>

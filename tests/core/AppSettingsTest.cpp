@@ -12,7 +12,49 @@ TEST(AppSettings, defaultsToJson_allKeysInOrder) {
         R"({"dataDirectory":"","isDarkTheme":false,"lockTimeoutMinutes":15,)"
         R"("isAppLockEnabled":true,"lastSelectedDate":null,"version":"1.0.0",)"
         R"("createdBy":"Korvent.app","languageCode":null,"windowWidth":null,"windowHeight":null,)"
-        R"("loadRemotePictures":false})");
+        R"("loadRemotePictures":false,"backupFolder":null,"backupKeepDaily":7,)"
+        R"("backupKeepWeekly":4,"backupKeepMonthly":12,"lastBackupDate":null})");
+}
+
+TEST(AppSettings, backupKeys_readWithDefaultsAndBounds) {
+    struct Case {
+        const char *text;
+        std::optional<QString> folder;
+        int daily, weekly, monthly;
+        std::optional<QString> lastDay;
+    };
+    const Case cases[] = {
+        // Settings from before backups existed.
+        {R"({"dataDirectory":"/d"})", std::nullopt, 7, 4, 12, std::nullopt},
+        {R"({"dataDirectory":"/d","backupFolder":"/b","backupKeepDaily":3,"backupKeepWeekly":0,)"
+         R"("backupKeepMonthly":24.7,"lastBackupDate":"2025-03-01"})",
+         QString("/b"), 3, 0, 24, QString("2025-03-01")},
+        // Out of range counts are brought into range, never wrapped.
+        {R"({"dataDirectory":"/d","backupKeepDaily":-5,"backupKeepWeekly":1e15,)"
+         R"("backupKeepMonthly":18446744073709551615})",
+         std::nullopt, 0, AppSettings::kMaxKeepCount, AppSettings::kMaxKeepCount, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const AppSettings s = AppSettings::fromJson(json::parse(c.text));
+        EXPECT_EQ(s.backupFolder, c.folder) << c.text;
+        EXPECT_EQ(s.backupKeepDaily, c.daily) << c.text;
+        EXPECT_EQ(s.backupKeepWeekly, c.weekly) << c.text;
+        EXPECT_EQ(s.backupKeepMonthly, c.monthly) << c.text;
+        EXPECT_EQ(s.lastBackupDate, c.lastDay) << c.text;
+        EXPECT_EQ(AppSettings::fromJson(s.toJson()), s) << c.text;
+    }
+    // A mistyped count costs only that key when the store reads what it can.
+    const AppSettings kept = AppSettings::fromJsonKeepingWhatReads(json::parse(
+        R"({"dataDirectory":"/d","backupKeepDaily":"9","backupFolder":"/b","isDarkTheme":true})"));
+    EXPECT_EQ(kept.backupKeepDaily, 7);
+    EXPECT_EQ(kept.backupFolder, "/b");
+    EXPECT_TRUE(kept.isDarkTheme);
+}
+
+TEST(AppSettings, copyWith_backupFolderClearsOnlyWhenGivenAsAbsent) {
+    const AppSettings s = AppSettings().copyWith({.backupFolder = QString("/b")});
+    EXPECT_EQ(s.copyWith({.isDarkTheme = true}).backupFolder, "/b");
+    EXPECT_FALSE(s.copyWith({.backupFolder = std::optional<QString>()}).backupFolder);
 }
 
 TEST(AppSettings, windowSizeWrittenWithDecimalPoint) {

@@ -7,6 +7,7 @@
 #include "content/ContentDocument.h"
 #include "platform/PreferencesStore.h"
 #include "state/AppState.h"
+#include "storage/DiaryBackup.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
 #include "support/Await.h"
@@ -169,11 +170,23 @@ void expectWholeDiary(Acknowledged &ack, const QString &when,
         EXPECT_EQ(name, QStringLiteral("preferences.json")) << "left in the config folder";
     // A lock whose holder died and a journal waiting to be rolled back are expected after a
     // kill; the next open deals with both.
-    static const QSet<QString> dataFiles = {QStringLiteral("diary.db"),
-                                            QStringLiteral("diary.db-journal"),
-                                            QStringLiteral("diary.db.lock")};
+    static const QSet<QString> dataFiles = {
+        QStringLiteral("diary.db"), QStringLiteral("diary.db-journal"),
+        QStringLiteral("diary.db.lock"), QStringLiteral("backups")};
     for (const QString &name : namesIn(dataDir))
         EXPECT_TRUE(dataFiles.contains(name)) << "left in the data folder: " << name.toStdString();
+    // A copy under a backup's name is whole whenever the writer died; a partial one keeps its
+    // temporary name (the next copy removes it).
+    const QString backups = dataDir + QStringLiteral("/backups");
+    for (const QString &name : namesIn(backups)) {
+        if (name.endsWith(QLatin1String(".partial")) ||
+            name.endsWith(QLatin1String(".partial-journal")))
+            continue;
+        EXPECT_TRUE(DiaryBackup::dayOfFileName(name))
+            << "left in the backups: " << name.toStdString();
+        EXPECT_TRUE(DiaryBackup::passesCheck(backups + "/" + name, SecureBytes()))
+            << "a torn backup: " << name.toStdString();
+    }
 
     QFile preferences(TestEnv::preferencesPath());
     if (preferences.exists()) {

@@ -1,4 +1,5 @@
 #include "screens/PasswordScreen.h"
+#include "app/UiContext.h"
 #include "crypto/PasswordVault.h"
 #include "services/SettingsService.h"
 #include "state/AppState.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +240,52 @@ TEST_F(PasswordScreenTest, aDiaryThatCannotBeOpenedSaysWhyWithTheErrorPrefix) {
     EXPECT_TRUE(message.startsWith("Error verifying password: Could not open the diary: "))
         << message.toStdString();
     EXPECT_FALSE(state->isAuthenticated());
+}
+
+// A diary.db that does not open at all: the newest sound copy of it is offered under the error,
+// and once it is back in place the password opens it.
+TEST_F(PasswordScreenTest, aDiaryThatDoesNotOpenOffersItsLatestSoundBackup) {
+    state->loadEntryForDate(QDate(2025, 1, 6).startOfDay());
+    state->updateCurrentEntryTitle("kept in the copy");
+    state->updateCurrentEntryContent(R"([{"insert":"written\n"}])");
+    state->saveCurrentEntry();
+    const QString copy = await(state->backUpNow(state->backupFolder()));
+    state->waitForBackup();
+    state->lockApp();
+    closeRawDiary();
+    QFile db(TestEnv::root() + "/diary/diary.db");
+    ASSERT_TRUE(db.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    db.write(QByteArray(4096, 'x'));
+    db.close();
+
+    open();
+    auto *offer = find<QWidget>("restoreOffer");
+    EXPECT_TRUE(offer->isHidden()) << "nothing offered before anything failed";
+    QTest::keyClicks(field(), kPassword);
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offer->isVisible(); }));
+    EXPECT_TRUE(find<QLabel>("errorMessage")->text().startsWith("Error verifying password: "));
+    const QString dayText = Ui::l10n(*state).backupDay(state->clock().now().date());
+    EXPECT_EQ(find<QLabel>("restoreOfferText")->text(),
+              "A sound backup of the diary from " + dayText +
+                  " is there, with 1 entry. Restoring it keeps the damaged file beside it.");
+
+    desktop.confirmAnswers << true;
+    QTest::mouseClick(find<QPushButton>("restoreOfferButton"), Qt::LeftButton);
+    ASSERT_EQ(desktop.questions.size(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return offer->isHidden(); }));
+    EXPECT_TRUE(desktop.errors.isEmpty()) << desktop.errors.join('|').toStdString();
+    EXPECT_EQ(find<QLabel>("errorMessage")->text(),
+              "The backup of " + dayText +
+                  " is now the diary. Enter the password it was made with to open it.");
+
+    QTest::keyClicks(field(), kPassword);
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return state->isAuthenticated(); }, 60000));
+    ASSERT_EQ(state->entries().size(), 1);
+    EXPECT_EQ(state->entries()[0].title(), "kept in the copy");
+    EXPECT_TRUE(QFileInfo::exists(copy));
 }
 
 TEST_F(PasswordScreenTest, keyboardStartsInTheFieldAndEnterOnTheButtonUnlocks) {

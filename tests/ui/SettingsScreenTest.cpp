@@ -1,17 +1,19 @@
 #include "screens/SettingsScreen.h"
 #include "BuildConfig.h"
+#include "app/UiContext.h"
+#include "crypto/DataEncryption.h"
+#include "crypto/MasterKeyManager.h"
 #include "platform/DirectoryChooser.h"
+#include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/LicenseText.h"
 #include "screens/PasswordScreen.h"
 #include "screens/SettingsAssets.h"
 #include "services/SettingsService.h"
 #include "support/DiaryFixture.h"
-#include "ui/FakeDesktop.h"
 #include "support/LogCapture.h"
 #include "support/WidgetTest.h"
-#include "crypto/DataEncryption.h"
-#include "crypto/MasterKeyManager.h"
+#include "ui/FakeDesktop.h"
 #include "utils/VersionUtil.h"
 #include "widgets/ElidedLabel.h"
 #include "widgets/SettingsTile.h"
@@ -31,8 +33,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -461,6 +465,73 @@ TEST_F(SettingsScreenTest, clearAllData_returnsToFirstRunWithTheGreenMessage) {
     EXPECT_EQ(rowCount(), 0);
 }
 
+// --- Backups -----------------------------------------------------------------------------------
+
+TEST_F(SettingsScreenTest, backups_listTheCopiesCopyNowAndRestoreOne) {
+    // The unlock of the day made the day's copy of the empty diary.
+    state->waitForBackup();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !state->isBackingUp(); }));
+    write(*state, day(2025, 1, 6), "after the copy");
+    state->saveCurrentEntry();
+    open();
+    EXPECT_EQ(tile("backupsTile")->subtitle(),
+              "Last backup: " + Ui::l10n(*state).backupDay(now.date()));
+
+    tile("backupsTile")->click();
+    auto *dialog = screen->findChild<BackupsDialog *>("backupsDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isListed(); }));
+    auto *list = findNamed<QTreeWidget>(dialog, "backupList");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), Ui::l10n(*state).backupDay(now.date()));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "0");
+    auto *restore = findNamed<QPushButton>(dialog, "restoreBackupButton");
+    EXPECT_FALSE(restore->isEnabled()) << "nothing chosen yet";
+
+    // A copy now, into a folder of the person's choosing.
+    const QString stick = TestEnv::root() + "/stick";
+    desktop.folderAnswers << FakeDesktop::FolderAnswer::chosen(stick);
+    findNamed<QPushButton>(dialog, "backUpNowButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !transients.isEmpty() && !dialog->isBusy(); }));
+    const QString copy = stick + "/" + DiaryBackup::fileNameFor(now.date());
+    EXPECT_EQ(transients.last(), std::pair("The diary was copied to " + copy, true));
+    EXPECT_TRUE(QFileInfo::exists(copy));
+
+    // How many copies are kept is a setting.
+    auto *daily = findNamed<QSpinBox>(dialog, "keepDailyBox");
+    EXPECT_EQ(daily->value(), 7);
+    daily->setValue(3);
+    emit daily->editingFinished();
+    EXPECT_EQ(state->settings().backupKeepDaily, 3);
+    EXPECT_EQ(SettingsService::getSettings().backupKeepDaily, 3);
+
+    // Restoring asks first; a No changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isListed(); }));
+    list->setCurrentItem(list->topLevelItem(0));
+    ASSERT_TRUE(restore->isEnabled());
+    desktop.confirmAnswers << false;
+    restore->click();
+    ASSERT_EQ(desktop.questions.size(), 1);
+    EXPECT_TRUE(desktop.questions[0].destructive);
+    EXPECT_EQ(rowCount(), 1);
+    desktop.confirmAnswers << true;
+    restore->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy() && !dialog->isVisible(); }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    EXPECT_EQ(transients.last(),
+              std::pair("The backup of " + Ui::l10n(*state).backupDay(now.date()) + " was restored",
+                        true));
+    EXPECT_TRUE(state->entries().isEmpty()) << "the diary is the copy made before the entry";
+    closeRawDiary(); // a connection of before the restore reads the replaced file
+    EXPECT_EQ(rowCount(), 0);
+    // The diary as it was before is kept beside the copies.
+    EXPECT_EQ(QDir(state->backupFolder())
+                  .entryList({QStringLiteral("diary-*-before-restore-*.db")}, QDir::Files)
+                  .size(),
+              1);
+}
+
 // --- Support banner ----------------------------------------------------------------------------
 
 TEST_F(SettingsScreenTest, supportBanner_opensTheBuildsAddressAndSaysWhenItCannot) {
@@ -630,10 +701,10 @@ TEST_F(SettingsScreenTest, keyboard_tabVisitsEveryControlInReadingOrderAndEscape
         }
         return stops;
     };
-    EXPECT_EQ(walk(),
-              (QStringList{"backButton", "supportBanner", "changePasswordTile", "appLockSwitch",
-                           "lockTimeoutSlider", "remotePicturesSwitch", "dataDirectoryTile",
-                           "clearDataTile", "languageBox", "darkThemeSwitch", "aboutTile"}));
+    EXPECT_EQ(walk(), (QStringList{"backButton", "supportBanner", "changePasswordTile",
+                                   "appLockSwitch", "lockTimeoutSlider", "remotePicturesSwitch",
+                                   "dataDirectoryTile", "backupsTile", "clearDataTile",
+                                   "languageBox", "darkThemeSwitch", "aboutTile"}));
     state->updateSettings(state->settings().copyWith({.isAppLockEnabled = false}));
     refreshed();
     EXPECT_FALSE(walk().contains("lockTimeoutSlider"));

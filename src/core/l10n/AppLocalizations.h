@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -268,6 +269,41 @@ public:
     QString closeUnsavedText() const;
     QString keepOpenButton() const;
     QString closeWithoutSavingButton() const;
+
+    // --- Backups (AppLocalizationsBackups.cpp) -------------------------------------------------
+    // A day as the backup list and its messages show it: "December 17, 2026".
+    QString backupDay(const QDate &day) const;
+    QString backupsTitle() const;
+    QString lastBackupOn(const QDate &day) const;
+    QString noBackupYet() const;
+    QString backupsExplanation(int daily, int weekly, int monthly) const;
+    QString backupFolderLabel() const;
+    QString changeBackupFolderButton() const;
+    QString defaultBackupFolderButton() const;
+    QString keepCountsLabel() const;
+    QString keepDailyLabel() const;
+    QString keepWeeklyLabel() const;
+    QString keepMonthlyLabel() const;
+    QString backupDayColumn() const;
+    QString backupEntriesColumn() const;
+    QString backupSizeColumn() const;
+    QString noBackupsInFolder() const;
+    QString readingBackups() const;
+    QString unreadableBackup() const;
+    QString backUpNowButton() const;
+    QString chooseBackupDestination() const;
+    QString backedUpTo(const QString &path) const;
+    QString restoreButton() const;
+    QString restoreQuestionTitle() const;
+    QString restoreQuestionText(const QDate &day) const;
+    QString restoreConfirmButton() const;
+    QString restoredBackup(const QDate &day) const;
+    QString errorBackingUp(const QString &error) const;
+    QString errorRestoring(const QString &error) const;
+    // The password screen, when the diary does not open and a sound backup is there.
+    QString restoreOfferText(const QDate &day, qint64 entries) const;
+    QString restoreOfferButton() const;
+    QString restoredEnterPassword(const QDate &day) const;
 
 private:
     QString _localeName;

@@ -76,6 +76,14 @@ int readTimeout(const json &v) {
     return int(std::clamp(minutes, double(AppSettings::kMinLockTimeout),
                           double(AppSettings::kMaxLockTimeout)));
 }
+// A keep count that is not a number fails like any other key; a number out of range is brought
+// into it, as a keep count of -1 or 10^12 means nothing the policy could act on.
+int readKeepCount(const json &o, const char *key, int fallback) {
+    const std::optional<double> v = readNumber(o, key);
+    if (!v || std::isnan(*v))
+        return fallback;
+    return int(std::clamp(std::trunc(*v), 0.0, double(AppSettings::kMaxKeepCount)));
+}
 } // namespace
 
 AppSettings AppSettings::copyWith(const Changes &c) const {
@@ -98,6 +106,16 @@ AppSettings AppSettings::copyWith(const Changes &c) const {
         s.windowHeight = c.windowHeight;
     if (c.loadRemotePictures)
         s.loadRemotePictures = *c.loadRemotePictures;
+    if (c.backupFolder)
+        s.backupFolder = *c.backupFolder;
+    if (c.backupKeepDaily)
+        s.backupKeepDaily = std::clamp(*c.backupKeepDaily, 0, kMaxKeepCount);
+    if (c.backupKeepWeekly)
+        s.backupKeepWeekly = std::clamp(*c.backupKeepWeekly, 0, kMaxKeepCount);
+    if (c.backupKeepMonthly)
+        s.backupKeepMonthly = std::clamp(*c.backupKeepMonthly, 0, kMaxKeepCount);
+    if (c.lastBackupDate)
+        s.lastBackupDate = c.lastBackupDate;
     return s;
 }
 
@@ -114,6 +132,11 @@ json AppSettings::toJson() const {
     o["windowWidth"] = optionalNumber(windowWidth);
     o["windowHeight"] = optionalNumber(windowHeight);
     o["loadRemotePictures"] = loadRemotePictures;
+    o["backupFolder"] = optionalString(backupFolder);
+    o["backupKeepDaily"] = backupKeepDaily;
+    o["backupKeepWeekly"] = backupKeepWeekly;
+    o["backupKeepMonthly"] = backupKeepMonthly;
+    o["lastBackupDate"] = optionalString(lastBackupDate);
     return o;
 }
 
@@ -142,6 +165,12 @@ AppSettings AppSettings::fromJson(const json &o) {
     s.windowHeight = readNumber(o, "windowHeight");
     // Settings stored before the switch existed read as off.
     s.loadRemotePictures = readBool(o, "loadRemotePictures", false);
+    // Settings stored before backups existed read as the defaults.
+    s.backupFolder = readString(o, "backupFolder");
+    s.backupKeepDaily = readKeepCount(o, "backupKeepDaily", kDefaultKeepDaily);
+    s.backupKeepWeekly = readKeepCount(o, "backupKeepWeekly", kDefaultKeepWeekly);
+    s.backupKeepMonthly = readKeepCount(o, "backupKeepMonthly", kDefaultKeepMonthly);
+    s.lastBackupDate = readString(o, "lastBackupDate");
     return s;
 }
 
@@ -189,5 +218,18 @@ AppSettings AppSettings::fromJsonKeepingWhatReads(const json &o) {
     keep("loadRemotePictures", [&](const json &one) {
         s.loadRemotePictures = readBool(one, "loadRemotePictures", false);
     });
+    keep("backupFolder",
+         [&](const json &one) { s.backupFolder = readString(one, "backupFolder"); });
+    keep("backupKeepDaily", [&](const json &one) {
+        s.backupKeepDaily = readKeepCount(one, "backupKeepDaily", kDefaultKeepDaily);
+    });
+    keep("backupKeepWeekly", [&](const json &one) {
+        s.backupKeepWeekly = readKeepCount(one, "backupKeepWeekly", kDefaultKeepWeekly);
+    });
+    keep("backupKeepMonthly", [&](const json &one) {
+        s.backupKeepMonthly = readKeepCount(one, "backupKeepMonthly", kDefaultKeepMonthly);
+    });
+    keep("lastBackupDate",
+         [&](const json &one) { s.lastBackupDate = readString(one, "lastBackupDate"); });
     return s;
 }

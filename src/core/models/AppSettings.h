@@ -12,6 +12,10 @@ public:
     static inline const QString kDefaultCreatedBy = QStringLiteral("Korvent.app");
     static constexpr int kMinLockTimeout = 0;
     static constexpr int kMaxLockTimeout = 60;
+    static constexpr int kDefaultKeepDaily = 7;
+    static constexpr int kDefaultKeepWeekly = 4;
+    static constexpr int kDefaultKeepMonthly = 12;
+    static constexpr int kMaxKeepCount = 1000;
 
     QString dataDirectory;
     bool isDarkTheme = false;
@@ -26,6 +30,14 @@ public:
     // Pictures that entries link to on the web are fetched when an entry opens. Off unless the
     // person turns it on: every fetch tells the site the address, the time and the IP.
     bool loadRemotePictures = false;
+    // Where the daily copies of the diary go; absent means a "backups" folder beside diary.db.
+    std::optional<QString> backupFolder;
+    // How many daily, weekly and monthly copies are kept (see BackupPolicy).
+    int backupKeepDaily = kDefaultKeepDaily;
+    int backupKeepWeekly = kDefaultKeepWeekly;
+    int backupKeepMonthly = kDefaultKeepMonthly;
+    // The calendar day ("yyyy-MM-dd") of the last daily copy that was written and checked.
+    std::optional<QString> lastBackupDate;
 
     static AppSettings defaultSettings() { return AppSettings(); }
 
@@ -43,6 +55,12 @@ public:
         std::optional<double> windowWidth{};
         std::optional<double> windowHeight{};
         std::optional<bool> loadRemotePictures{};
+        // Given as absent, the backups go back to the default folder.
+        std::optional<std::optional<QString>> backupFolder{};
+        std::optional<int> backupKeepDaily{};
+        std::optional<int> backupKeepWeekly{};
+        std::optional<int> backupKeepMonthly{};
+        std::optional<QString> lastBackupDate{};
     };
     AppSettings copyWith(const Changes &changes) const;
 
@@ -50,7 +68,8 @@ public:
     nlohmann::ordered_json toJson() const;
     // Throws FormatError for a missing or non-string dataDirectory and for any key whose value
     // has the wrong JSON type; never repairs a single field.
-    // lockTimeoutMinutes is brought into 0..60 as read, whatever number is stored.
+    // lockTimeoutMinutes is brought into 0..60 as read, whatever number is stored; the keep
+    // counts into 0..kMaxKeepCount.
     static AppSettings fromJson(const nlohmann::ordered_json &object);
     // As fromJson, but a key of the wrong type takes its default instead of failing the whole
     // read: what the settings store uses, so one damaged value does not send the person back

@@ -222,6 +222,7 @@ void AppLock::finishUnlock() {
     _isAuthenticated = true;
     _lastActivity = _clock.now();
     emit changed();
+    emit unlocked();
 }
 
 void AppLock::unlock() {

@@ -124,6 +124,9 @@ public:
 
 signals:
     void changed();
+    // A password opened the diary and its entries are read (not emitted by unlock(), which
+    // only lifts the cover).
+    void unlocked();
     void errorReported(const QString &message);
 
 private:

@@ -13,6 +13,8 @@ AppState::AppState(Environment environment, QObject *parent)
     connect(&_book, &EntryBook::saveFailed, this, &AppState::saveFailed);
     connect(&_book, &EntryBook::errorReported, this, &AppState::errorReported);
     connect(&_lock, &AppLock::errorReported, this, &AppState::errorReported);
+    connect(&_backups, &Backups::changed, this, &AppState::changed);
+    connect(&_backups, &Backups::errorReported, this, &AppState::errorReported);
 }
 
 AppState::~AppState() = default;
@@ -37,7 +39,9 @@ void AppState::completeSetup() {
 }
 
 void AppState::clearAllData() {
+    _backups.waitForCopy();
     const QString path = _book.deleteEverything();
+    _backups.removeDefaultFolderCopies();
     _preferences.eraseAll();
     // A copy kept of a damaged diary holds entries too.
     DiarySalvage::removeKeptCopies(path);
@@ -48,6 +52,7 @@ void AppState::clearAllData() {
 
 void AppState::shutdown(std::optional<QSizeF> windowSize) {
     _lock.finishPendingKeyWork();
+    _backups.waitForCopy();
     try {
         _book.saveBeforeNavigation();
     } catch (const std::exception &e) {

@@ -7,6 +7,7 @@
 #include "models/EntrySummary.h"
 #include "platform/Clock.h"
 #include "state/AppLock.h"
+#include "state/Backups.h"
 #include "state/EntryBook.h"
 #include "state/FolderSwitch.h"
 #include "state/Preferences.h"
@@ -157,8 +158,33 @@ public:
         return _lock.adoptDiary(folder, password);
     }
 
+    // --- Backups ---
+    // The copies in the backup folder (see Backups), newest day first.
+    QList<DiaryBackup::Info> backups() const { return _backups.list(); }
+    QString backupFolder() const { return _backups.folder(); }
+    bool isRestoringBackup() const { return _backups.isRestoring(); }
+    // The daily copy is being written.
+    bool isBackingUp() const { return _backups.isCopying(); }
+    // A checked copy of the open diary in a folder the person chose; gives its path.
+    QFuture<QString> backUpNow(const QString &folder) { return _backups.backUpNow(folder); }
+    // The newest copy that passes its check: what the password screen offers when the diary
+    // does not open.
+    QFuture<std::optional<DiaryBackup::Info>> latestGoodBackup() {
+        return _backups.latestGoodBackup();
+    }
+    // Puts the copy in place of diary.db. A copy that fails its check is refused and nothing
+    // changes. Otherwise the diary as it is (the open entry stored first) is kept in the backup
+    // folder, the copy replaces diary.db in one rename, and the diary is read again from it:
+    // nothing read from the old file (open entry, index, search) outlives the restore.
+    // Locked (the diary may not even open), the copy is checked without the key, which nobody
+    // has then, and the next unlock reads it.
+    QFuture<void> restoreBackup(const QString &path) { return _backups.restore(path); }
+    // Waits for a daily copy being written.
+    void waitForBackup() { _backups.waitForCopy(); }
+
     // --- Everything at once ---
-    // Deletes every entry and the stored settings, password and key; back to first run.
+    // Deletes every entry, the backups in the default folder and the stored settings,
+    // password and key; back to first run.
     // Throws StorageError when the database or the store fails.
     void clearAllData();
     // The end of the process: saves the open entry if it has a title or content, stores the
@@ -185,4 +211,5 @@ private:
     EntryBook _book{_environment.clock, _preferences};
     AppLock _lock{_environment.clock, _environment.keyDerivation, _preferences, _book};
     FolderSwitch _folders{_preferences, _book, _lock};
+    Backups _backups{_environment.clock, _preferences, _lock, _book};
 };

@@ -5,10 +5,12 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "platform/Desktop.h"
+#include "screens/RestoreOffer.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/PasswordField.h"
+#include "widgets/Spinner.h"
 
 #include <QEvent>
 #include <QFile>
@@ -18,7 +20,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,40 +43,6 @@ QString readNote(const Desktop &desktop, const QString &name) {
 }
 
 } // namespace
-
-// A small turning arc shown in the busy button. It only ticks while it is visible.
-class PasswordScreen::Spinner : public QWidget {
-public:
-    explicit Spinner(QWidget *parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("unlockSpinner"));
-        setFixedSize(22, 22);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        _timer.setInterval(16);
-        QObject::connect(&_timer, &QTimer::timeout, this, [this] {
-            _angle = (_angle + 9) % 360;
-            update();
-        });
-    }
-    void setColor(const QColor &color) {
-        _color = color;
-        update();
-    }
-
-protected:
-    void showEvent(QShowEvent *) override { _timer.start(); }
-    void hideEvent(QHideEvent *) override { _timer.stop(); }
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(_color, 2.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawArc(QRectF(3, 3, 16, 16), -_angle * 16, 270 * 16);
-    }
-
-private:
-    QTimer _timer;
-    int _angle = 0;
-    QColor _color = Qt::white;
-};
 
 PasswordScreen::PasswordScreen(AppState &state, Desktop &desktop, QWidget *parent)
     : QWidget(parent), _state(state), _desktop(desktop) {
@@ -198,7 +165,21 @@ void PasswordScreen::setupForm(QVBoxLayout *column) {
     _errorText = new QLabel;
     _errorText->setObjectName(QStringLiteral("errorMessage"));
     _errorText->setWordWrap(true);
-    errorRow->addWidget(_errorText, 1);
+    auto *errorColumn = new QVBoxLayout;
+    errorColumn->setSpacing(10);
+    errorColumn->addWidget(_errorText);
+    // Under the error, when the diary does not open and a sound backup of it is there.
+    _restoreOffer = new RestoreOffer(_state, _desktop);
+    connect(_restoreOffer, &RestoreOffer::restored, this, [this](const QDate &day) {
+        _restoredDay = day;
+        setMessage(Message::Restored);
+        _field->lineEdit()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(_restoreOffer, &RestoreOffer::failed, this, [this](const QString &message) {
+        _desktop.showError(this, Ui::l10n(_state), message);
+    });
+    errorColumn->addWidget(_restoreOffer);
+    errorRow->addLayout(errorColumn, 1);
     _errorBox->hide();
     column->addWidget(_errorBox);
     _errorGap = new QWidget;
@@ -212,7 +193,8 @@ void PasswordScreen::setupForm(QVBoxLayout *column) {
     _unlock->setMinimumHeight(48);
     auto *inButton = new QHBoxLayout(_unlock);
     inButton->setContentsMargins(0, 0, 0, 0);
-    _spinner = new Spinner(_unlock);
+    _spinner = new Spinner(22, _unlock);
+    _spinner->setObjectName(QStringLiteral("unlockSpinner"));
     _spinner->hide();
     inButton->addWidget(_spinner, 0, Qt::AlignCenter);
     connect(_unlock, &QPushButton::clicked, this, &PasswordScreen::_verifyPassword);
@@ -280,7 +262,7 @@ void PasswordScreen::resizeEvent(QResizeEvent *event) {
 
 void PasswordScreen::_verifyPassword() {
     // One check at a time: a second key derivation could only repeat the first.
-    if (_busy)
+    if (_busy || _restoreOffer->isBusy())
         return;
     const QString password = _field->text();
     _emptyPassword = password.isEmpty();
@@ -289,6 +271,7 @@ void PasswordScreen::_verifyPassword() {
         return;
 
     setMessage(Message::None);
+    _restoreOffer->withdraw();
     setBusy(true);
     QFuture<bool> check;
     try {
@@ -322,9 +305,10 @@ void PasswordScreen::_verifyPassword() {
             PLOG() << "Password refused";
         if (!self)
             return;
-        if (failure)
+        if (failure) {
             self->setMessage(Message::Failure, *failure);
-        else if (!unlocked)
+            self->_restoreOffer->look();
+        } else if (!unlocked)
             self->setMessage(Message::Incorrect);
         self->setBusy(false);
     });
@@ -366,6 +350,7 @@ void PasswordScreen::retranslate() {
     _fieldLabel->setText(l10n.passwordLabel());
     _field->setPlaceholderText(l10n.passwordScreenHint());
     _field->setErrorText(_emptyPassword ? l10n.passwordScreenEmptyPassword() : QString());
+    _restoreOffer->retranslate();
     _unlock->setText(_busy ? QString() : l10n.unlockButton());
     switch (_message) {
     case Message::None:
@@ -376,6 +361,9 @@ void PasswordScreen::retranslate() {
         break;
     case Message::Failure:
         _errorText->setText(l10n.errorVerifyingPassword(l10n.text(_messageDetail)));
+        break;
+    case Message::Restored:
+        _errorText->setText(l10n.restoredEnterPassword(_restoredDay));
         break;
     }
 }
@@ -413,4 +401,5 @@ void PasswordScreen::applyTheme(bool dark) {
             .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary), Theme::css(hover),
                  Theme::css(pressed), Theme::css(disabled)));
     _spinner->setColor(c.onPrimary);
+    _restoreOffer->applyTheme(dark);
 }

@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QDate>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,8 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
+class RestoreOffer;
+class Spinner;
 
 // Asks for the password before the diary is shown: the title and logo, the two version notes,
 // the password field and the Unlock button in a card half as wide as the window. A right
@@ -33,8 +36,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    class Spinner;
-    enum class Message { None, Incorrect, Failure };
+    enum class Message { None, Incorrect, Failure, Restored };
 
     void setupLayout();
     void setupHeader(QVBoxLayout *column);
@@ -69,6 +71,7 @@ private:
     QWidget *_errorGap = nullptr;
     QLabel *_errorIcon = nullptr;
     QLabel *_errorText = nullptr;
+    RestoreOffer *_restoreOffer = nullptr;
     QPushButton *_unlock = nullptr;
     Spinner *_spinner = nullptr;
 
@@ -77,6 +80,8 @@ private:
     Message _message = Message::None;
     // The failure as the core raised it, shown in the display language of each drawing.
     ErrorText _messageDetail;
+    // The day of the backup that was put in place of the diary (Message::Restored).
+    QDate _restoredDay;
     std::optional<bool> _appliedDark;
     // Diagnostics of the logo's loading and first drawing.
     bool _isReady = false;

@@ -252,6 +252,11 @@ void SettingsScreen::setupData(QVBoxLayout *column) {
     _dataDirectory->setTrailingWidget(_folderSpinner);
     connect(_dataDirectory, &QAbstractButton::clicked, this, &SettingsScreen::_selectDataDirectory);
     addDivider(card);
+    _backups = addTile(card, "backupsTile");
+    _backups->setLeadingIcon(SettingsIcons::history);
+    _backups->setTrailing(SettingsTile::Trailing::Chevron);
+    connect(_backups, &QAbstractButton::clicked, this, &SettingsScreen::_showBackupsDialog);
+    addDivider(card);
     _clearData = addTile(card, "clearDataTile");
     _clearData->setLeadingIcon(SettingsIcons::trash);
     _clearData->setTrailing(SettingsTile::Trailing::Chevron);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class AboutDialog;
+class BackupsDialog;
 class AppSettings;
 class AppState;
 class ChangePasswordDialog;
@@ -76,6 +77,7 @@ private:
     void _openSharewareSupport();
     void _showChangePasswordDialog();
     void _selectDataDirectory();
+    void _showBackupsDialog();
     void changeDataDirectory(const QString &folder);
     void _showClearDataDialog();
     void _clearAllData();
@@ -103,6 +105,7 @@ private:
     QFutureWatcher<LicenseText::Loaded> *_licenseWatcher;
     QPointer<ChangePasswordDialog> _changePasswordDialog;
     QPointer<AboutDialog> _aboutDialog;
+    QPointer<BackupsDialog> _backupsDialog;
 
     QWidget *_appBar = nullptr;
     QToolButton *_back = nullptr;
@@ -125,6 +128,7 @@ private:
     QLabel *_dataHeader = nullptr;
     SettingsTile *_dataDirectory = nullptr;
     Spinner *_folderSpinner = nullptr;
+    SettingsTile *_backups = nullptr;
     SettingsTile *_clearData = nullptr;
     QLabel *_appearanceHeader = nullptr;
     SettingsTile *_language = nullptr;

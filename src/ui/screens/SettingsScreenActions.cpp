@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "platform/DirectoryChooser.h"
 #include "screens/AboutDialog.h"
+#include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
@@ -37,6 +38,17 @@ void SettingsScreen::_showChangePasswordDialog() {
     }
     _changePasswordDialog->applyTheme(Ui::isDark(_state));
     _changePasswordDialog->present();
+}
+
+void SettingsScreen::_showBackupsDialog() {
+    if (!_backupsDialog) {
+        _backupsDialog = new BackupsDialog(_state, _desktop, this);
+        connect(_backupsDialog, &BackupsDialog::restored, this, [this](const QDate &day) {
+            _desktop.showTransientMessage(window(), Ui::l10n(_state).restoredBackup(day), true);
+        });
+    }
+    _backupsDialog->applyTheme(Ui::isDark(_state));
+    _backupsDialog->present();
 }
 
 void SettingsScreen::_selectDataDirectory() {

@@ -7,6 +7,7 @@
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "platform/Desktop.h"
+#include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
@@ -142,6 +143,12 @@ void SettingsScreen::retranslate() {
     _dataDirectory->setTitle(l10n.dataDirectoryLabel());
     _dataDirectory->setSubtitle(settings.dataDirectory.isEmpty() ? l10n.defaultLocation()
                                                                  : settings.dataDirectory);
+    _backups->setTitle(l10n.backupsTitle());
+    {
+        const QDate last =
+            QDate::fromString(settings.lastBackupDate.value_or(QString()), Qt::ISODate);
+        _backups->setSubtitle(last.isValid() ? l10n.lastBackupOn(last) : l10n.noBackupYet());
+    }
     _clearData->setTitle(l10n.clearAllData());
     _clearData->setSubtitle(l10n.clearAllDataSubtitle());
 
@@ -171,6 +178,8 @@ void SettingsScreen::retranslate() {
 
     if (_changePasswordDialog)
         _changePasswordDialog->retranslate();
+    if (_backupsDialog)
+        _backupsDialog->retranslate();
 }
 
 void SettingsScreen::applyTheme(bool dark) {
@@ -196,8 +205,8 @@ void SettingsScreen::applyTheme(bool dark) {
     _timeoutIcon->setPixmap(SettingsIcons::timer(c.primary).pixmap(QSize(24, 24), ratio));
     if (!_appIconLoaded)
         _appIcon->setPixmap(SettingsIcons::book(c.primary).pixmap(QSize(80, 80), ratio));
-    for (SettingsTile *tile : {_banner, _changePassword, _dataDirectory, _clearData, _language,
-                               _about, _releaseDate, _createdBy})
+    for (SettingsTile *tile : {_banner, _changePassword, _dataDirectory, _backups, _clearData,
+                               _language, _about, _releaseDate, _createdBy})
         tile->setDark(dark);
     _appLock->setDark(dark);
     _remotePictures->setDark(dark);
@@ -207,4 +216,6 @@ void SettingsScreen::applyTheme(bool dark) {
     _timeoutSlider->setDark(dark);
     if (_changePasswordDialog)
         _changePasswordDialog->applyTheme(dark);
+    if (_backupsDialog)
+        _backupsDialog->applyTheme(dark);
 }

@@ -89,6 +89,15 @@ QIcon folder(const QColor &color) {
     });
 }
 
+QIcon history(const QColor &color) {
+    return drawIcon(color, [](QPainter &p) {
+        // A clock face whose rim turns back into an arrow: the diary as it was.
+        p.drawArc(QRectF(4, 4, 16, 16), 200 * 16, -310 * 16);
+        p.drawPolyline(QPolygonF({QPointF(3, 9), QPointF(4.6, 13), QPointF(8.4, 11.4)}));
+        p.drawPolyline(QPolygonF({QPointF(12, 8), QPointF(12, 12), QPointF(15, 14)}));
+    });
+}
+
 QIcon trash(const QColor &color) {
     return drawIcon(color, [](QPainter &p) {
         p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));

@@ -16,6 +16,7 @@ QIcon openExternal(const QColor &color);
 QIcon timer(const QColor &color);
 QIcon folder(const QColor &color);
 QIcon trash(const QColor &color);
+QIcon history(const QColor &color); // a clock turning back
 QIcon globe(const QColor &color);
 QIcon info(const QColor &color);
 QIcon calendar(const QColor &color);

@@ -10,6 +10,8 @@
 inline void setWritesFail(const QString &diaryFile, bool fail) {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(diaryFile.toUtf8().constData(), &db), SQLITE_OK);
+    // The day's backup may be reading the file just then; its read ends in well under this.
+    sqlite3_busy_timeout(db, 10000);
     const char *sql =
         fail ? "CREATE TRIGGER fail_insert BEFORE INSERT ON diary_entries BEGIN "
                "SELECT RAISE(ABORT, 'disk I/O error (injected)'); END;"

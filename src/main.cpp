@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <QThreadPool>
 #include <csignal>
@@ -31,9 +33,15 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     // Matches the installed .desktop file, so that shells find the window's icon and name.
     QGuiApplication::setDesktopFileName(QStringLiteral(PENNORY_APP_ID));
-    // The installed icon theme's sizes when there are any, the built-in picture otherwise.
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(
-        QStringLiteral(PENNORY_APP_ID), QIcon(QStringLiteral(":/assets/icons/diary.png"))));
+    // The installed icon theme's sizes when there are any, the built-in picture otherwise. The
+    // picture is read as the PNG it is, by Qt's own reader: left to guess (or even told the
+    // format, with detection on), Qt loads every image plugin it has to ask each one, costing
+    // start-up time and memory for formats nothing on the first screens shows.
+    QImageReader iconReader(QStringLiteral(":/assets/icons/diary.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    QIcon builtInIcon;
+    builtInIcon.addPixmap(QPixmap::fromImage(iconReader.read()));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(PENNORY_APP_ID), builtInIcon));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Only the shell ends the process, after its shutdown; a closed dialog must not.
     QApplication::setQuitOnLastWindowClosed(false);

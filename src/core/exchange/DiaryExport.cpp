@@ -13,12 +13,17 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// The system's words for the last failure (strerror is not safe on worker threads).
+QString systemError() {
+    return QString::fromLocal8Bit(std::error_code(errno, std::generic_category()).message());
+}
 
 [[noreturn]] void cannotWrite(const QString &path, const QString &reason) {
     throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Could not write %1: %2"),
@@ -31,7 +36,7 @@ void makeFolders(const QString &root, const QString &relative) {
     for (const QString &part : parts) {
         path += u'/' + part;
         if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0 && errno != EEXIST)
-            cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno)));
+            cannotWrite(path, systemError());
     }
 }
 
@@ -90,7 +95,7 @@ void ExportFolder::commit() {
     // rename() takes the place of an empty folder in one step.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(_target).constData()) !=
         0)
-        cannotWrite(_target, QString::fromLocal8Bit(std::strerror(errno)));
+        cannotWrite(_target, systemError());
     _temporary->setAutoRemove(false);
     _temporary.reset();
 }

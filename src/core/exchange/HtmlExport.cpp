@@ -152,6 +152,9 @@ QString pictureHtml(const Json &value) {
     return {};
 }
 
+// The analyser reports the implicit members this struct gets from its json field, that is
+// nlohmann's code, not ours.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Line {
     QString html;
     bool empty = true;

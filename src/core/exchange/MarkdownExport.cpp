@@ -575,6 +575,9 @@ private:
 
 enum class Kind { Paragraph, Heading, List, Code };
 
+// The analyser reports the implicit members this struct gets from its json field, that is
+// nlohmann's code, not ours.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct Line {
     QList<Piece> pieces;
     Json attributes;

@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>Export</name>
+    <message numerus="yes">
+        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+36"/>
+        <source>Exported %n entries to %1.</source>
+        <translation>
+            <numerusform>Exported %n entry to %1.</numerusform>
+            <numerusform>Exported %n entries to %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Shared</name>
     <message numerus="yes">
         <location filename="../src/core/l10n/AppLocalizations.cpp" line="+125"/>

@@ -298,6 +298,39 @@ public:
     QString restoreQuestionText(const QDate &day) const;
     QString restoreConfirmButton() const;
     QString restoredBackup(const QDate &day) const;
+
+    // --- Export (AppLocalizationsExport.cpp) ---------------------------------------------------
+    QString exportDocumentTitle() const;          // "Diary"
+    QString exportContents() const;               // "Contents"
+    QString exportMonth(const QDate &day) const;  // "March 2024"
+    QString exportDay(const QDate &day) const;    // "Tuesday, March 5, 2024"
+    QString exportRowTitle() const;               // "Export…"
+    QString exportRowSubtitle() const;
+    QString exportDialogTitle() const;
+    QString exportFormatLabel() const;
+    QString exportFormatMarkdown() const;
+    QString exportFormatHtml() const;
+    QString exportFormatPdf() const;
+    QString exportWholeDiary() const;
+    QString exportDateRange() const;
+    QString exportFromLabel() const;
+    QString exportUntilLabel() const;
+    QString exportTargetLabel() const;
+    QString exportChooseTarget() const;
+    QString exportWarning() const;
+    QString exportButton() const;
+    QString exportProgress(int done, int total) const;
+    QString exportDone(int entries, const QString &path) const;
+    QString exportCancelled() const;
+    QString exportFailedPrefix() const;           // "Export failed: "
+    QString exportWrongPassword() const;
+    QString exportPasswordPrompt() const;
+    QString exportNoTerminal() const;
+    QString exportUnknownFormat(const QString &format) const;
+    QString exportNotADate(const QString &text) const;
+    QString exportNoTarget() const;
+    QString exportRangeReversed() const;
+    QString exportUnexpectedArgument(const QString &argument) const;
     QString errorBackingUp(const QString &error) const;
     QString errorRestoring(const QString &error) const;
     // The password screen, when the diary does not open and a sound backup is there.

@@ -85,6 +85,15 @@ public:
     // only while its row still has the date and creation time it was read with.
     static void storeSummaries(SqliteDatabase &db, const SecureBytes &key,
                                const QList<DiaryLoader::Result::Unsummarized> &rows);
+    // The entries whose day lies in [from, until] (an invalid bound leaves its side open), in
+    // order of day, then creation, then row, read one at a time on a connection of the
+    // caller's (a worker's, read only): `count` hears how many rows are in range before the
+    // first is read, `each` gets every entry of them that is readable and the person's own, and
+    // stops the reading by returning false. Gives how many rows in range were left out
+    // (damaged or not deciphered). Throws StorageError.
+    static int readRange(SqliteDatabase &db, const SecureBytes &key, DiaryLoader::Tags tags,
+                         const QDate &from, const QDate &until, const std::function<void(int)> &count,
+                         const std::function<bool(const DiaryEntry &)> &each);
     // Whether the folder's diary.db holds entries enciphered under some key. Reads only; a
     // missing file, or one that is not a diary, holds none.
     static bool folderHoldsEncipheredDiary(const QString &folder);

@@ -8,9 +8,12 @@
 #include "storage/Sqlite.h"
 #include "storage/SummaryRecord.h"
 #include "storage/Transaction.h"
+#include "models/Day.h"
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <tuple>
 
 // The operations on many rows at once: clearing, sealing, re-keying, storing summaries.
 
@@ -190,4 +193,68 @@ bool DiaryStore::folderHoldsEncipheredDiary(const QString &folder) {
         PWARN() << "The chosen folder's diary.db could not be read: " << e.message();
     }
     return false;
+}
+
+int DiaryStore::readRange(SqliteDatabase &db, const SecureBytes &key, DiaryLoader::Tags tags,
+                          const QDate &from, const QDate &until,
+                          const std::function<void(int)> &count,
+                          const std::function<bool(const DiaryEntry &)> &each) {
+    // The order is worked out from the short columns first: sorting whole rows would have the
+    // database spill every body (pictures and all) into a sorter.
+    struct Key {
+        QDate day;
+        QByteArray created;
+        qint64 id;
+    };
+    QList<Key> keys;
+    {
+        auto stmt = db.prepare(QStringLiteral("SELECT id, date, created_at FROM diary_entries"));
+        while (stmt.step()) {
+            const QDate day =
+                Day::normalize(Day::parseIso(QString::fromUtf8(stmt.bytes(1)))).date();
+            if (!day.isValid() || (from.isValid() && day < from) ||
+                (until.isValid() && day > until))
+                continue;
+            keys.append({day, stmt.bytes(2).toByteArray(), stmt.int64(0)});
+        }
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+        return std::tie(a.day, a.created, a.id) < std::tie(b.day, b.created, b.id);
+    });
+    if (count)
+        count(int(keys.size()));
+
+    RowTag tagger(RowTag::deriveKey(key));
+    const bool required = tags == DiaryLoader::Tags::Required;
+    auto stmt = db.prepare(kSelectAll + QStringLiteral(" WHERE id = ?"));
+    int left = 0;
+    for (const Key &k : keys) {
+        stmt.reset();
+        stmt.bind(1, k.id);
+        if (!stmt.step() || !rowIsTrusted(stmt, tagger, required)) {
+            ++left;
+            continue;
+        }
+        std::optional<DiaryEntry> entry;
+        try {
+            const QVariantMap row{
+                {QStringLiteral("id"), stmt.value(kId)},
+                {QStringLiteral("date"), stmt.value(kDate)},
+                {QStringLiteral("title"), decryptField(textOf(stmt.value(kTitle)), key)},
+                {QStringLiteral("content"), decryptField(textOf(stmt.value(kContent)), key)},
+                {QStringLiteral("created_at"), stmt.value(kCreatedAt)},
+                {QStringLiteral("updated_at"), stmt.value(kUpdatedAt)},
+            };
+            entry = DiaryEntry::fromMap(row);
+        } catch (const PennoryError &e) {
+            PWARN() << "Leaving out entry " << k.id << ": " << e.message();
+        }
+        if (!entry) {
+            ++left;
+            continue;
+        }
+        if (!each(*entry))
+            break;
+    }
+    return left;
 }

@@ -749,7 +749,7 @@
         <translation>開いているエントリーを保存できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+260"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>日記はロックされています: 鍵が利用できないため、何も書き込んでいません。</translation>
     </message>
@@ -1300,6 +1300,77 @@
         <location line="+1"/>
         <source>Error verifying password: </source>
         <translation>パスワード確認エラー: </translation>
+    </message>
+</context>
+<context>
+    <name>Review</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsReview.cpp" line="+16"/>
+        <source>On this day</source>
+        <translation>過去のこの日</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2</source>
+        <comment>a year and an entry&apos;s text</comment>
+        <translation>%1年: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: %2. %3</source>
+        <comment>a year, an entry&apos;s title and its text</comment>
+        <translation>%1年: %2。%3</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n 語</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n characters</source>
+        <translation>
+            <numerusform>%n 文字</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 · %2</source>
+        <comment>word count and character count</comment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Year at a glance</source>
+        <translation>1年の記録</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Current streak: %n days</source>
+        <translation>
+            <numerusform>現在の連続記録: %n日</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Longest streak: %n days</source>
+        <translation>
+            <numerusform>最長の連続記録: %n日</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: nothing written</source>
+        <translation>%1: 記録なし</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%1: %n characters</source>
+        <translation>
+            <numerusform>%1: %n 文字</numerusform>
+        </translation>
     </message>
 </context>
 <context>

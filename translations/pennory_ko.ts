@@ -749,7 +749,7 @@
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+260"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>일기가 잠겨 있습니다: 키를 사용할 수 없어 아무것도 쓰지 않았습니다.</translation>
     </message>
@@ -1300,6 +1300,77 @@
         <location line="+1"/>
         <source>Error verifying password: </source>
         <translation>비밀번호 확인 오류: </translation>
+    </message>
+</context>
+<context>
+    <name>Review</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsReview.cpp" line="+16"/>
+        <source>On this day</source>
+        <translation>과거의 오늘</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2</source>
+        <comment>a year and an entry&apos;s text</comment>
+        <translation>%1년: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: %2. %3</source>
+        <comment>a year, an entry&apos;s title and its text</comment>
+        <translation>%1년: %2. %3</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n words</source>
+        <translation>
+            <numerusform>단어 %n개</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n characters</source>
+        <translation>
+            <numerusform>%n자</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 · %2</source>
+        <comment>word count and character count</comment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Year at a glance</source>
+        <translation>한눈에 보는 한 해</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Current streak: %n days</source>
+        <translation>
+            <numerusform>현재 연속 기록: %n일</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Longest streak: %n days</source>
+        <translation>
+            <numerusform>최장 연속 기록: %n일</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: nothing written</source>
+        <translation>%1: 기록 없음</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%1: %n characters</source>
+        <translation>
+            <numerusform>%1: %n자</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -749,7 +749,7 @@
         <translation>无法保存当前打开的条目。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/EntryBook.cpp" line="+251"/>
+        <location filename="../src/core/state/EntryBook.cpp" line="+260"/>
         <source>The diary is locked: its key is not available, so nothing was written.</source>
         <translation>日记已锁定：密钥不可用，因此未写入任何内容。</translation>
     </message>
@@ -1300,6 +1300,77 @@
         <location line="+1"/>
         <source>Error verifying password: </source>
         <translation>验证密码时出错：</translation>
+    </message>
+</context>
+<context>
+    <name>Review</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsReview.cpp" line="+16"/>
+        <source>On this day</source>
+        <translation>往年今日</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>%1: %2</source>
+        <comment>a year and an entry&apos;s text</comment>
+        <translation>%1年：%2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1: %2. %3</source>
+        <comment>a year, an entry&apos;s title and its text</comment>
+        <translation>%1年：%2。%3</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>%n words</source>
+        <translation>
+            <numerusform>%n 个词</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%n characters</source>
+        <translation>
+            <numerusform>%n 个字符</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 · %2</source>
+        <comment>word count and character count</comment>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Year at a glance</source>
+        <translation>年度概览</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Current streak: %n days</source>
+        <translation>
+            <numerusform>当前连续：%n 天</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>Longest streak: %n days</source>
+        <translation>
+            <numerusform>最长连续：%n 天</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1: nothing written</source>
+        <translation>%1：未写</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+1"/>
+        <source>%1: %n characters</source>
+        <translation>
+            <numerusform>%1：%n 个字符</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -348,6 +348,21 @@ public:
     QString openOtherDiaryNotice() const;
     QString otherDiaryOpened(const QString &folder) const;
 
+    // --- Looking back and counting (AppLocalizationsReview.cpp) -------------------------------
+    QString onThisDayTitle() const;                 // "On this day"
+    // A row of the list, for screen readers: "2023: Title. Preview"
+    QString onThisDayRow(int year, const QString &title, const QString &preview) const;
+    QString wordCount(qsizetype words) const;           // "%n words"
+    QString characterCount(qsizetype characters) const; // "%n characters"
+    // The editor's counts: "120 words · 560 characters".
+    QString textCounts(qsizetype words, qsizetype characters) const;
+    QString yearAtAGlanceTitle() const;      // "Year at a glance" (dialog and calendar button)
+    QString currentStreak(int days) const;   // "Current streak: %n days"
+    QString longestStreak(int days) const;   // "Longest streak: %n days"
+    // A square of the year view: "March 5, 2024: 560 characters", "...: nothing written";
+    // characters is -1 for a day without an entry.
+    QString yearDayDescription(const QDate &day, qsizetype characters) const;
+
 private:
     QString _localeName;
     QTranslator _translator;

@@ -117,6 +117,11 @@ public:
     bool hasEntryForDate(const QDateTime &date) const { return _book.hasEntryForDay(date.date()); }
     // The same for a calendar day; the calendar asks for every cell at every redraw.
     bool hasEntryForDay(const QDate &day) const { return _book.hasEntryForDay(day); }
+    // What was written on the same day of earlier years, newest first, from the index: it
+    // follows every save and delete, and is empty while the diary is locked.
+    QList<EntrySummary> onThisDay(const QDate &day) const { return _book.onThisDay(day); }
+    // A year at a glance: how much was written each day, entries per month, streaks to today.
+    YearGlance::Year yearAtAGlance(int year) const { return _book.yearAtAGlance(year); }
 
     // --- Search ---
     void setSearchQuery(const QString &query) { _book.search().setQuery(query); }

@@ -6,6 +6,7 @@
 #include "l10n/AppLocalizations.h"
 #include "models/Day.h"
 #include "platform/DelayClock.h"
+#include "review/OnThisDay.h"
 #include "state/Preferences.h"
 #include "storage/DiaryLock.h"
 #include "storage/Sqlite.h"
@@ -39,6 +40,14 @@ void EntryBook::loadEntries() {
     }
     PLOG() << "Loaded " << _index.entries().size() << " entries from database";
     emit changed();
+}
+
+QList<EntrySummary> EntryBook::onThisDay(const QDate &day) const {
+    return OnThisDay::entries(_index, day);
+}
+
+YearGlance::Year EntryBook::yearAtAGlance(int year) const {
+    return YearGlance::of(_index, year, _clock.now().date());
 }
 
 DiaryEntry EntryBook::newEmptyEntry(const QDateTime &day) const {

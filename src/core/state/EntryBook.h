@@ -4,6 +4,7 @@
 #include "models/DiaryEntry.h"
 #include "models/EntrySummary.h"
 #include "platform/Clock.h"
+#include "review/YearGlance.h"
 #include "state/EntryIndex.h"
 #include "state/EntrySearch.h"
 #include "storage/DiaryLoader.h"
@@ -40,6 +41,10 @@ public:
 
     const QList<EntrySummary> &entries() const { return _index.entries(); }
     bool hasEntryForDay(const QDate &day) const { return _index.hasEntryForDay(day); }
+    // The entries of the same day in earlier years, newest first (see OnThisDay).
+    QList<EntrySummary> onThisDay(const QDate &day) const;
+    // A year as the year view shows it, with the streaks up to today.
+    YearGlance::Year yearAtAGlance(int year) const;
     const std::optional<DiaryEntry> &currentEntry() const { return _currentEntry; }
     const QDateTime &selectedDate() const { return _selectedDate; }
     bool isLoading() const { return _isLoading; }

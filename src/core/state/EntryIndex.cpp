@@ -8,9 +8,10 @@ void EntryIndex::set(DiaryLoader::Result &&loaded) {
     _entries = std::move(loaded.entries);
     _rowsByDay = std::move(loaded.rowsByDay);
     _readAhead = std::move(loaded.openDayEntries);
-    _perDay.clear();
+    _byDay.clear();
+    _earliestYear = INT_MAX;
     for (const EntrySummary &e : std::as_const(_entries))
-        ++_perDay[e.day()];
+        addToDay(e);
     _loaded = true;
 }
 
@@ -18,8 +19,28 @@ void EntryIndex::clear() {
     _entries.clear();
     _rowsByDay.clear();
     _readAhead.clear();
-    _perDay.clear();
+    _byDay.clear();
+    _earliestYear = INT_MAX;
     _loaded = false;
+}
+
+void EntryIndex::addToDay(const EntrySummary &summary) {
+    _byDay[summary.day()].append(summary);
+    _earliestYear = std::min(_earliestYear, summary.day().year());
+}
+
+void EntryIndex::removeFromDay(qint64 id, const QDate &day) {
+    const auto listed = _byDay.find(day);
+    if (listed == _byDay.end())
+        return;
+    listed->removeIf([id](const EntrySummary &e) { return e.id() == id; });
+    if (listed->isEmpty())
+        _byDay.erase(listed);
+}
+
+const QList<EntrySummary> *EntryIndex::entriesOn(const QDate &day) const {
+    const auto listed = _byDay.constFind(day);
+    return listed == _byDay.cend() ? nullptr : &*listed;
 }
 
 const DiaryLoader::Row *EntryIndex::newestRowOf(const QDate &day) const {
@@ -46,11 +67,12 @@ EntrySummary EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> rep
     const auto same = std::find_if(_entries.begin(), _entries.end(),
                                    [&](const EntrySummary &e) { return e.id() == stored.id(); });
     if (same != _entries.end()) {
+        removeFromDay(*stored.id(), same->day());
         *same = summary;
     } else {
         _entries.prepend(summary);
-        ++_perDay[stored.day()];
     }
+    addToDay(summary);
     QList<DiaryLoader::Row> &rows = _rowsByDay[stored.day()];
     if (std::none_of(rows.begin(), rows.end(),
                      [&](const DiaryLoader::Row &r) { return r.id == *stored.id(); }))
@@ -60,13 +82,8 @@ EntrySummary EntryIndex::put(const DiaryEntry &stored, std::optional<qint64> rep
 
 void EntryIndex::remove(qint64 id, const QDate &day) {
     _readAhead.remove(id);
-    const qsizetype before = _entries.size();
     _entries.removeIf([id](const EntrySummary &e) { return e.id() == id; });
-    if (_entries.size() != before) {
-        const auto count = _perDay.find(day);
-        if (count != _perDay.end() && --count.value() <= 0)
-            _perDay.erase(count);
-    }
+    removeFromDay(id, day);
     if (const auto rows = _rowsByDay.find(day); rows != _rowsByDay.end()) {
         rows->removeIf([id](const DiaryLoader::Row &r) { return r.id == id; });
         if (rows->isEmpty())

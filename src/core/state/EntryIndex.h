@@ -7,12 +7,14 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <climits>
 #include <optional>
 
 // What the running program knows of the open diary without reading it again: the summary of
 // every readable entry, each day's rows (to open a day by its newest row without a scan of the
-// file), how many entries each day has (the calendar asks for 42 days at every redraw), and the
-// entries read ahead for the day that opens first. Kept current by every save and delete;
+// file), each day's summaries (the calendar asks for 42 days at every redraw, "On this day" and
+// the year view for a day of each year), and the entries read ahead for the day that opens
+// first. Kept current by every save and delete;
 // emptied by a lock and a change of folder.
 class EntryIndex {
 public:
@@ -26,7 +28,14 @@ public:
     // The stored entries that could be read, newest day first (an entry stored later in this
     // run goes to the front whatever its day).
     const QList<EntrySummary> &entries() const { return _entries; }
-    bool hasEntryForDay(const QDate &day) const { return _perDay.contains(day); }
+    bool hasEntryForDay(const QDate &day) const { return _byDay.contains(day); }
+    // The readable entries of one day (in no particular order); none when it has none.
+    const QList<EntrySummary> *entriesOn(const QDate &day) const;
+    // Every day that has a readable entry, in no particular order.
+    QList<QDate> writtenDays() const { return _byDay.keys(); }
+    // No day with an entry lies before this year (it may be earlier than the earliest such day
+    // once entries were deleted); INT_MAX while there are none.
+    int earliestYear() const { return _earliestYear; }
     // The row that stands for the day (its newest, readable or not); none when it has none.
     const DiaryLoader::Row *newestRowOf(const QDate &day) const;
 
@@ -44,8 +53,12 @@ public:
 
 private:
     QList<EntrySummary> _entries;
-    QHash<QDate, int> _perDay;
+    void addToDay(const EntrySummary &summary);
+    void removeFromDay(qint64 id, const QDate &day);
+
+    QHash<QDate, QList<EntrySummary>> _byDay;
     QHash<QDate, QList<DiaryLoader::Row>> _rowsByDay;
     QHash<qint64, DiaryEntry> _readAhead;
+    int _earliestYear = INT_MAX;
     bool _loaded = false;
 };

@@ -15,6 +15,7 @@ AppState::AppState(Environment environment, QObject *parent)
     connect(&_lock, &AppLock::errorReported, this, &AppState::errorReported);
     connect(&_backups, &Backups::changed, this, &AppState::changed);
     connect(&_backups, &Backups::errorReported, this, &AppState::errorReported);
+    connect(&_imports, &Imports::changed, this, &AppState::changed);
 }
 
 AppState::~AppState() = default;

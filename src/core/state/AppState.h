@@ -10,6 +10,7 @@
 #include "state/Backups.h"
 #include "state/EntryBook.h"
 #include "state/FolderSwitch.h"
+#include "state/Imports.h"
 #include "state/Preferences.h"
 
 #include <QDateTime>
@@ -182,6 +183,16 @@ public:
     // Waits for a daily copy being written.
     void waitForBackup() { _backups.waitForCopy(); }
 
+    // --- Import ---
+    bool isImporting() const { return _imports.isImporting(); }
+    // What importing a folder or zip archive of another diary would do (see DiaryImport).
+    QFuture<DiaryImport::Preview> importPreview(const QString &path) {
+        return _imports.preview(path);
+    }
+    // Imports it after a backup, in one transaction; the future reports progress and can be
+    // cancelled, which leaves the diary as it was.
+    QFuture<DiaryImport::Result> importFrom(const QString &path) { return _imports.run(path); }
+
     // --- Everything at once ---
     // Deletes every entry, the backups in the default folder and the stored settings,
     // password and key; back to first run.
@@ -212,4 +223,5 @@ private:
     AppLock _lock{_environment.clock, _environment.keyDerivation, _preferences, _book};
     FolderSwitch _folders{_preferences, _book, _lock};
     Backups _backups{_environment.clock, _preferences, _lock, _book};
+    Imports _imports{_environment.clock, _lock, _book, _backups};
 };

@@ -285,6 +285,17 @@ void EntryBook::switchTo(std::unique_ptr<DiaryStore> store, DiaryLoader::Result 
     loadEntryForDate(_selectedDate);
 }
 
+void EntryBook::reread(DiaryLoader::Result &&loaded) {
+    _index.set(std::move(loaded));
+    _search.indexChanged();
+    if (_currentEntry && _currentChanged) {
+        emit changed();
+        return;
+    }
+    setOpenEntry(std::nullopt);
+    loadEntryForDate(_selectedDate);
+}
+
 QString EntryBook::deleteEverything() {
     QString path;
     if (_store) {

@@ -75,6 +75,9 @@ public:
     // Drops every deciphered text and the key (a lock). An open entry whose edits could not
     // be stored is kept, with the key that can store it, so that nothing typed is lost.
     void release();
+    // The diary was changed on another connection (an import): the read of it becomes the
+    // index, and the open day is read again unless it holds edits not yet stored, which stay.
+    void reread(DiaryLoader::Result &&loaded);
     // Closes the file, lets go of its lock and wipes the key.
     void close() { _store.reset(); }
     // Another folder's diary, read with the open key, becomes the open one; the open entry

@@ -337,6 +337,18 @@ std::optional<DiaryEntry> DiaryStore::getEntryByDate(const QDateTime &date) {
     return readRow(stmt);
 }
 
+QList<DiaryEntry> DiaryStore::getEntriesOfDay(const QDate &day) {
+    auto stmt =
+        _db->prepare(kSelectAll + QStringLiteral(" WHERE date LIKE ? ORDER BY created_at DESC"));
+    stmt.bind(1, Day::toIso(day.startOfDay()).section(QLatin1Char('T'), 0, 0) + QLatin1Char('%'));
+    QList<DiaryEntry> entries;
+    while (stmt.step()) {
+        if (auto entry = readRow(stmt))
+            entries.append(std::move(*entry));
+    }
+    return entries;
+}
+
 QList<DiaryEntry> DiaryStore::getAllEntries() {
     auto stmt = _db->prepare(kSelectAll + QStringLiteral(" ORDER BY created_at DESC"));
     RowTag tagger(_tagKey);

@@ -58,6 +58,8 @@ public:
     void deleteEntry(qint64 id);
     // The newest row of the entry's day; absent when there is none or it cannot be read.
     std::optional<DiaryEntry> getEntryByDate(const QDateTime &date);
+    // Every readable row of the date's day, newest first by creation.
+    QList<DiaryEntry> getEntriesOfDay(const QDate &day);
     // One row by its id, deciphered; absent when there is none or it cannot be read.
     std::optional<DiaryEntry> getEntryById(qint64 id);
     // Newest first by creation; rows that cannot be read are left out with a diagnostic line,

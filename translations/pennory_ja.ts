@@ -685,6 +685,7 @@
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
         <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
+        <location filename="../src/core/state/Imports.cpp" line="+20"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
     </message>
@@ -725,6 +726,7 @@
     <message>
         <location filename="../src/core/state/Backups.cpp" line="+12"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
+        <location filename="../src/core/state/Imports.cpp" line="+35"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
     </message>
@@ -967,6 +969,107 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/DiaryImport.cpp" line="+197"/>
+        <source>An entry of %1 could not be appended to.</source>
+        <translation>%1 のエントリに追記できませんでした。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportSources.cpp" line="+26"/>
+        <source>%1 is dated %2; a diary holds days from 1900 to 2200 only.</source>
+        <translation>%1 の日付は %2 です。日記に入れられるのは 1900 年から 2200 年までの日だけです。</translation>
+    </message>
+    <message>
+        <location line="+141"/>
+        <source>%1 is not valid JSON.</source>
+        <translation>%1 は正しい JSON ではありません。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a Day One export: it has no list of entries.</source>
+        <translation>%1 は Day One のエクスポートではありません。エントリの一覧がありません。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>An entry of %1 has no creation date that reads.</source>
+        <translation>%1 のエントリに、読み取れる作成日がありません。</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <location line="+80"/>
+        <source>An entry of %1 is larger than an import reads for one entry.</source>
+        <translation>%1 のエントリが、1 件のエントリとして読み込める大きさを超えています。</translation>
+    </message>
+    <message>
+        <location line="-22"/>
+        <source>%1 is not valid YAML.</source>
+        <translation>%1 は正しい YAML ではありません。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is not a RedNotebook month: it is not a map of days.</source>
+        <translation>%1 は RedNotebook の月ファイルではありません。日ごとの対応表になっていません。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 holds a day that is not in its month.</source>
+        <translation>%1 に、その月にない日が含まれています。</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>%1 is neither a folder nor a zip archive to import.</source>
+        <translation>%1 は読み込めるフォルダーでも zip アーカイブでもありません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportTypes.h" line="+27"/>
+        <source>The import was cancelled.</source>
+        <translation>読み込みを取り消しました。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/MarkdownImport.cpp" line="+23"/>
+        <source>The front matter of %1 is not valid YAML.</source>
+        <translation>%1 のフロントマターは正しい YAML ではありません。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A date in the front matter of %1 does not read.</source>
+        <translation>%1 のフロントマターにある日付を読み取れません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/Pictures.cpp" line="+95"/>
+        <source>The picture %1 is %2 × %3 pixels, more than a diary picture may have (100 megapixels).</source>
+        <translation>画像 %1 は %2 × %3 ピクセルで、日記の画像の上限（1 億ピクセル）を超えています。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/SourceFiles.cpp" line="+18"/>
+        <source>%1 is larger than an import reads for one entry or picture.</source>
+        <translation>%1 は、1 件のエントリまたは画像として読み込める大きさを超えています。</translation>
+    </message>
+    <message>
+        <location line="+124"/>
+        <source>%1 is not a zip archive that reads.</source>
+        <translation>%1 は読み取れる zip アーカイブではありません。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds a name that leads outside the archive, or a link; it is not imported.</source>
+        <translation>%1 にはアーカイブの外を指す名前かリンクが含まれているため、読み込みません。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 unpacks to far more than it holds; it is not imported.</source>
+        <translation>%1 は展開すると元の大きさをはるかに超えるため、読み込みません。</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>%1 is not UTF-8 text; save it as UTF-8 and import it again.</source>
+        <translation>%1 は UTF-8 のテキストではありません。UTF-8 で保存してから、もう一度読み込んでください。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/Imports.cpp" line="-5"/>
+        <source>The diary is busy with an import or a restore; wait until it ends.</source>
+        <translation>日記は読み込みまたは復元の処理中です。終わるまでお待ちください。</translation>
     </message>
 </context>
 <context>

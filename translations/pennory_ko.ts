@@ -685,6 +685,7 @@
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
         <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
+        <location filename="../src/core/state/Imports.cpp" line="+20"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
     </message>
@@ -725,6 +726,7 @@
     <message>
         <location filename="../src/core/state/Backups.cpp" line="+12"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
+        <location filename="../src/core/state/Imports.cpp" line="+35"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
     </message>
@@ -967,6 +969,107 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/DiaryImport.cpp" line="+197"/>
+        <source>An entry of %1 could not be appended to.</source>
+        <translation>%1의 항목에 내용을 덧붙일 수 없었습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportSources.cpp" line="+26"/>
+        <source>%1 is dated %2; a diary holds days from 1900 to 2200 only.</source>
+        <translation>%1의 날짜는 %2입니다. 일기에는 1900년부터 2200년까지의 날짜만 넣을 수 있습니다.</translation>
+    </message>
+    <message>
+        <location line="+141"/>
+        <source>%1 is not valid JSON.</source>
+        <translation>%1은(는) 올바른 JSON이 아닙니다.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a Day One export: it has no list of entries.</source>
+        <translation>%1은(는) Day One 내보내기가 아닙니다. 항목 목록이 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>An entry of %1 has no creation date that reads.</source>
+        <translation>%1의 항목에 읽을 수 있는 작성 날짜가 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <location line="+80"/>
+        <source>An entry of %1 is larger than an import reads for one entry.</source>
+        <translation>%1의 항목이 한 항목으로 가져올 수 있는 크기보다 큽니다.</translation>
+    </message>
+    <message>
+        <location line="-22"/>
+        <source>%1 is not valid YAML.</source>
+        <translation>%1은(는) 올바른 YAML이 아닙니다.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is not a RedNotebook month: it is not a map of days.</source>
+        <translation>%1은(는) RedNotebook 월 파일이 아닙니다. 날짜별 맵이 아닙니다.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 holds a day that is not in its month.</source>
+        <translation>%1에 해당 월에 없는 날짜가 있습니다.</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>%1 is neither a folder nor a zip archive to import.</source>
+        <translation>%1은(는) 가져올 수 있는 폴더나 zip 압축 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportTypes.h" line="+27"/>
+        <source>The import was cancelled.</source>
+        <translation>가져오기를 취소했습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/MarkdownImport.cpp" line="+23"/>
+        <source>The front matter of %1 is not valid YAML.</source>
+        <translation>%1의 머리말(front matter)이 올바른 YAML이 아닙니다.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A date in the front matter of %1 does not read.</source>
+        <translation>%1의 머리말(front matter)에 있는 날짜를 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/Pictures.cpp" line="+95"/>
+        <source>The picture %1 is %2 × %3 pixels, more than a diary picture may have (100 megapixels).</source>
+        <translation>그림 %1은(는) %2 × %3 픽셀로, 일기 그림의 한도(1억 픽셀)를 넘습니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/SourceFiles.cpp" line="+18"/>
+        <source>%1 is larger than an import reads for one entry or picture.</source>
+        <translation>%1은(는) 한 항목이나 그림으로 가져올 수 있는 크기보다 큽니다.</translation>
+    </message>
+    <message>
+        <location line="+124"/>
+        <source>%1 is not a zip archive that reads.</source>
+        <translation>%1은(는) 읽을 수 있는 zip 압축 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds a name that leads outside the archive, or a link; it is not imported.</source>
+        <translation>%1에 압축 파일 밖을 가리키는 이름이나 링크가 있어 가져오지 않습니다.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 unpacks to far more than it holds; it is not imported.</source>
+        <translation>%1은(는) 압축을 풀면 원래 크기보다 지나치게 커지므로 가져오지 않습니다.</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>%1 is not UTF-8 text; save it as UTF-8 and import it again.</source>
+        <translation>%1은(는) UTF-8 텍스트가 아닙니다. UTF-8로 저장한 뒤 다시 가져오세요.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/Imports.cpp" line="-5"/>
+        <source>The diary is busy with an import or a restore; wait until it ends.</source>
+        <translation>일기에서 가져오기나 복원이 진행 중입니다. 끝날 때까지 기다려 주세요.</translation>
     </message>
 </context>
 <context>

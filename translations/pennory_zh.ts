@@ -685,6 +685,7 @@
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
         <location filename="../src/core/state/Backups.cpp" line="+22"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
+        <location filename="../src/core/state/Imports.cpp" line="+20"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
     </message>
@@ -725,6 +726,7 @@
     <message>
         <location filename="../src/core/state/Backups.cpp" line="+12"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
+        <location filename="../src/core/state/Imports.cpp" line="+35"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
     </message>
@@ -967,6 +969,107 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>备份 %1 未通过检查：它已损坏，或不是此日记的副本。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/DiaryImport.cpp" line="+197"/>
+        <source>An entry of %1 could not be appended to.</source>
+        <translation>无法向 %1 的条目追加内容。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportSources.cpp" line="+26"/>
+        <source>%1 is dated %2; a diary holds days from 1900 to 2200 only.</source>
+        <translation>%1 的日期是 %2；日记只能包含 1900 年到 2200 年之间的日期。</translation>
+    </message>
+    <message>
+        <location line="+141"/>
+        <source>%1 is not valid JSON.</source>
+        <translation>%1 不是有效的 JSON。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 is not a Day One export: it has no list of entries.</source>
+        <translation>%1 不是 Day One 导出文件：其中没有条目列表。</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>An entry of %1 has no creation date that reads.</source>
+        <translation>%1 中有一个条目没有可读取的创建日期。</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <location line="+80"/>
+        <source>An entry of %1 is larger than an import reads for one entry.</source>
+        <translation>%1 中有一个条目超出了单个条目可导入的大小。</translation>
+    </message>
+    <message>
+        <location line="-22"/>
+        <source>%1 is not valid YAML.</source>
+        <translation>%1 不是有效的 YAML。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 is not a RedNotebook month: it is not a map of days.</source>
+        <translation>%1 不是 RedNotebook 的月份文件：它不是按日期组织的映射。</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>%1 holds a day that is not in its month.</source>
+        <translation>%1 包含一个不属于该月份的日期。</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>%1 is neither a folder nor a zip archive to import.</source>
+        <translation>%1 既不是可导入的文件夹，也不是 zip 压缩包。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/ImportTypes.h" line="+27"/>
+        <source>The import was cancelled.</source>
+        <translation>导入已取消。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/MarkdownImport.cpp" line="+23"/>
+        <source>The front matter of %1 is not valid YAML.</source>
+        <translation>%1 的前置元数据不是有效的 YAML。</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>A date in the front matter of %1 does not read.</source>
+        <translation>无法读取 %1 前置元数据中的日期。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/Pictures.cpp" line="+95"/>
+        <source>The picture %1 is %2 × %3 pixels, more than a diary picture may have (100 megapixels).</source>
+        <translation>图片 %1 为 %2 × %3 像素，超过了日记图片的上限（1 亿像素）。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/exchange/SourceFiles.cpp" line="+18"/>
+        <source>%1 is larger than an import reads for one entry or picture.</source>
+        <translation>%1 超出了单个条目或图片可导入的大小。</translation>
+    </message>
+    <message>
+        <location line="+124"/>
+        <source>%1 is not a zip archive that reads.</source>
+        <translation>%1 不是可读取的 zip 压缩包。</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>%1 holds a name that leads outside the archive, or a link; it is not imported.</source>
+        <translation>%1 包含指向压缩包之外的名称或链接，因此不予导入。</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>%1 unpacks to far more than it holds; it is not imported.</source>
+        <translation>%1 解压后远大于其本身的大小，因此不予导入。</translation>
+    </message>
+    <message>
+        <location line="+42"/>
+        <source>%1 is not UTF-8 text; save it as UTF-8 and import it again.</source>
+        <translation>%1 不是 UTF-8 文本；请将其另存为 UTF-8 后再次导入。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/Imports.cpp" line="-5"/>
+        <source>The diary is busy with an import or a restore; wait until it ends.</source>
+        <translation>日记正在导入或恢复中；请等待其完成。</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,7 @@
 
 class AboutDialog;
 class BackupsDialog;
+class ExportDialog;
 class AppSettings;
 class AppState;
 class ChangePasswordDialog;
@@ -78,6 +79,7 @@ private:
     void _showChangePasswordDialog();
     void _selectDataDirectory();
     void _showBackupsDialog();
+    void _showExportDialog();
     void changeDataDirectory(const QString &folder);
     void _showClearDataDialog();
     void _clearAllData();
@@ -106,6 +108,7 @@ private:
     QPointer<ChangePasswordDialog> _changePasswordDialog;
     QPointer<AboutDialog> _aboutDialog;
     QPointer<BackupsDialog> _backupsDialog;
+    QPointer<ExportDialog> _exportDialog;
 
     QWidget *_appBar = nullptr;
     QToolButton *_back = nullptr;
@@ -129,6 +132,7 @@ private:
     SettingsTile *_dataDirectory = nullptr;
     Spinner *_folderSpinner = nullptr;
     SettingsTile *_backups = nullptr;
+    SettingsTile *_export = nullptr;
     SettingsTile *_clearData = nullptr;
     QLabel *_appearanceHeader = nullptr;
     SettingsTile *_language = nullptr;

@@ -198,6 +198,7 @@ void EditorWidget::applyLook() {
         _titleLabel->setText(l10n.titleLabel());
         _title->setPlaceholderText(l10n.titleHint());
         _edit->setPlaceholderText(l10n.editorPlaceholder());
+        _edit->setAccessibleName(l10n.entryTextName());
         _toolbar->setTexts(texts);
         _findBar->setTexts(texts);
     }

@@ -165,9 +165,12 @@ def describe(node):
 
 
 def find(pyatspi, root, role, name=None):
-    for node in walk(pyatspi, root):
-        if node.getRole() == role and (name is None or node.name == name):
-            return node
+    try:
+        for node in walk(pyatspi, root):
+            if node.getRole() == role and (name is None or node.name == name):
+                return node
+    except Exception:  # the program did not answer in time (busy): not there yet
+        pass
     return None
 
 

@@ -79,6 +79,7 @@ private:
     EditorWidget *_editor = nullptr;
     SearchView *_searchView = nullptr;
     QPointer<QWidget> _settings;
+    QPointer<QWidget> _focusBeforeSettings;
     DelayTimer *_inactivityTimer;
 
     bool _searchMode = false;

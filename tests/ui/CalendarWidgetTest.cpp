@@ -15,6 +15,7 @@
 #include "support/WidgetTest.h"
 #include "widgets/calendar/CalendarPickers.h"
 #include "widgets/calendar/MonthView.h"
+#include "widgets/calendar/WeekAgenda.h"
 
 #include <QApplication>
 #include <QImage>
@@ -254,13 +255,15 @@ TEST_F(CalendarWidgetTest, yearPickerListsFiftyYearsAroundNowAndPicksIntoTheShow
     ASSERT_EQ(list->count(), 50);
     EXPECT_EQ(list->item(0)->text(), "2000");
     EXPECT_EQ(list->item(49)->text(), "2049");
-    EXPECT_EQ(list->verticalScrollBar()->value(), 0); // not scrolled to the shown year
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(24))))
+        << "opens at the shown year";
     EXPECT_EQ(years->highlightedRow(), 24);
     EXPECT_TRUE(list->item(24)->font().bold());
     EXPECT_EQ(list->item(24)->foreground().color(), Theme::colors(false).primary);
     EXPECT_FALSE(list->item(23)->font().bold());
 
     QPointer<YearPicker> guard(years);
+    list->scrollToTop();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(1)).center());
     EXPECT_EQ(calendar->focusedDay(), QDate(2001, 2, 28)); // no 29 February in 2001
@@ -276,7 +279,32 @@ TEST_F(CalendarWidgetTest, yearPickerListsFiftyYearsAroundNowAndPicksIntoTheShow
     EXPECT_EQ(years->highlightedRow(), -1);
     for (int row = 0; row < years->list()->count(); ++row)
         EXPECT_FALSE(years->list()->item(row)->font().bold()) << row;
+    EXPECT_TRUE(years->list()->viewport()->rect().contains(
+        years->list()->visualItemRect(years->list()->item(YearPicker::kYearsBefore))))
+        << "opens at this year";
     years->close();
+}
+
+// Both lists are longer than they are tall: they used to open at 2000 and January.
+TEST_F(CalendarWidgetTest, pickersOpenWithTheShownYearAndMonthInView) {
+    select(QDate(2043, 11, 5));
+    open();
+    for (const char *name : {"yearButton", "monthButton"}) {
+        SCOPED_TRACE(name);
+        button(name)->click();
+        const bool years = name == std::string("yearButton");
+        PickerDialog *picker = years ? static_cast<PickerDialog *>(this->picker<YearPicker>())
+                                     : this->picker<MonthPicker>();
+        ASSERT_NE(picker, nullptr);
+        QListWidget *list = picker->list();
+        ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
+        const int row = picker->highlightedRow();
+        EXPECT_EQ(list->item(row)->text(),
+                  years ? QStringLiteral("2043") : DateFormats::monthName(11, "en"));
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))));
+        EXPECT_EQ(list->currentRow(), row);
+        picker->close();
+    }
 }
 
 TEST_F(CalendarWidgetTest, monthPickerPicksWithEnterAndEscapeChangesNothing) {
@@ -431,6 +459,58 @@ TEST_F(CalendarWidgetTest, verticalDragsFoldAndUnfoldTheFormat) {
     }
     EXPECT_EQ(calendar->focusedDay(), kToday);
     EXPECT_TRUE(chosen.empty()); // no drag was taken for a tap
+}
+
+// The formats have buttons of their own, which follow a drag too; each change is activity.
+TEST_F(CalendarWidgetTest, theFormatSwitchChoosesTheFormatAndFollowsDrags) {
+    open();
+    using F = CalendarFormat;
+    const std::pair<const char *, F> buttons[] = {{"weekFormatButton", F::Week},
+                                                  {"twoWeeksFormatButton", F::TwoWeeks},
+                                                  {"monthFormatButton", F::Month}};
+    for (const auto &[name, format] : buttons) {
+        SCOPED_TRACE(name);
+        const QDateTime at = tick();
+        QTest::mouseClick(button(name), Qt::LeftButton);
+        EXPECT_EQ(calendar->calendarFormat(), format);
+        EXPECT_EQ(view()->format(), format);
+        EXPECT_TRUE(button(name)->isChecked());
+        EXPECT_EQ(state->lastActivity(), at);
+    }
+    const QPoint centre = view()->rect().center();
+    drag(centre, centre + QPoint(0, -80));
+    EXPECT_EQ(calendar->calendarFormat(), F::TwoWeeks);
+    EXPECT_TRUE(button("twoWeeksFormatButton")->isChecked());
+    EXPECT_FALSE(button("monthFormatButton")->isChecked());
+    EXPECT_EQ(calendar->focusedDay(), kToday);
+}
+
+// Folded to a week, the room the grid gives up lists the entries of the shown days, and a
+// click there opens the day as a tap on its cell does. It used to stay empty.
+TEST_F(CalendarWidgetTest, foldedFormatsListTheShownDaysEntriesInTheFreedRoom) {
+    writeEntry(QDate(2025, 1, 7));  // in today's week, 5 to 11 January
+    writeEntry(QDate(2025, 1, 20)); // not
+    select(kToday);
+    open();
+    auto *agenda = calendar->findChild<WeekAgenda *>();
+    ASSERT_NE(agenda, nullptr);
+    EXPECT_FALSE(agenda->isVisible());
+
+    QTest::mouseClick(button("weekFormatButton"), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(agenda->isVisible());
+    QListWidget *list = agenda->list();
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(DateFormats::listDate(QDate(2025, 1, 7), "en")));
+    EXPECT_LE(view()->height(), MonthView::kWeekdayRowHeight + MonthView::kMaxRowHeight);
+    EXPECT_GT(agenda->height(), calendar->height() / 3) << "the freed room is the list's";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(chosen, std::vector<QDate>{QDate(2025, 1, 7)});
+
+    QTest::mouseClick(button("monthFormatButton"), Qt::LeftButton);
+    EXPECT_FALSE(agenda->isVisible());
 }
 
 TEST_F(CalendarWidgetTest, horizontalDragsAndWheelPageByTheFormat) {

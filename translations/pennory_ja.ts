@@ -278,6 +278,21 @@
         <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
         <translation>%1 のバックアップが日記になりました。作成したときのパスワードを入力して開いてください。</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>The copy of %1 was made under an earlier password. Type the password the diary had then to restore it; from then on that password opens the diary.</source>
+        <translation>%1 のコピーは以前のパスワードで作成されました。復元するには、当時の日記のパスワードを入力してください。以後はそのパスワードで日記が開きます。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The password of that copy</source>
+        <translation>そのコピーのパスワード</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 (before a restore)</source>
+        <translation>%1 %2（復元前）</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -716,7 +731,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
@@ -746,7 +761,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -770,7 +785,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
@@ -800,9 +816,14 @@
         <translation>フォルダが指定されていません。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>バックアップを復元しています。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>The password does not open this backup.</source>
+        <translation>このパスワードではこのバックアップを開けません。</translation>
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
@@ -810,7 +831,7 @@
         <translation>フォルダを読み取る前に日記がロックされました。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
@@ -1041,7 +1062,12 @@
         <translation>暗号処理に失敗しました。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+109"/>
+        <source>The key of the open diary could not be read.</source>
+        <translation>開いている日記の鍵を読み取れませんでした。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>このフォルダには日記 (diary.db) がありません。</translation>
     </message>
@@ -1054,6 +1080,16 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
+        <source>The diary is changing places; wait until that has ended.</source>
+        <translation>日記の場所を変更中です。終わるまでお待ちください。</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>The password did not open the chosen folder&apos;s diary.</source>
+        <translation>このパスワードでは選んだフォルダーの日記を開けませんでした。</translation>
     </message>
 </context>
 <context>
@@ -1335,9 +1371,27 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+2"/>
+        <source>Open Another Diary</source>
+        <translation>別の日記を開く</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This folder holds another diary, with a password of its own. Type that password to open it in place of this one. This diary stays in its folder with its own password: choose its folder again to come back to it.</source>
+        <translation>このフォルダーには、独自のパスワードを持つ別の日記があります。そのパスワードを入力すると、この日記の代わりに開きます。この日記は自分のパスワードのままフォルダーに残ります。戻るには、そのフォルダーをもう一度選んでください。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary in %1 is open</source>
+        <translation>%1 の日記を開きました</translation>
+    </message>
+</context>
+<context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+37"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+37"/>
         <source>Back</source>
         <translation>戻る</translation>
     </message>

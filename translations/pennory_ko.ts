@@ -278,6 +278,21 @@
         <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
         <translation>이제 %1의 백업이 일기입니다. 백업을 만들 때의 비밀번호를 입력해 여세요.</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>The copy of %1 was made under an earlier password. Type the password the diary had then to restore it; from then on that password opens the diary.</source>
+        <translation>%1의 사본은 이전 비밀번호로 만들어졌습니다. 복원하려면 그때 일기의 비밀번호를 입력하세요. 이후에는 그 비밀번호로 일기가 열립니다.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The password of that copy</source>
+        <translation>그 사본의 비밀번호</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 (before a restore)</source>
+        <translation>%1 %2 (복원 전)</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -716,7 +731,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
@@ -746,7 +761,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -770,7 +785,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
@@ -800,9 +816,14 @@
         <translation>폴더가 지정되지 않았습니다.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>백업을 복원하는 중입니다. 끝날 때까지 기다려 주세요.</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>The password does not open this backup.</source>
+        <translation>이 비밀번호로는 이 백업을 열 수 없습니다.</translation>
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
@@ -810,7 +831,7 @@
         <translation>폴더를 읽기 전에 일기가 잠겼습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
@@ -1041,7 +1062,12 @@
         <translation>암호 처리에 실패했습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+109"/>
+        <source>The key of the open diary could not be read.</source>
+        <translation>열린 일기의 키를 읽을 수 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>이 폴더에는 일기(diary.db)가 없습니다.</translation>
     </message>
@@ -1054,6 +1080,16 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
+        <source>The diary is changing places; wait until that has ended.</source>
+        <translation>일기의 위치를 바꾸는 중입니다. 끝날 때까지 기다려 주세요.</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>The password did not open the chosen folder&apos;s diary.</source>
+        <translation>이 비밀번호로는 선택한 폴더의 일기를 열 수 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -1335,9 +1371,27 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+2"/>
+        <source>Open Another Diary</source>
+        <translation>다른 일기 열기</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This folder holds another diary, with a password of its own. Type that password to open it in place of this one. This diary stays in its folder with its own password: choose its folder again to come back to it.</source>
+        <translation>이 폴더에는 자체 비밀번호가 있는 다른 일기가 있습니다. 그 비밀번호를 입력하면 이 일기 대신 열립니다. 이 일기는 자체 비밀번호와 함께 폴더에 그대로 남습니다. 돌아오려면 그 폴더를 다시 선택하세요.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary in %1 is open</source>
+        <translation>%1의 일기가 열렸습니다</translation>
+    </message>
+</context>
+<context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+37"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+37"/>
         <source>Back</source>
         <translation>뒤로</translation>
     </message>

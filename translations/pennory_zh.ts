@@ -278,6 +278,21 @@
         <source>The backup of %1 is now the diary. Enter the password it was made with to open it.</source>
         <translation>%1 的备份现已成为日记。请输入创建它时的密码以打开。</translation>
     </message>
+    <message>
+        <location line="+3"/>
+        <source>The copy of %1 was made under an earlier password. Type the password the diary had then to restore it; from then on that password opens the diary.</source>
+        <translation>%1 的副本是用以前的密码创建的。要恢复它，请输入日记当时的密码；此后日记将用该密码打开。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The password of that copy</source>
+        <translation>该副本的密码</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1, %2 (before a restore)</source>
+        <translation>%1 %2（恢复前）</translation>
+    </message>
 </context>
 <context>
     <name>Calendar</name>
@@ -716,7 +731,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>无法删除 %1</translation>
@@ -746,7 +761,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -770,7 +785,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
@@ -800,9 +816,14 @@
         <translation>未指定文件夹。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>正在恢复备份，请等待其完成。</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>The password does not open this backup.</source>
+        <translation>此密码无法打开该备份。</translation>
     </message>
     <message>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+40"/>
@@ -810,7 +831,7 @@
         <translation>在读取文件夹之前日记已被锁定。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+12"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
@@ -1041,7 +1062,12 @@
         <translation>密码运算失败。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppLockKeys.cpp" line="+112"/>
+        <location filename="../src/core/state/AppLockKeys.cpp" line="+109"/>
+        <source>The key of the open diary could not be read.</source>
+        <translation>无法读取已打开日记的密钥。</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>此文件夹中没有日记（diary.db）。</translation>
     </message>
@@ -1054,6 +1080,16 @@
         <location filename="../src/core/storage/DiaryBackup.cpp" line="-42"/>
         <source>The backup %1 did not pass its check: it is damaged or is not a copy of this diary.</source>
         <translation>备份 %1 未通过检查：它已损坏，或不是此日记的副本。</translation>
+    </message>
+    <message>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
+        <source>The diary is changing places; wait until that has ended.</source>
+        <translation>日记正在更换位置，请等待完成。</translation>
+    </message>
+    <message>
+        <location line="+43"/>
+        <source>The password did not open the chosen folder&apos;s diary.</source>
+        <translation>此密码无法打开所选文件夹中的日记。</translation>
     </message>
 </context>
 <context>
@@ -1335,9 +1371,27 @@
     </message>
 </context>
 <context>
+    <name>Settings</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+2"/>
+        <source>Open Another Diary</source>
+        <translation>打开另一本日记</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This folder holds another diary, with a password of its own. Type that password to open it in place of this one. This diary stays in its folder with its own password: choose its folder again to come back to it.</source>
+        <translation>此文件夹中有另一本日记，它有自己的密码。输入该密码即可打开它来代替当前日记。当前日记仍以其自己的密码保留在原文件夹中：再次选择该文件夹即可返回。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The diary in %1 is open</source>
+        <translation>%1 中的日记已打开</translation>
+    </message>
+</context>
+<context>
     <name>SettingsScreen</name>
     <message>
-        <location line="+37"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+37"/>
         <source>Back</source>
         <translation>返回</translation>
     </message>

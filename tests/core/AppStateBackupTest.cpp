@@ -1,5 +1,7 @@
 #include "Error.h"
+#include "crypto/PasswordVault.h"
 #include "state/AppState.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryBackup.h"
 #include "storage/DiaryStore.h"
 #include "support/DiaryFixture.h"
@@ -154,6 +156,40 @@ TEST_F(AppStateBackupTest, restoreBringsBackTheChosenDayAndDropsEverythingReadSi
     ASSERT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
     closeRawDiary();
     EXPECT_EQ(storedEntries().size(), 2);
+}
+
+// A copy made before a change of password that replaced the key does not open with the key of
+// now: restoring it asks for the password it was made with. A wrong one changes nothing; the
+// right one restores it, and from then on that password opens the diary in both places that
+// hold its key.
+TEST_F(AppStateBackupTest, aCopyFromBeforeANewKeyRestoresWithThePasswordItWasMadeWith) {
+    auto s = setUpDiary();
+    settle(*s);
+    write(*s, day(2025, 1, 3), "monday");
+    ASSERT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    now = now.addDays(1);
+    ASSERT_TRUE(relock(*s));
+    const QString tuesday = backupOf(now.date());
+    await(s->setPasswordWithNewKey("second2"));
+    write(*s, day(2025, 1, 4), "under the new key");
+    ASSERT_EQ(s->saveCurrentEntry(), AppState::SaveResult::Stored);
+    const QStringList before{"under the new key", "monday"};
+
+    for (const std::optional<QString> &wrong : {std::optional<QString>(), {"second2"}}) {
+        QFuture<void> refused = s->restoreBackup(tuesday, wrong);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refused.isFinished(); }, 60000));
+        EXPECT_THROW(refused.waitForFinished(), BackupNeedsItsPassword);
+        EXPECT_EQ(titles(*s), before);
+    }
+    EXPECT_TRUE(await(s->checkCurrentPassword("second2")));
+
+    EXPECT_EQ(failureOf(s->restoreBackup(tuesday, "secret1")), QString());
+    EXPECT_EQ(titles(*s), QStringList{"monday"});
+    EXPECT_EQ(PasswordVault::readSecrets(), DiaryKeys::readFile(diaryFile()));
+    s->lockApp();
+    EXPECT_FALSE(await(s->verifyPassword("second2")));
+    ASSERT_TRUE(await(s->verifyPassword("secret1")));
+    EXPECT_EQ(titles(*s), QStringList{"monday"});
 }
 
 TEST_F(AppStateBackupTest, aCopyThatFailsItsCheckIsNeverRestored) {

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -314,4 +315,57 @@ TEST_F(AppStateKeysTest, foldersAreToldApartAndOnlyADiaryCarryingItsKeyIsAdopted
     EXPECT_TRUE(refusal.contains(QDir::toNativeSeparators(TestEnv::preferencesPath())))
         << refusal.toStdString();
     EXPECT_EQ(fileBytes(TestEnv::preferencesPath()), before);
+}
+
+// From the settings, a folder whose diary carries a key of its own takes the open diary's
+// place with that diary's password: nothing read from the one before stays (entries, the
+// open entry, the search), what was typed last is stored there, and that diary carries its
+// own key so that it opens again from its folder with its own password.
+TEST_F(AppStateKeysTest, anOpenDiaryGivesWayToAFolderWhoseDiaryCarriesItsKey) {
+    dataDir = TestEnv::root() + "/other";
+    {
+        auto other = setUpDiary("another1");
+        write(*other, day(2025, 2, 1), "the other diary");
+        other->saveCurrentEntry();
+        other->shutdown(std::nullopt);
+    }
+    const QString carried = copyOutAndStartAfresh();
+    dataDir = TestEnv::root() + "/diary";
+    const QString firstFolder = dataDir;
+    auto s = setUpDiary("secret1");
+    write(*s, day(2025, 1, 1), "day 1");
+    s->saveCurrentEntry();
+    write(*s, day(2025, 1, 2), "typed last"); // not stored yet
+    s->setSearchQuery("day");
+    ASSERT_EQ(await(s->folderContents(carried)), AppState::FolderContents::DiaryWithItsKey);
+    // The day's copy notes itself in the preferences when it ends.
+    s->waitForBackup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isBackingUp(); }));
+
+    const QByteArray before = fileBytes(TestEnv::preferencesPath());
+    EXPECT_FALSE(await(s->openDiaryInFolder(carried, "secret1")));
+    EXPECT_EQ(fileBytes(TestEnv::preferencesPath()), before) << "a wrong password wrote";
+    EXPECT_TRUE(s->holdsKey());
+    EXPECT_EQ(s->settings().dataDirectory, firstFolder);
+
+    ASSERT_TRUE(await(s->openDiaryInFolder(carried, "another1")));
+    EXPECT_FALSE(s->isLocked());
+    EXPECT_EQ(s->settings().dataDirectory, carried);
+    EXPECT_EQ(titlesOf(s->entries()), QStringList{"the other diary"});
+    ASSERT_TRUE(s->currentEntry());
+    EXPECT_TRUE(s->currentEntry()->title().isEmpty());
+    EXPECT_TRUE(s->searchQuery().isEmpty());
+    EXPECT_TRUE(s->searchResults().isEmpty());
+    EXPECT_EQ(preferenceSecrets(), fileSecrets(carried + "/diary.db"));
+    EXPECT_TRUE(DiaryKeys::opensWithPassword(fileSecrets(firstFolder + "/diary.db")));
+
+    // And back: the first diary, with what was typed last, opens with its own password.
+    ASSERT_TRUE(await(s->openDiaryInFolder(firstFolder, "secret1")));
+    EXPECT_EQ(titlesOf(s->entries()), (QStringList{"typed last", "day 1"}));
+    s->shutdown(std::nullopt);
+    s.reset();
+    auto later = restart();
+    EXPECT_FALSE(await(later->verifyPassword("another1")));
+    ASSERT_TRUE(await(later->verifyPassword("secret1")));
+    EXPECT_EQ(later->settings().dataDirectory, firstFolder);
 }

@@ -7,9 +7,12 @@
 #include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/LicenseText.h"
+#include "screens/PasswordPrompt.h"
 #include "screens/PasswordScreen.h"
 #include "screens/SettingsAssets.h"
 #include "services/SettingsService.h"
+#include "storage/DiaryKeys.h"
+#include "storage/DiaryStore.h"
 #include "support/DiaryFixture.h"
 #include "support/LogCapture.h"
 #include "support/WidgetTest.h"
@@ -440,6 +443,55 @@ TEST_F(SettingsScreenTest, dataFolder_takesAFolderItCanReadAndRefusesTheOthers) 
     EXPECT_TRUE(QFile::exists(dataDir + "/diary.db")) << "the old diary stays where it was";
 }
 
+// A folder whose diary carries a key of its own is offered with that diary's password: a
+// wrong one is said under the field and changes nothing, the right one opens that diary in
+// place of this one.
+TEST_F(SettingsScreenTest, dataFolder_aDiaryCarryingItsOwnKeyOpensWithItsPassword) {
+    const QString carried = TestEnv::root() + "/carried";
+    {
+        const SecureBytes key = MasterKeyManager::_generateMasterKey();
+        DiaryStore store(DiaryStore::pathFor(carried), key, DiaryLoader::Tags::Required);
+        store.insertEntry(DiaryEntry(std::nullopt, day(2024, 3, 1), "theirs", kDoc, now, now));
+        DiaryKeys::write(store.database(),
+                         {MasterKeyManager::hashPassword("another1", kCheapKdf),
+                          MasterKeyManager::wrapMasterKey(key, "another1", kCheapKdf),
+                          std::nullopt});
+    }
+    write(*state, day(2025, 1, 6), "mine");
+    open();
+    chooseFolder(DirectoryChooser::Answer::chosen(carried));
+    auto *offer = screen->findChild<PasswordPrompt *>("openDiaryPrompt");
+    ASSERT_NE(offer, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([offer] { return offer->isVisible(); }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    auto *password = findNamed<QLineEdit>(offer, "promptPasswordField");
+    auto *button = findNamed<QPushButton>(offer, "promptConfirmButton");
+    const auto typeAndOpen = [&](const QString &text) {
+        password->clear();
+        QTest::keyClicks(password, text);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 60000));
+    };
+
+    typeAndOpen(kPassword);
+    EXPECT_TRUE(offer->isVisible());
+    EXPECT_EQ(findNamed<QLabel>(offer, "promptPasswordFieldError")->text(),
+              "Incorrect password. Please try again.");
+    EXPECT_EQ(state->settings().dataDirectory, dataDir);
+
+    typeAndOpen("another1");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !screen->findChild<PasswordPrompt *>(); }));
+    refreshed();
+    EXPECT_EQ(state->settings().dataDirectory, carried);
+    EXPECT_EQ(tile("dataDirectoryTile")->subtitle(), carried);
+    ASSERT_EQ(state->entries().size(), 1);
+    EXPECT_EQ(state->entries().first().title(), "theirs");
+    ASSERT_EQ(transients.size(), 1);
+    EXPECT_EQ(transients.first().first, "The diary in " + carried + " is open");
+    // What was typed in the diary before was stored there, and that diary keeps its key.
+    EXPECT_TRUE(DiaryKeys::opensWithPassword(DiaryKeys::readFile(dataDir + "/diary.db")));
+}
+
 TEST_F(SettingsScreenTest, dataFolder_aLongPathShowsOnTwoLinesAtMost) {
     const QString deep = TestEnv::root() + "/" + QString("very-long-folder-name/").repeated(12);
     state->updateSettings(state->settings().copyWith({.dataDirectory = deep}));
@@ -557,6 +609,21 @@ TEST_F(SettingsScreenTest, backups_listTheCopiesCopyNowAndRestoreOne) {
                   .entryList({QStringLiteral("diary-*-before-restore-*.db")}, QDir::Files)
                   .size(),
               1);
+
+    // That copy is offered too, newest first, and restoring it undoes the restore.
+    tile("backupsTile")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible() && dialog->isListed(); }));
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0),
+              Ui::l10n(*state).beforeRestoreCopy(now.date(), now.time()));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "1");
+    list->setCurrentItem(list->topLevelItem(0));
+    desktop.confirmAnswers << true;
+    restore->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy() && !dialog->isVisible(); }));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
+    ASSERT_EQ(state->entries().size(), 1);
+    EXPECT_EQ(state->entries().first().title(), "after the copy");
 }
 
 // --- Support banner ----------------------------------------------------------------------------

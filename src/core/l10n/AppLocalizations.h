@@ -304,6 +304,16 @@ public:
     QString restoreOfferText(const QDate &day, qint64 entries) const;
     QString restoreOfferButton() const;
     QString restoredEnterPassword(const QDate &day) const;
+    // A copy made under an earlier key: restoring it asks for the password it was made with.
+    QString restoreNeedsItsPassword(const QDate &day) const;
+    QString backupPasswordHint() const;
+    // A copy kept of the diary just before a restore, in the backup list.
+    QString beforeRestoreCopy(const QDate &day, const QTime &time) const;
+
+    // --- Settings: a data folder whose diary carries a key of its own --------------------------
+    QString openOtherDiaryTitle() const;
+    QString openOtherDiaryNotice() const;
+    QString otherDiaryOpened(const QString &folder) const;
 
 private:
     QString _localeName;

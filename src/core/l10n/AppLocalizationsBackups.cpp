@@ -50,4 +50,16 @@ QString AppLocalizations::restoreOfferButton() const { return translate("Backups
 QString AppLocalizations::restoredEnterPassword(const QDate &day) const {
     return translate("Backups", "The backup of %1 is now the diary. Enter the password it was made with to open it.").arg(backupDay(day));
 }
+QString AppLocalizations::restoreNeedsItsPassword(const QDate &day) const {
+    return translate("Backups", "The copy of %1 was made under an earlier password. Type the password the diary had then to restore it; from then on that password opens the diary.").arg(backupDay(day));
+}
+QString AppLocalizations::backupPasswordHint() const { return translate("Backups", "The password of that copy"); }
+QString AppLocalizations::beforeRestoreCopy(const QDate &day, const QTime &time) const {
+    return translate("Backups", "%1, %2 (before a restore)").arg(backupDay(day), time.toString(QStringLiteral("HH:mm")));
+}
+QString AppLocalizations::openOtherDiaryTitle() const { return translate("Settings", "Open Another Diary"); }
+QString AppLocalizations::openOtherDiaryNotice() const {
+    return translate("Settings", "This folder holds another diary, with a password of its own. Type that password to open it in place of this one. This diary stays in its folder with its own password: choose its folder again to come back to it.");
+}
+QString AppLocalizations::otherDiaryOpened(const QString &folder) const { return translate("Settings", "The diary in %1 is open").arg(folder); }
 // clang-format on

@@ -30,6 +30,8 @@ public:
             QObject *parent = nullptr);
 
     bool isLocked() const { return _isLocked; }
+    // The Argon2id cost of the password records and wrapped keys made from now on.
+    KdfParams keyDerivation() const { return _keyDerivation; }
     bool isAuthenticated() const { return _isAuthenticated; }
     const std::optional<QDateTime> &lastActivity() const { return _lastActivity; }
     // Setup got through its key step: the settings name a data directory and a password
@@ -77,6 +79,11 @@ public:
     // nothing written, for a wrong password. A folder without a diary.db, or whose diary.db
     // keeps no key (the preferences file it was set up with holds it), fails the future.
     QFuture<bool> adoptDiary(const QString &folder, const QString &password);
+
+    // Before another diary takes this one's place in the preferences: the open diary's file
+    // carries the key material the preferences hold, so that it opens again from its folder
+    // with its password. Throws StorageError when that cannot be written.
+    void keepKeyWithOpenDiary();
 
     // Whether the typed text is the current password (Argon2id, on a worker). A damaged stored
     // record fails the future instead of answering false.

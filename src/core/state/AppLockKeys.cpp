@@ -102,6 +102,16 @@ void AppLock::storeKeysInDiary(const PasswordVault::Secrets &secrets,
     DiaryKeys::write(db, secrets);
 }
 
+void AppLock::keepKeyWithOpenDiary() {
+    const PasswordVault::Secrets secrets = PasswordVault::readSecrets();
+    if (!_book.holdsKey() || !DiaryKeys::opensWithPassword(secrets))
+        throw StorageError(ErrorText(
+            QT_TRANSLATE_NOOP("Errors", "The key of the open diary could not be read.")));
+    SqliteDatabase &db = _book.store().database();
+    if (!(DiaryKeys::read(db) == secrets))
+        DiaryKeys::write(db, secrets);
+}
+
 QFuture<bool> AppLock::adoptDiary(const QString &folder, const QString &password) {
     const QString target = QDir::cleanPath(folder);
     const QString path = DiaryStore::pathFor(target);

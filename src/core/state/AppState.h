@@ -157,6 +157,15 @@ public:
     QFuture<bool> adoptDiary(const QString &folder, const QString &password) {
         return _lock.adoptDiary(folder, password);
     }
+    // From the settings, while a diary is open: the chosen folder's diary carries a key of its
+    // own (FolderContents::DiaryWithItsKey), and it takes the open diary's place. The open entry
+    // is stored and the open diary's file is made to carry its own key first (it opens again
+    // from its folder with its password), so that nothing of it depends on the preferences
+    // any more. Then the other diary is adopted with `password` and read, and nothing read from
+    // the one before outlives that. False, and nothing changed, for a wrong password. A failure
+    // before the adoption changes nothing; one after it locks the app, and the password screen
+    // opens the adopted diary.
+    QFuture<bool> openDiaryInFolder(const QString &folder, const QString &password);
 
     // --- Backups ---
     // The copies in the backup folder (see Backups), newest day first.
@@ -178,7 +187,13 @@ public:
     // nothing read from the old file (open entry, index, search) outlives the restore.
     // Locked (the diary may not even open), the copy is checked without the key, which nobody
     // has then, and the next unlock reads it.
-    QFuture<void> restoreBackup(const QString &path) { return _backups.restore(path); }
+    // A copy made under another key (before a change of password that replaced the key) fails
+    // with BackupNeedsItsPassword; given the password it was made with, it is restored and its
+    // key material becomes the diary's, so that password opens the diary from then on.
+    QFuture<void> restoreBackup(const QString &path,
+                                const std::optional<QString> &itsPassword = std::nullopt) {
+        return _backups.restore(path, itsPassword);
+    }
     // Waits for a daily copy being written.
     void waitForBackup() { _backups.waitForCopy(); }
 

@@ -2,10 +2,12 @@
 
 #include "Error.h"
 #include "Log.h"
+#include "crypto/PasswordVault.h"
 #include "l10n/AppLocalizations.h"
 #include "state/AppLock.h"
 #include "state/EntryBook.h"
 #include "state/Preferences.h"
+#include "storage/DiaryKeys.h"
 #include "storage/DiaryLoader.h"
 #include "storage/DiaryLock.h"
 #include "storage/DiaryStore.h"
@@ -130,15 +132,15 @@ QFuture<std::optional<DiaryBackup::Info>> Backups::latestGoodBackup() {
     return _workers.track(gate.run([=] { return DiaryBackup::latestGood(where, key); }));
 }
 
-QFuture<void> Backups::restore(const QString &backupPath) {
+QFuture<void> Backups::restore(const QString &backupPath,
+                               const std::optional<QString> &itsPassword) {
     if (_restoring)
         return Futures::failed<void>(PennoryError(ErrorText(
             QT_TRANSLATE_NOOP("Errors", "A backup is being restored; wait until it ends."))));
     waitForCopy();
     const QString diary = _preferences.diaryPath();
     const QDateTime now = _clock.now();
-    const QString keptName = QStringLiteral("diary-%1-before-restore-%2.db")
-                                 .arg(now.date().toString(Qt::ISODate), now.toString("HHmmss"));
+    const QString keptName = DiaryBackup::keptBeforeRestoreName(now);
     const QString keptIn = folder();
     SecureBytes key;
     try {
@@ -171,18 +173,51 @@ QFuture<void> Backups::restore(const QString &backupPath) {
 
     const QDate openDay = _book.selectedDate().date();
     const DiaryLoader::Tags tags = Preferences::storedTags();
+    const KdfParams params = _lock.keyDerivation();
     // Whatever became of the restore, the diary file is whole (the old one or the backup) and
     // is read again on the worker, so the window never waits for it.
     struct Outcome {
         std::optional<DiaryLoader::Result> loaded;
         std::optional<ErrorText> failure;
+        bool needsItsPassword = false;
+        // The key the diary is read with, and the key material the copy brought with it when
+        // it was opened with its own password.
+        SecureBytes key;
+        std::optional<PasswordVault::Secrets> adopted;
     };
     Futures::Gate gate;
     const QFuture<Outcome> work = _workers.track(gate.run([=] {
         const StackWipe wipe;
         Outcome outcome;
+        outcome.key = key;
         try {
-            DiaryBackup::check(backupPath, key);
+            DiaryBackup::checkSound(backupPath);
+            // Locked, nobody has a key to check with: the next unlock opens the copy with
+            // whichever password it was made with.
+            if (!key.isEmpty()) {
+                if (itsPassword) {
+                    const PasswordVault::Secrets carried = DiaryKeys::readFile(backupPath);
+                    auto unlocked = DiaryKeys::opensWithPassword(carried)
+                                        ? PasswordVault::unlock(carried, *itsPassword, params)
+                                        : std::nullopt;
+                    if (!unlocked || unlocked->keyIsNew ||
+                        !DiaryBackup::keyOpens(backupPath, unlocked->masterKey)) {
+                        outcome.needsItsPassword = true;
+                        throw PennoryError(ErrorText(QT_TRANSLATE_NOOP(
+                            "Errors", "The password does not open this backup.")));
+                    }
+                    PasswordVault::Secrets forms =
+                        unlocked->migrated ? *unlocked->migrated : carried;
+                    forms.previousWrappedKey.reset();
+                    outcome.adopted = forms;
+                    outcome.key = std::move(unlocked->masterKey);
+                } else if (!DiaryBackup::keyOpens(backupPath, key)) {
+                    // Sound, but under another key: the copy's own password may open it.
+                    outcome.needsItsPassword =
+                        DiaryKeys::opensWithPassword(DiaryKeys::readFile(backupPath));
+                    DiaryBackup::check(backupPath, key); // throws the check's own failure
+                }
+            }
             const QString kept = DiaryBackup::keepBeforeRestore(diary, keptIn, keptName);
             PLOG() << "The diary before the restore was kept"
                    << (kept.isEmpty() ? " (there was none)" : "");
@@ -190,9 +225,12 @@ QFuture<void> Backups::restore(const QString &backupPath) {
         } catch (const std::exception &e) {
             PWARN() << "Could not restore the backup: " << errorText(e);
             outcome.failure = errorTextOf(e);
+            // The diary stays as it was, under the key it had.
+            outcome.adopted.reset();
+            outcome.key = key;
         }
-        if (!key.isEmpty())
-            outcome.loaded = DiaryLoader::load(diary, key, openDay, tags);
+        if (!outcome.key.isEmpty())
+            outcome.loaded = DiaryLoader::load(diary, outcome.key, openDay, tags);
         return outcome;
     }));
     // Taken in through a watcher that goes with this object, as the daily copy is: the
@@ -200,16 +238,39 @@ QFuture<void> Backups::restore(const QString &backupPath) {
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     auto *watcher = new QFutureWatcher<Outcome>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key, promise] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, promise] {
         watcher->deleteLater();
         std::optional<ErrorText> failure;
+        bool needsItsPassword = false;
         try {
             Outcome outcome = watcher->result();
             failure = outcome.failure;
+            needsItsPassword = outcome.needsItsPassword;
+            if (outcome.adopted) {
+                // The file is the copy now, with the key material it carries: the preferences
+                // follow it. Should this write fail, the file's copy still opens with the
+                // copy's password, and the unlock brings the preferences in line.
+                try {
+                    PasswordVault::commit(*outcome.adopted->passwordRecord,
+                                          *outcome.adopted->wrappedKey);
+                    PLOG() << "The restored copy's password and key were stored";
+                } catch (const std::exception &e) {
+                    PWARN() << "Could not store the restored copy's key: " << errorText(e);
+                    outcome.loaded.reset();
+                    _lock.lock();
+                }
+            }
             if (outcome.loaded) {
-                _book.open(key, _restoreLock);
+                _book.open(outcome.key, _restoreLock);
                 _book.take(std::move(*outcome.loaded));
                 _book.loadEntryForDate(_book.selectedDate());
+                // A copy from before a change of password carries the record of then: the
+                // file takes the password of now.
+                try {
+                    _lock.keepKeyWithOpenDiary();
+                } catch (const std::exception &e) {
+                    PWARN() << "Could not store the key in the diary file: " << errorText(e);
+                }
             }
         } catch (const std::exception &e) {
             // The file could not be read again: the next unlock tries.
@@ -219,7 +280,9 @@ QFuture<void> Backups::restore(const QString &backupPath) {
         _restoreLock.reset();
         _restoring = false;
         emit changed();
-        if (failure)
+        if (failure && needsItsPassword)
+            promise->setException(std::make_exception_ptr(BackupNeedsItsPassword(*failure)));
+        else if (failure)
             promise->setException(std::make_exception_ptr(PennoryError(*failure)));
         else
             PLOG() << "Backup restored";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Error.h"
 #include "platform/Clock.h"
 #include "state/Futures.h"
 #include "storage/BackupPolicy.h"
@@ -25,6 +26,14 @@ class Preferences;
 // the copies the policy no longer keeps removed. A daily copy that fails is reported once
 // (errorReported, in the display language), loses nothing (the copies made before stay) and is
 // not tried again before the next day.
+// A restore refused because the copy was made under another key (before a change of password
+// that replaced the key): the password the copy was made with opens it. Also the answer to a
+// password that does not open the copy.
+class BackupNeedsItsPassword : public PennoryError {
+public:
+    using PennoryError::PennoryError;
+};
+
 class Backups : public QObject {
     Q_OBJECT
 
@@ -50,8 +59,11 @@ public:
     // The newest copy in folder() that passes its check (with the key when the diary is open):
     // what the password screen offers when the diary does not open. Read on a worker.
     QFuture<std::optional<DiaryBackup::Info>> latestGoodBackup();
-    // Puts the copy in place of diary.db and reads it (see AppState::restoreBackup).
-    QFuture<void> restore(const QString &backupPath);
+    // Puts the copy in place of diary.db and reads it (see AppState::restoreBackup). With
+    // `itsPassword`, the copy is opened with the key material it carries instead of the open
+    // key, and that key material becomes the diary's.
+    QFuture<void> restore(const QString &backupPath,
+                          const std::optional<QString> &itsPassword = std::nullopt);
 
     // Waits for a daily copy being written (shutdown, clearing everything).
     void waitForCopy();

@@ -140,7 +140,7 @@ QString write(const QString &diaryPath, const QString &folder, const QString &fi
     return path;
 }
 
-void check(const QString &path, const SecureBytes &key) {
+void checkSound(const QString &path) {
     try {
         SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         {
@@ -148,15 +148,19 @@ void check(const QString &path, const SecureBytes &key) {
             if (!stmt.step() || stmt.value(0).toString() != QLatin1String("ok") || stmt.step())
                 throw failsCheck(path);
         }
-        {
-            auto stmt = db.prepare(QStringLiteral(
-                "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
-            stmt.bind(1, QStringLiteral("diary_entries"));
-            if (!stmt.step() || stmt.int64(0) != 1)
-                throw failsCheck(path);
-        }
-        if (key.isEmpty())
-            return;
+        auto stmt = db.prepare(QStringLiteral(
+            "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+        stmt.bind(1, QStringLiteral("diary_entries"));
+        if (!stmt.step() || stmt.int64(0) != 1)
+            throw failsCheck(path);
+    } catch (const StorageError &) {
+        throw failsCheck(path);
+    }
+}
+
+bool keyOpens(const QString &path, const SecureBytes &key) {
+    try {
+        SqliteDatabase db(path, SqliteDatabase::Mode::ReadOnly);
         // One row that verifies is enough to know the key; every row is checked again when
         // the diary is read.
         RowTag tagger(RowTag::deriveKey(key));
@@ -167,15 +171,18 @@ void check(const QString &path, const SecureBytes &key) {
         while (stmt.step()) {
             anyTagged = true;
             if (StoredRow::rowIsTrusted(stmt, tagger, true))
-                return;
+                return true;
         }
-        if (anyTagged)
-            throw failsCheck(path);
-    } catch (const DatabaseDamaged &) {
-        throw failsCheck(path);
+        return !anyTagged;
     } catch (const StorageError &) {
-        throw failsCheck(path);
+        return false;
     }
+}
+
+void check(const QString &path, const SecureBytes &key) {
+    checkSound(path);
+    if (!key.isEmpty() && !keyOpens(path, key))
+        throw failsCheck(path);
 }
 
 bool passesCheck(const QString &path, const SecureBytes &key) {
@@ -196,11 +203,45 @@ QList<Info> list(const QString &folder) {
         const std::optional<QDate> day = dayOfFileName(file.fileName());
         if (!day)
             continue;
-        found.append(
-            {file.absoluteFilePath(), *day, rowCount(file.absoluteFilePath()), file.size()});
+        found.append({file.absoluteFilePath(), *day, rowCount(file.absoluteFilePath()),
+                      file.size(), std::nullopt});
     }
     std::sort(found.begin(), found.end(),
               [](const Info &a, const Info &b) { return a.day > b.day; });
+    return found;
+}
+
+QString keptBeforeRestoreName(const QDateTime &at) {
+    return QStringLiteral("diary-%1-before-restore-%2.db")
+        .arg(at.date().toString(Qt::ISODate), at.toString(QStringLiteral("HHmmss")));
+}
+
+QList<Info> listWithKeptCopies(const QString &folder) {
+    QList<Info> found = list(folder);
+    static const QRegularExpression kept(QStringLiteral(
+        "^diary-(\\d{4}-\\d{2}-\\d{2})-before-restore-(\\d{6})(-\\d+)?\\.db$"));
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("diary-*-before-restore-*.db")},
+                                   QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : files) {
+        const QRegularExpressionMatch m = kept.match(file.fileName());
+        const QDate day =
+            m.hasMatch() ? QDate::fromString(m.captured(1), Qt::ISODate) : QDate();
+        const QTime time = m.hasMatch() ? QTime::fromString(m.captured(2), QStringLiteral("HHmmss"))
+                                        : QTime();
+        if (!day.isValid() || !time.isValid())
+            continue;
+        found.append({file.absoluteFilePath(), day, rowCount(file.absoluteFilePath()),
+                      file.size(), time});
+    }
+    // A copy kept before a restore that day is newer than the day's own copy, which the
+    // first unlock made.
+    std::stable_sort(found.begin(), found.end(), [](const Info &a, const Info &b) {
+        if (a.day != b.day)
+            return a.day > b.day;
+        return a.keptBeforeRestore.value_or(QTime(0, 0)) >
+               b.keptBeforeRestore.value_or(QTime(0, 0));
+    });
     return found;
 }
 
@@ -251,6 +292,11 @@ QString keepBeforeRestore(const QString &diaryPath, const QString &folder,
         return {};
     BackupFiles::makeFolders(folder);
     QString path = QDir(folder).absoluteFilePath(fileName);
+    // Two restores within a second (or a copy kept before being restored itself): the copy
+    // kept first stays, and may be the very one being restored.
+    const QString stem = path.chopped(3);
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QStringLiteral("%1-%2.db").arg(stem).arg(n);
     const QString partial = path + kPartial;
     removeQuietly(partial);
     try {

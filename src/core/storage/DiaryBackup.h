@@ -4,6 +4,8 @@
 #include "storage/BackupPolicy.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -24,6 +26,9 @@ struct Info {
     // Rows in the copy; -1 when it cannot be read.
     qint64 entries = -1;
     qint64 size = 0;
+    // When set, this is not a daily copy but the diary as it was just before a restore, kept
+    // at this time of `day`.
+    std::optional<QTime> keptBeforeRestore;
 };
 
 // A "backups" folder beside the diary file.
@@ -52,10 +57,18 @@ QString write(const QString &diaryPath, const QString &folder, const QString &fi
 // verifies under the key, or it has no tagged rows at all (an empty diary, or one from before
 // tags). An empty key leaves the key out (the diary is locked and its key unknown).
 void check(const QString &path, const SecureBytes &key);
+// The two halves of check(): a sound SQLite file holding a diary (throws DatabaseDamaged), and
+// whether the key opens it (false for a file that does not open at all).
+void checkSound(const QString &path);
+bool keyOpens(const QString &path, const SecureBytes &key);
 bool passesCheck(const QString &path, const SecureBytes &key);
 
 // The backups in the folder, newest day first; none when the folder does not exist.
 QList<Info> list(const QString &folder);
+// The same with the copies kept before a restore, newest first: what the person may restore.
+QList<Info> listWithKeptCopies(const QString &folder);
+// The name of the copy kept before a restore at `at`.
+QString keptBeforeRestoreName(const QDateTime &at);
 // The newest backup of the folder that passes check() under `key`.
 std::optional<Info> latestGood(const QString &folder, const SecureBytes &key);
 // Removes the backups the policy does not keep. Gives the paths removed.
@@ -65,7 +78,7 @@ QStringList prune(const QString &folder, const BackupPolicy &policy);
 void removeAll(const QString &folder);
 
 // A copy of the diary as it is before a restore, "diary-yyyy-MM-dd-before-restore-HHmmss.db"
-// in the folder: through SQLite when the file opens at all, else byte for byte (a damaged file
+// in the folder (with "-2", "-3"… when that name is taken): through SQLite when the file opens at all, else byte for byte (a damaged file
 // is kept as it is). Nothing is made when the file does not exist. Gives the copy's path
 // (empty when none was made). The caller holds the diary's lock and no connection writes it.
 QString keepBeforeRestore(const QString &diaryPath, const QString &folder, const QString &fileName);

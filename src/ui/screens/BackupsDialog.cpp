@@ -6,6 +6,7 @@
 #include "app/UiContext.h"
 #include "models/AppSettings.h"
 #include "platform/Desktop.h"
+#include "screens/PasswordPrompt.h"
 #include "state/AppState.h"
 #include "widgets/Keyboard.h"
 #include "widgets/Spinner.h"
@@ -174,7 +175,7 @@ void BackupsDialog::readFolder() {
     _backups.clear();
     showList();
     // A read still running for another folder is left to finish unheard.
-    _reader->setFuture(QtConcurrent::run(&DiaryBackup::list, _state.backupFolder()));
+    _reader->setFuture(QtConcurrent::run(&DiaryBackup::listWithKeptCopies, _state.backupFolder()));
 }
 
 void BackupsDialog::onListed() {
@@ -197,7 +198,9 @@ void BackupsDialog::showList() {
     const QLocale locale(l10n.localeName());
     for (const DiaryBackup::Info &backup : std::as_const(_backups)) {
         auto *item = new QTreeWidgetItem(_list);
-        item->setText(DayColumn, l10n.backupDay(backup.day));
+        item->setText(DayColumn, backup.keptBeforeRestore
+                                     ? l10n.beforeRestoreCopy(backup.day, *backup.keptBeforeRestore)
+                                     : l10n.backupDay(backup.day));
         item->setData(DayColumn, Qt::UserRole, backup.path);
         item->setText(EntriesColumn, backup.entries < 0 ? l10n.unreadableBackup()
                                                         : QString::number(backup.entries));
@@ -322,33 +325,62 @@ void BackupsDialog::_askRestore() {
                      });
 }
 
-void BackupsDialog::restore(const DiaryBackup::Info &backup) {
+void BackupsDialog::restore(const DiaryBackup::Info &backup,
+                            const std::optional<QString> &itsPassword, PasswordPrompt *prompt) {
     QFuture<void> restoring;
     try {
-        restoring = _state.restoreBackup(backup.path);
+        restoring = _state.restoreBackup(backup.path, itsPassword);
     } catch (const std::exception &e) {
         showError(Ui::l10n(_state).errorRestoring(Ui::l10n(_state).describe(e)));
         return;
     }
     setBusy(true);
     auto *watcher = new QFutureWatcher<void>(this);
-    const QDate day = backup.day;
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, day] {
+    QPointer<PasswordPrompt> asking(prompt);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, backup, asking] {
         watcher->deleteLater();
         setBusy(false);
+        const AppLocalizations &l10n = Ui::l10n(_state);
         try {
             watcher->future().waitForFinished(); // rethrows the restore's failure
+        } catch (const BackupNeedsItsPassword &e) {
+            // Made under an earlier key: the password it was made with restores it.
+            if (asking)
+                asking->refuse(l10n.describe(e));
+            else
+                askItsPassword(backup);
+            return;
         } catch (const std::exception &e) {
             // A copy that fails its check, or a failed replace: the diary is as it was.
-            showError(Ui::l10n(_state).errorRestoring(Ui::l10n(_state).describe(e)));
+            if (asking)
+                asking->abandon();
+            showError(l10n.errorRestoring(l10n.describe(e)));
             readFolder();
             return;
         }
+        if (asking)
+            asking->finish();
         PLOG() << "A backup was restored";
         QDialog::accept();
-        emit restored(day);
+        emit restored(backup.day);
     });
     watcher->setFuture(restoring);
+}
+
+void BackupsDialog::askItsPassword(const DiaryBackup::Info &backup) {
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    auto *prompt = new PasswordPrompt({.title = l10n.restoreQuestionTitle(),
+                                       .detail = {},
+                                       .explanation = l10n.restoreNeedsItsPassword(backup.day),
+                                       .hint = l10n.backupPasswordHint(),
+                                       .confirm = l10n.restoreConfirmButton(),
+                                       .cancel = l10n.cancelButton()},
+                                      _dark, this);
+    prompt->setObjectName(QStringLiteral("backupPasswordPrompt"));
+    prompt->setAttribute(Qt::WA_DeleteOnClose);
+    connect(prompt, &PasswordPrompt::submitted, this,
+            [this, prompt, backup](const QString &password) { restore(backup, password, prompt); });
+    prompt->present();
 }
 
 void BackupsDialog::reject() {
@@ -403,6 +435,7 @@ void BackupsDialog::retranslate() {
 }
 
 void BackupsDialog::applyTheme(bool dark) {
+    _dark = dark;
     const Theme::Colors &c = Theme::colors(dark);
     setStyleSheet(
         QStringLiteral("QDialog#backupsDialog { background-color: %1; }").arg(Theme::css(c.card)));

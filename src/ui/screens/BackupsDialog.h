@@ -4,9 +4,12 @@
 
 #include <QDialog>
 #include <QList>
+#include <QString>
+#include <optional>
 
 class AppState;
 class Desktop;
+class PasswordPrompt;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -55,7 +58,11 @@ private:
     void _useDefaultFolder();
     void _backUpNow();
     void _askRestore();
-    void restore(const DiaryBackup::Info &backup);
+    // With `prompt`, the copy's own password was asked for there, and the prompt is answered.
+    void restore(const DiaryBackup::Info &backup,
+                 const std::optional<QString> &itsPassword = std::nullopt,
+                 PasswordPrompt *prompt = nullptr);
+    void askItsPassword(const DiaryBackup::Info &backup);
     void setBusy(bool busy);
     void updateButtons();
     void showError(const QString &message);
@@ -80,6 +87,7 @@ private:
     QPushButton *_backUpNowButton = nullptr;
     QPushButton *_restoreButton = nullptr;
     QPushButton *_close = nullptr;
+    bool _dark = false;
     Spinner *_spinner = nullptr;
     QFutureWatcher<QList<DiaryBackup::Info>> *_reader;
     QList<DiaryBackup::Info> _backups;

@@ -79,6 +79,9 @@ private:
     void _selectDataDirectory();
     void _showBackupsDialog();
     void changeDataDirectory(const QString &folder);
+    // The folder's diary is locked with another key: opened with its own password when it
+    // carries that key, refused otherwise.
+    void offerOtherDiary(const QString &folder);
     void _showClearDataDialog();
     void _clearAllData();
     void _showAboutDialog();

@@ -11,6 +11,7 @@
 #include "screens/AboutDialog.h"
 #include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
+#include "screens/PasswordPrompt.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
 #include "widgets/SettingsTile.h"
@@ -18,6 +19,7 @@
 #include "widgets/TimeoutSlider.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QUrl>
@@ -72,7 +74,7 @@ void SettingsScreen::changeDataDirectory(const QString &folder) {
     // The watcher belongs to the page: a page closed meanwhile shows nothing, while the state
     // finishes the change (or the refusal) on its own.
     auto *watcher = new QFutureWatcher<AppState::FolderChange>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
         watcher->deleteLater();
         setFolderBusy(false);
         const AppLocalizations &l10n = Ui::l10n(_state);
@@ -82,7 +84,7 @@ void SettingsScreen::changeDataDirectory(const QString &folder) {
             case AppState::FolderChange::Switched:
                 break;
             case AppState::FolderChange::LockedWithAnotherKey:
-                _showErrorDialog(l10n.folderHoldsOtherDiary({}));
+                offerOtherDiary(folder);
                 break;
             case AppState::FolderChange::NotADiary:
                 _showErrorDialog(l10n.folderNotADiary());
@@ -93,6 +95,60 @@ void SettingsScreen::changeDataDirectory(const QString &folder) {
         }
     });
     watcher->setFuture(change);
+}
+
+void SettingsScreen::offerOtherDiary(const QString &folder) {
+    // Another key locks the folder's diary; when the file carries that key, its own password
+    // opens it here. Otherwise it needs the preferences file it was set up with.
+    setFolderBusy(true);
+    auto *watcher = new QFutureWatcher<AppState::FolderContents>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, folder] {
+        watcher->deleteLater();
+        setFolderBusy(false);
+        bool carriesItsKey = false;
+        try {
+            carriesItsKey = watcher->result() == AppState::FolderContents::DiaryWithItsKey;
+        } catch (const std::exception &e) {
+            PWARN() << "Could not look into the chosen folder: " << errorText(e);
+        }
+        if (!carriesItsKey) {
+            _showErrorDialog(Ui::l10n(_state).folderHoldsOtherDiary({}));
+            return;
+        }
+        const AppLocalizations &l10n = Ui::l10n(_state);
+        auto *prompt = new PasswordPrompt({.title = l10n.openOtherDiaryTitle(),
+                                           .detail = QDir::toNativeSeparators(folder),
+                                           .explanation = l10n.openOtherDiaryNotice(),
+                                           .hint = l10n.openDiaryPasswordHint(),
+                                           .confirm = l10n.openDiaryButton(),
+                                           .cancel = l10n.cancelButton()},
+                                          Ui::isDark(_state), this);
+        prompt->setObjectName(QStringLiteral("openDiaryPrompt"));
+        prompt->setAttribute(Qt::WA_DeleteOnClose);
+        connect(prompt, &PasswordPrompt::submitted, this, [this, prompt, folder](const QString &password) {
+            auto *opening = new QFutureWatcher<bool>(prompt);
+            connect(opening, &QFutureWatcherBase::finished, prompt, [this, prompt, opening, folder] {
+                opening->deleteLater();
+                const AppLocalizations &l10n = Ui::l10n(_state);
+                try {
+                    if (!opening->result()) {
+                        prompt->refuse(l10n.incorrectPassword());
+                        return;
+                    }
+                } catch (const std::exception &e) {
+                    prompt->abandon();
+                    _showErrorDialog(l10n.errorSelectingDirectory(l10n.describe(e)));
+                    return;
+                }
+                prompt->finish();
+                _desktop.showTransientMessage(
+                    window(), l10n.otherDiaryOpened(QDir::toNativeSeparators(folder)), true);
+            });
+            opening->setFuture(_state.openDiaryInFolder(folder, password));
+        });
+        prompt->present();
+    });
+    watcher->setFuture(_state.folderContents(folder));
 }
 
 void SettingsScreen::setFolderBusy(bool busy) {

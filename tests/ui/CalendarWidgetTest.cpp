@@ -293,17 +293,17 @@ TEST_F(CalendarWidgetTest, pickersOpenWithTheShownYearAndMonthInView) {
         SCOPED_TRACE(name);
         button(name)->click();
         const bool years = name == std::string("yearButton");
-        PickerDialog *picker = years ? static_cast<PickerDialog *>(this->picker<YearPicker>())
+        PickerDialog *opened = years ? static_cast<PickerDialog *>(this->picker<YearPicker>())
                                      : this->picker<MonthPicker>();
-        ASSERT_NE(picker, nullptr);
-        QListWidget *list = picker->list();
+        ASSERT_NE(opened, nullptr);
+        QListWidget *list = opened->list();
         ASSERT_GT(list->verticalScrollBar()->maximum(), 0);
-        const int row = picker->highlightedRow();
+        const int row = opened->highlightedRow();
         EXPECT_EQ(list->item(row)->text(),
                   years ? QStringLiteral("2043") : DateFormats::monthName(11, "en"));
         EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(list->item(row))));
         EXPECT_EQ(list->currentRow(), row);
-        picker->close();
+        opened->close();
     }
 }
 

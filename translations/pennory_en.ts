@@ -24,36 +24,6 @@
     </message>
 </context>
 <context>
-    <name>Shared</name>
-    <message numerus="yes">
-        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+125"/>
-        <source>%n minutes</source>
-        <translation>
-            <numerusform>%n minute</numerusform>
-            <numerusform>%n minutes</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>Storage</name>
-    <message numerus="yes">
-        <location line="+176"/>
-        <source>%n entries could not be read. A copy of the damaged file was kept as %1.</source>
-        <translation>
-            <numerusform>%n entry could not be read. A copy of the damaged file was kept as %1.</numerusform>
-            <numerusform>%n entries could not be read. A copy of the damaged file was kept as %1.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <location line="+3"/>
-        <source>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</source>
-        <translation>
-            <numerusform>%n entry could not be read: it may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
-            <numerusform>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>Review</name>
     <message numerus="yes">
         <location filename="../src/core/l10n/AppLocalizationsReview.cpp" line="+22"/>
@@ -93,6 +63,36 @@
         <translation>
             <numerusform>%1: %n character</numerusform>
             <numerusform>%1: %n characters</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Shared</name>
+    <message numerus="yes">
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+125"/>
+        <source>%n minutes</source>
+        <translation>
+            <numerusform>%n minute</numerusform>
+            <numerusform>%n minutes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>Storage</name>
+    <message numerus="yes">
+        <location line="+176"/>
+        <source>%n entries could not be read. A copy of the damaged file was kept as %1.</source>
+        <translation>
+            <numerusform>%n entry could not be read. A copy of the damaged file was kept as %1.</numerusform>
+            <numerusform>%n entries could not be read. A copy of the damaged file was kept as %1.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <location line="+3"/>
+        <source>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</source>
+        <translation>
+            <numerusform>%n entry could not be read: it may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
+            <numerusform>%n entries could not be read: they may have been changed outside Pennory. They are kept in the file as they are, and their days open empty.</numerusform>
         </translation>
     </message>
 </context>

@@ -644,7 +644,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1 を削除できません</translation>
@@ -674,7 +674,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -698,7 +698,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日記はロックされています。先にロックを解除してください。</translation>
@@ -728,12 +729,12 @@
         <translation>フォルダが指定されていません。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>バックアップを復元しています。終わるまでお待ちください。</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+67"/>
         <source>The password does not open this backup.</source>
         <translation>このパスワードではこのバックアップを開けません。</translation>
     </message>
@@ -743,7 +744,7 @@
         <translation>フォルダを読み取る前に日記がロックされました。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="-58"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>開いているエントリーを保存できませんでした。</translation>
@@ -979,7 +980,7 @@
         <translation>開いている日記の鍵を読み取れませんでした。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>このフォルダには日記 (diary.db) がありません。</translation>
     </message>
@@ -994,7 +995,7 @@
         <translation>バックアップ %1 は検査に合格しませんでした: 破損しているか、この日記のコピーではありません。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppState.cpp" line="+85"/>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
         <source>The diary is changing places; wait until that has ended.</source>
         <translation>日記の場所を変更中です。終わるまでお待ちください。</translation>
     </message>
@@ -1004,12 +1005,11 @@
         <translation>このパスワードでは選んだフォルダーの日記を開けませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/core/exchange/DiaryExport.cpp" line="+24"/>
-        <location filename="../src/core/exchange/HtmlExport.cpp" line="+366"/>
+        <location filename="../src/core/exchange/DiaryExport.cpp" line="+29"/>
+        <location filename="../src/core/exchange/HtmlExport.cpp" line="+369"/>
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
-        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>%1 に書き込めませんでした: %2</translation>
     </message>
@@ -1022,6 +1022,156 @@
         <location line="+5"/>
         <source>The folder %1 does not exist.</source>
         <translation>フォルダー %1 がありません。</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
+        <source>Diary</source>
+        <translation>日記</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contents</source>
+        <translation>目次</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Export…</source>
+        <translation>エクスポート…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the diary out as Markdown, HTML or PDF</source>
+        <translation>日記を Markdown、HTML、PDF に書き出します</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the diary</source>
+        <translation>日記をエクスポート</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Format</source>
+        <translation>形式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Markdown (a folder of files)</source>
+        <translation>Markdown(ファイルのフォルダー)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>HTML (one file)</source>
+        <translation>HTML(1 つのファイル)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF (one file)</source>
+        <translation>PDF(1 つのファイル)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The whole diary</source>
+        <translation>日記全体</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only these days</source>
+        <translation>この期間のみ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>終了</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>New folder</source>
+        <translation>新しいフォルダー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose…</source>
+        <translation>選択…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
+        <translation>書き出したファイルは暗号化されません。ファイルを開ける人は誰でも日記を読めます。自分だけがアクセスできる場所に保管してください。続けるには、パスワードをもう一度入力してください。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exporting… %1 of %2</source>
+        <translation>エクスポート中… %1 / %2</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>Exported %n entries to %1.</source>
+        <translation>
+            <numerusform>%n 件の日記を %1 に書き出しました。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The export was stopped; nothing was written.</source>
+        <translation>エクスポートを中止しました。何も書き込まれていません。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export failed: </source>
+        <translation>エクスポートに失敗しました: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password does not open the diary.</source>
+        <translation>このパスワードでは日記を開けません。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password: </source>
+        <translation>パスワード: </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
+        <translation>パスワードを尋ねる端末がありません。--password-stdin を付けて標準入力から渡してください。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
+        <translation>不明な形式「%1」です。markdown、html、pdf のいずれかを選んでください。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
+        <translation>「%1」は日付ではありません。YYYY-MM-DD の形で書いてください。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Say where to write the export with --to DIR.</source>
+        <translation>書き出す場所を --to DIR で指定してください。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The first day comes after the last.</source>
+        <translation>開始日が終了日より後です。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>予期しない引数「%1」です。</translation>
     </message>
 </context>
 <context>
@@ -1857,156 +2007,6 @@
         <location line="+3"/>
         <source>Close without saving</source>
         <translation>保存せずに閉じる</translation>
-    </message>
-</context>
-<context>
-    <name>Export</name>
-    <message>
-        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
-        <source>Diary</source>
-        <translation>日記</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Contents</source>
-        <translation>目次</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Export…</source>
-        <translation>エクスポート…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Write the diary out as Markdown, HTML or PDF</source>
-        <translation>日記を Markdown、HTML、PDF に書き出します</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export the diary</source>
-        <translation>日記をエクスポート</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Format</source>
-        <translation>形式</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Markdown (a folder of files)</source>
-        <translation>Markdown(ファイルのフォルダー)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>HTML (one file)</source>
-        <translation>HTML(1 つのファイル)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PDF (one file)</source>
-        <translation>PDF(1 つのファイル)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The whole diary</source>
-        <translation>日記全体</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Only these days</source>
-        <translation>この期間のみ</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>From</source>
-        <translation>開始</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Until</source>
-        <translation>終了</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>New folder</source>
-        <translation>新しいフォルダー</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Choose…</source>
-        <translation>選択…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
-        <translation>書き出したファイルは暗号化されません。ファイルを開ける人は誰でも日記を読めます。自分だけがアクセスできる場所に保管してください。続けるには、パスワードをもう一度入力してください。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export</source>
-        <translation>エクスポート</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Exporting… %1 of %2</source>
-        <translation>エクスポート中… %1 / %2</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
-        <source>Exported %n entries to %1.</source>
-        <translation>
-            <numerusform>%n 件の日記を %1 に書き出しました。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The export was stopped; nothing was written.</source>
-        <translation>エクスポートを中止しました。何も書き込まれていません。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export failed: </source>
-        <translation>エクスポートに失敗しました: </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The password does not open the diary.</source>
-        <translation>このパスワードでは日記を開けません。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Password: </source>
-        <translation>パスワード: </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
-        <translation>パスワードを尋ねる端末がありません。--password-stdin を付けて標準入力から渡してください。</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
-        <translation>不明な形式「%1」です。markdown、html、pdf のいずれかを選んでください。</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
-        <translation>「%1」は日付ではありません。YYYY-MM-DD の形で書いてください。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Say where to write the export with --to DIR.</source>
-        <translation>書き出す場所を --to DIR で指定してください。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The first day comes after the last.</source>
-        <translation>開始日が終了日より後です。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Unexpected argument &quot;%1&quot;.</source>
-        <translation>予期しない引数「%1」です。</translation>
     </message>
 </context>
 </TS>

@@ -644,7 +644,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>%1을(를) 삭제할 수 없습니다</translation>
@@ -674,7 +674,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -698,7 +698,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>일기가 잠겨 있습니다. 먼저 잠금을 해제하세요.</translation>
@@ -728,12 +729,12 @@
         <translation>폴더가 지정되지 않았습니다.</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>백업을 복원하는 중입니다. 끝날 때까지 기다려 주세요.</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+67"/>
         <source>The password does not open this backup.</source>
         <translation>이 비밀번호로는 이 백업을 열 수 없습니다.</translation>
     </message>
@@ -743,7 +744,7 @@
         <translation>폴더를 읽기 전에 일기가 잠겼습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="-58"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>열려 있는 항목을 저장할 수 없습니다.</translation>
@@ -979,7 +980,7 @@
         <translation>열린 일기의 키를 읽을 수 없습니다.</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>이 폴더에는 일기(diary.db)가 없습니다.</translation>
     </message>
@@ -994,7 +995,7 @@
         <translation>백업 %1이(가) 검사를 통과하지 못했습니다: 손상되었거나 이 일기의 사본이 아닙니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppState.cpp" line="+85"/>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
         <source>The diary is changing places; wait until that has ended.</source>
         <translation>일기의 위치를 바꾸는 중입니다. 끝날 때까지 기다려 주세요.</translation>
     </message>
@@ -1004,12 +1005,11 @@
         <translation>이 비밀번호로는 선택한 폴더의 일기를 열 수 없습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/exchange/DiaryExport.cpp" line="+24"/>
-        <location filename="../src/core/exchange/HtmlExport.cpp" line="+366"/>
+        <location filename="../src/core/exchange/DiaryExport.cpp" line="+29"/>
+        <location filename="../src/core/exchange/HtmlExport.cpp" line="+369"/>
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
-        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>%1에 쓸 수 없습니다: %2</translation>
     </message>
@@ -1022,6 +1022,156 @@
         <location line="+5"/>
         <source>The folder %1 does not exist.</source>
         <translation>%1 폴더가 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
+        <source>Diary</source>
+        <translation>일기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contents</source>
+        <translation>목차</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Export…</source>
+        <translation>내보내기…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the diary out as Markdown, HTML or PDF</source>
+        <translation>일기를 Markdown, HTML 또는 PDF로 내보냅니다</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the diary</source>
+        <translation>일기 내보내기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Format</source>
+        <translation>형식</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Markdown (a folder of files)</source>
+        <translation>Markdown (파일 폴더)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>HTML (one file)</source>
+        <translation>HTML (파일 하나)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF (one file)</source>
+        <translation>PDF (파일 하나)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The whole diary</source>
+        <translation>일기 전체</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only these days</source>
+        <translation>이 기간만</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>시작</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>끝</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>New folder</source>
+        <translation>새 폴더</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose…</source>
+        <translation>선택…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
+        <translation>내보낸 파일은 암호화되지 않습니다. 파일을 열 수 있는 사람은 누구나 일기를 읽을 수 있습니다. 나만 접근할 수 있는 곳에 보관하세요. 계속하려면 비밀번호를 다시 입력하세요.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export</source>
+        <translation>내보내기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exporting… %1 of %2</source>
+        <translation>내보내는 중… %2개 중 %1개</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>Exported %n entries to %1.</source>
+        <translation>
+            <numerusform>일기 %n개를 %1(으)로 내보냈습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The export was stopped; nothing was written.</source>
+        <translation>내보내기를 중단했습니다. 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export failed: </source>
+        <translation>내보내기 실패: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password does not open the diary.</source>
+        <translation>이 비밀번호로는 일기를 열 수 없습니다.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password: </source>
+        <translation>비밀번호: </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
+        <translation>비밀번호를 물어볼 터미널이 없습니다. --password-stdin 으로 표준 입력에서 비밀번호를 주세요.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
+        <translation>알 수 없는 형식 &quot;%1&quot;: markdown, html, pdf 중에서 고르세요.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
+        <translation>&quot;%1&quot;은(는) 날짜가 아닙니다. YYYY-MM-DD 형식으로 쓰세요.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Say where to write the export with --to DIR.</source>
+        <translation>--to DIR 로 내보낼 위치를 지정하세요.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The first day comes after the last.</source>
+        <translation>시작 날짜가 끝 날짜보다 늦습니다.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>예상하지 못한 인수 &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -1857,156 +2007,6 @@
         <location line="+3"/>
         <source>Close without saving</source>
         <translation>저장하지 않고 닫기</translation>
-    </message>
-</context>
-<context>
-    <name>Export</name>
-    <message>
-        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
-        <source>Diary</source>
-        <translation>일기</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Contents</source>
-        <translation>목차</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Export…</source>
-        <translation>내보내기…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Write the diary out as Markdown, HTML or PDF</source>
-        <translation>일기를 Markdown, HTML 또는 PDF로 내보냅니다</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export the diary</source>
-        <translation>일기 내보내기</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Format</source>
-        <translation>형식</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Markdown (a folder of files)</source>
-        <translation>Markdown (파일 폴더)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>HTML (one file)</source>
-        <translation>HTML (파일 하나)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PDF (one file)</source>
-        <translation>PDF (파일 하나)</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The whole diary</source>
-        <translation>일기 전체</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Only these days</source>
-        <translation>이 기간만</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>From</source>
-        <translation>시작</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Until</source>
-        <translation>끝</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>New folder</source>
-        <translation>새 폴더</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Choose…</source>
-        <translation>선택…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
-        <translation>내보낸 파일은 암호화되지 않습니다. 파일을 열 수 있는 사람은 누구나 일기를 읽을 수 있습니다. 나만 접근할 수 있는 곳에 보관하세요. 계속하려면 비밀번호를 다시 입력하세요.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export</source>
-        <translation>내보내기</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Exporting… %1 of %2</source>
-        <translation>내보내는 중… %2개 중 %1개</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
-        <source>Exported %n entries to %1.</source>
-        <translation>
-            <numerusform>일기 %n개를 %1(으)로 내보냈습니다.</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The export was stopped; nothing was written.</source>
-        <translation>내보내기를 중단했습니다. 아무것도 쓰지 않았습니다.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export failed: </source>
-        <translation>내보내기 실패: </translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The password does not open the diary.</source>
-        <translation>이 비밀번호로는 일기를 열 수 없습니다.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Password: </source>
-        <translation>비밀번호: </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
-        <translation>비밀번호를 물어볼 터미널이 없습니다. --password-stdin 으로 표준 입력에서 비밀번호를 주세요.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
-        <translation>알 수 없는 형식 &quot;%1&quot;: markdown, html, pdf 중에서 고르세요.</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
-        <translation>&quot;%1&quot;은(는) 날짜가 아닙니다. YYYY-MM-DD 형식으로 쓰세요.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Say where to write the export with --to DIR.</source>
-        <translation>--to DIR 로 내보낼 위치를 지정하세요.</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The first day comes after the last.</source>
-        <translation>시작 날짜가 끝 날짜보다 늦습니다.</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Unexpected argument &quot;%1&quot;.</source>
-        <translation>예상하지 못한 인수 &quot;%1&quot;.</translation>
     </message>
 </context>
 </TS>

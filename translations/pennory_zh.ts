@@ -644,7 +644,7 @@
     <message>
         <location line="+21"/>
         <location filename="../src/core/storage/BackupFiles.cpp" line="+135"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="+284"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="+330"/>
         <location filename="../src/core/storage/DiarySalvage.cpp" line="+246"/>
         <source>Cannot remove %1</source>
         <translation>无法删除 %1</translation>
@@ -674,7 +674,7 @@
         <location filename="../src/core/storage/BackupFiles.cpp" line="+18"/>
         <location line="+14"/>
         <location line="+26"/>
-        <location filename="../src/core/storage/DiaryBackup.cpp" line="-250"/>
+        <location filename="../src/core/storage/DiaryBackup.cpp" line="-296"/>
         <location line="+14"/>
         <location line="+20"/>
         <source>Cannot write %1: %2</source>
@@ -698,7 +698,8 @@
     <message>
         <location filename="../src/core/state/AppLockPassword.cpp" line="+30"/>
         <location filename="../src/core/state/AppLockRekey.cpp" line="+46"/>
-        <location filename="../src/core/state/Backups.cpp" line="+22"/>
+        <location filename="../src/core/state/AppState.cpp" line="+83"/>
+        <location filename="../src/core/state/Backups.cpp" line="+24"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+75"/>
         <source>The diary is locked; unlock it first.</source>
         <translation>日记已锁定，请先解锁。</translation>
@@ -728,12 +729,12 @@
         <translation>未指定文件夹。</translation>
     </message>
     <message>
-        <location line="+19"/>
+        <location line="+20"/>
         <source>A backup is being restored; wait until it ends.</source>
         <translation>正在恢复备份，请等待其完成。</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+67"/>
         <source>The password does not open this backup.</source>
         <translation>此密码无法打开该备份。</translation>
     </message>
@@ -743,7 +744,7 @@
         <translation>在读取文件夹之前日记已被锁定。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="-58"/>
+        <location filename="../src/core/state/Backups.cpp" line="-56"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+31"/>
         <source>The open entry could not be saved.</source>
         <translation>无法保存当前打开的条目。</translation>
@@ -979,7 +980,7 @@
         <translation>无法读取已打开日记的密钥。</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+13"/>
         <source>This folder holds no diary (diary.db).</source>
         <translation>此文件夹中没有日记（diary.db）。</translation>
     </message>
@@ -994,7 +995,7 @@
         <translation>备份 %1 未通过检查：它已损坏，或不是此日记的副本。</translation>
     </message>
     <message>
-        <location filename="../src/core/state/AppState.cpp" line="+85"/>
+        <location filename="../src/core/state/AppState.cpp" line="+2"/>
         <source>The diary is changing places; wait until that has ended.</source>
         <translation>日记正在更换位置，请等待完成。</translation>
     </message>
@@ -1004,12 +1005,11 @@
         <translation>此密码无法打开所选文件夹中的日记。</translation>
     </message>
     <message>
-        <location filename="../src/core/exchange/DiaryExport.cpp" line="+24"/>
-        <location filename="../src/core/exchange/HtmlExport.cpp" line="+366"/>
+        <location filename="../src/core/exchange/DiaryExport.cpp" line="+29"/>
+        <location filename="../src/core/exchange/HtmlExport.cpp" line="+369"/>
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
-        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>
@@ -1022,6 +1022,156 @@
         <location line="+5"/>
         <source>The folder %1 does not exist.</source>
         <translation>文件夹 %1 不存在。</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
+        <source>Diary</source>
+        <translation>日记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contents</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Export…</source>
+        <translation>导出…</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Write the diary out as Markdown, HTML or PDF</source>
+        <translation>将日记导出为 Markdown、HTML 或 PDF</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export the diary</source>
+        <translation>导出日记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Format</source>
+        <translation>格式</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Markdown (a folder of files)</source>
+        <translation>Markdown（文件夹）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>HTML (one file)</source>
+        <translation>HTML（单个文件）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PDF (one file)</source>
+        <translation>PDF（单个文件）</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The whole diary</source>
+        <translation>整本日记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Only these days</source>
+        <translation>仅这些日期</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>From</source>
+        <translation>从</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Until</source>
+        <translation>到</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>New folder</source>
+        <translation>新文件夹</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose…</source>
+        <translation>选择…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
+        <translation>导出的文件不加密：任何能打开它们的人都能读到你的日记。请把它们放在只有你能访问的地方。要继续，请再次输入密码。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Export</source>
+        <translation>导出</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exporting… %1 of %2</source>
+        <translation>正在导出… 第 %1 个，共 %2 个</translation>
+    </message>
+    <message numerus="yes">
+        <location line="+2"/>
+        <source>Exported %n entries to %1.</source>
+        <translation>
+            <numerusform>已将 %n 篇日记导出到 %1。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The export was stopped; nothing was written.</source>
+        <translation>导出已停止，未写入任何内容。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export failed: </source>
+        <translation>导出失败：</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The password does not open the diary.</source>
+        <translation>此密码无法打开日记。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Password: </source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
+        <translation>没有可以询问密码的终端；请使用 --password-stdin 从标准输入提供密码。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
+        <translation>未知格式“%1”：请选择 markdown、html 或 pdf。</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
+        <translation>“%1”不是日期：请写成 YYYY-MM-DD。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Say where to write the export with --to DIR.</source>
+        <translation>请用 --to DIR 指定导出位置。</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The first day comes after the last.</source>
+        <translation>开始日期晚于结束日期。</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unexpected argument &quot;%1&quot;.</source>
+        <translation>意外的参数“%1”。</translation>
     </message>
 </context>
 <context>
@@ -1857,156 +2007,6 @@
         <location line="+3"/>
         <source>Close without saving</source>
         <translation>不保存并关闭</translation>
-    </message>
-</context>
-<context>
-    <name>Export</name>
-    <message>
-        <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+7"/>
-        <source>Diary</source>
-        <translation>日记</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Contents</source>
-        <translation>目录</translation>
-    </message>
-    <message>
-        <location line="+9"/>
-        <source>Export…</source>
-        <translation>导出…</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Write the diary out as Markdown, HTML or PDF</source>
-        <translation>将日记导出为 Markdown、HTML 或 PDF</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export the diary</source>
-        <translation>导出日记</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Format</source>
-        <translation>格式</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Markdown (a folder of files)</source>
-        <translation>Markdown（文件夹）</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>HTML (one file)</source>
-        <translation>HTML（单个文件）</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>PDF (one file)</source>
-        <translation>PDF（单个文件）</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The whole diary</source>
-        <translation>整本日记</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Only these days</source>
-        <translation>仅这些日期</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>From</source>
-        <translation>从</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Until</source>
-        <translation>到</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>New folder</source>
-        <translation>新文件夹</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Choose…</source>
-        <translation>选择…</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The exported files are not encrypted: anyone who can open them can read your diary. Keep them somewhere only you can reach. To go on, enter your password again.</source>
-        <translation>导出的文件不加密：任何能打开它们的人都能读到你的日记。请把它们放在只有你能访问的地方。要继续，请再次输入密码。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Export</source>
-        <translation>导出</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Exporting… %1 of %2</source>
-        <translation>正在导出… 第 %1 个，共 %2 个</translation>
-    </message>
-    <message numerus="yes">
-        <location line="+2"/>
-        <source>Exported %n entries to %1.</source>
-        <translation>
-            <numerusform>已将 %n 篇日记导出到 %1。</numerusform>
-        </translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>The export was stopped; nothing was written.</source>
-        <translation>导出已停止，未写入任何内容。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Export failed: </source>
-        <translation>导出失败：</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The password does not open the diary.</source>
-        <translation>此密码无法打开日记。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>Password: </source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>There is no terminal to ask for the password on; give it on standard input with --password-stdin.</source>
-        <translation>没有可以询问密码的终端；请使用 --password-stdin 从标准输入提供密码。</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>Unknown format &quot;%1&quot;: choose markdown, html or pdf.</source>
-        <translation>未知格式“%1”：请选择 markdown、html 或 pdf。</translation>
-    </message>
-    <message>
-        <location line="+3"/>
-        <source>&quot;%1&quot; is not a day: write it as YYYY-MM-DD.</source>
-        <translation>“%1”不是日期：请写成 YYYY-MM-DD。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Say where to write the export with --to DIR.</source>
-        <translation>请用 --to DIR 指定导出位置。</translation>
-    </message>
-    <message>
-        <location line="+1"/>
-        <source>The first day comes after the last.</source>
-        <translation>开始日期晚于结束日期。</translation>
-    </message>
-    <message>
-        <location line="+2"/>
-        <source>Unexpected argument &quot;%1&quot;.</source>
-        <translation>意外的参数“%1”。</translation>
     </message>
 </context>
 </TS>

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -439,14 +440,17 @@ TEST_F(SettingsScreenTest, dataFolder_aDiaryCarryingItsOwnKeyOpensWithItsPasswor
     EXPECT_TRUE(errors.isEmpty()) << errors.join('|').toStdString();
     auto *password = findNamed<QLineEdit>(offer, "promptPasswordField");
     auto *button = findNamed<QPushButton>(offer, "promptConfirmButton");
+    // The prompt deletes itself once the diary is open.
+    const QPointer<PasswordPrompt> asking(offer);
     const auto typeAndOpen = [&](const QString &text) {
         password->clear();
         QTest::keyClicks(password, text);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([button] { return button->isEnabled(); }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asking || !asking->isBusy(); }, 60000));
     };
 
     typeAndOpen(kPassword);
+    ASSERT_TRUE(asking);
     EXPECT_TRUE(offer->isVisible());
     EXPECT_EQ(findNamed<QLabel>(offer, "promptPasswordFieldError")->text(),
               "Incorrect password. Please try again.");

@@ -4,6 +4,7 @@
 #include "platform/PreferencesStore.h"
 #include "services/SettingsService.h"
 #include "state/AppState.h"
+#include "storage/DiaryBackup.h"
 #include "storage/DiaryKeys.h"
 #include "storage/DiaryStore.h"
 #include "storage/Sqlite.h"
@@ -341,6 +342,9 @@ TEST_F(AppStateKeysTest, anOpenDiaryGivesWayToAFolderWhoseDiaryCarriesItsKey) {
     // The day's copy notes itself in the preferences when it ends.
     s->waitForBackup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isBackingUp(); }));
+    // This diary's copies go to a folder of its own choosing from now on.
+    const QString chosenBackups = TestEnv::root() + "/usb";
+    s->updateSettings(s->settings().copyWith({.backupFolder = chosenBackups}));
 
     const QByteArray before = fileBytes(TestEnv::preferencesPath());
     EXPECT_FALSE(await(s->openDiaryInFolder(carried, "secret1")));
@@ -358,6 +362,13 @@ TEST_F(AppStateKeysTest, anOpenDiaryGivesWayToAFolderWhoseDiaryCarriesItsKey) {
     EXPECT_TRUE(s->searchResults().isEmpty());
     EXPECT_EQ(preferenceSecrets(), fileSecrets(carried + "/diary.db"));
     EXPECT_TRUE(DiaryKeys::opensWithPassword(fileSecrets(firstFolder + "/diary.db")));
+    // The adopted diary gets its own copy of the day, beside itself: the first diary's copy of
+    // the day is not one of it, and the first diary's chosen folder is not its folder.
+    s->waitForBackup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s->isBackingUp(); }));
+    EXPECT_EQ(s->backupFolder(), DiaryBackup::defaultFolderFor(carried + "/diary.db"));
+    EXPECT_TRUE(QFileInfo::exists(s->backupFolder() + "/" + DiaryBackup::fileNameFor(now.date())));
+    EXPECT_FALSE(QFileInfo::exists(chosenBackups));
 
     // And back: the first diary, with what was typed last, opens with its own password.
     ASSERT_TRUE(await(s->openDiaryInFolder(firstFolder, "secret1")));

@@ -153,8 +153,14 @@ QFuture<bool> AppLock::adoptDiary(const QString &folder, const QString &password
                       PLOG() << "The password does not open the chosen folder's diary";
                       return false;
                   }
-                  const AppSettings settings =
+                  AppSettings settings =
                       _preferences.settings().copyWith({.dataDirectory = target});
+                  if (QDir::cleanPath(_preferences.settings().dataDirectory) != target) {
+                      // Another diary: the day's copy of the one before is not its copy, and
+                      // a backup folder chosen for that one would mix the two diaries' days.
+                      settings.lastBackupDate.reset();
+                      settings.backupFolder.reset();
+                  }
                   PasswordVault::commitAdopted(opened->secrets, settings);
                   _preferences.assumeStored(settings);
                   PLOG() << "Set up from the key the chosen folder's diary carries";

@@ -48,7 +48,9 @@ BackupPolicy Backups::policy() const {
 
 void Backups::backUpIfDue() {
     const QDate today = _clock.todayMidnight().date();
-    if (isCopying() || _restoring || _failedOn == today || !_book.holdsKey())
+    if (isCopying() || _restoring || !_book.holdsKey())
+        return;
+    if (_failedOn == today && _failedFor == _book.store().path())
         return;
     if (_preferences.settings().lastBackupDate == today.toString(Qt::ISODate))
         return;
@@ -70,7 +72,7 @@ void Backups::backUpIfDue() {
     // taking it in.
     _workers.track(_copy);
     auto *watcher = new QFutureWatcher<void>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, today] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, today, diary] {
         watcher->deleteLater();
         const QFuture<void> done = _copy;
         _copy = {};
@@ -79,11 +81,19 @@ void Backups::backUpIfDue() {
             QFuture<void>(done).waitForFinished();
         } catch (const std::exception &e) {
             _failedOn = today;
+            _failedFor = diary;
             const ErrorText why(
                 QT_TRANSLATE_NOOP("Errors", "The daily backup could not be written: %1"),
                 {errorTextOf(e)});
             PWARN() << why.english();
             emit errorReported(_preferences.l10n().text(why));
+            return;
+        }
+        if (_preferences.diaryPath() != diary) {
+            // Another diary was opened while this one's copy was written: the day's copy is
+            // still due for that one, and the date noted belongs to it.
+            if (!_lock.isLocked())
+                backUpIfDue();
             return;
         }
         try {

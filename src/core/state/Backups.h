@@ -84,8 +84,9 @@ private:
     EntryBook &_book;
     QFuture<void> _copy;
     bool _copying = false;
-    // The day a daily copy failed: no further try that day.
+    // The day a daily copy of the diary at _failedFor failed: no further try that day.
     QDate _failedOn;
+    QString _failedFor;
     bool _restoring = false;
     // Held from the moment a restore closes the diary until it is read again.
     std::shared_ptr<DiaryLock> _restoreLock;

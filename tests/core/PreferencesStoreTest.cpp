@@ -49,6 +49,20 @@ TEST(PreferencesStore, ownerOnlyPermissionsAndNoTemporaryLeftBehind) {
     EXPECT_EQ(QDir(TestEnv::configDir()).entryList(QDir::Files), QStringList{"preferences.json"});
 }
 
+TEST(PreferencesStore, aWriteCutOffByACrashIsRemovedAndNothingElse) {
+    PreferencesStore::instance().setString("k", "v");
+    const QString folder = TestEnv::configDir();
+    const QStringList others{"preferences.json.damaged-20250101-090000", "preferences.json.bak",
+                             "preferences.json.AbC1234", "other.json.AbC123"};
+    for (const QString &name : others + QStringList{"preferences.json.AbC123"})
+        writeFile(folder + "/" + name, "{\"k\":\"secret\"}");
+    PreferencesStore::instance().removeUnfinishedWrites();
+    QStringList expected = others + QStringList{"preferences.json"};
+    expected.sort();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(PreferencesStore::instance().getString("k"), "v");
+}
+
 TEST(PreferencesStore, typesAreNotConfused) {
     auto &store = PreferencesStore::instance();
     store.write(PreferencesStore::Batch().setString("s", "true").setBool("b", true));

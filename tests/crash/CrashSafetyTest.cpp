@@ -164,10 +164,16 @@ void expectWholeDiary(Acknowledged &ack, const QString &when,
     const QString configDir = TestEnv::configDir();
     const QString dataDir = TestEnv::root() + QStringLiteral("/diary");
 
-    // The atomic write leaves nothing behind: no temporary copy of the secrets, no file put
-    // aside as damaged.
-    for (const QString &name : namesIn(configDir))
-        EXPECT_EQ(name, QStringLiteral("preferences.json")) << "left in the config folder";
+    // The atomic write leaves nothing behind but, when the kill cut one off, its temporary
+    // file, which the next start removes (checked below); never a file put aside as damaged.
+    static const QRegularExpression unfinishedWrite(
+        QStringLiteral("^preferences\\.json\\.\\w{6}$"));
+    for (const QString &name : namesIn(configDir)) {
+        if (name != QStringLiteral("preferences.json")) {
+            EXPECT_TRUE(unfinishedWrite.match(name).hasMatch())
+                << "left in the config folder: " << name.toStdString();
+        }
+    }
     // A lock whose holder died and a journal waiting to be rolled back are expected after a
     // kill; the next open deals with both.
     static const QSet<QString> dataFiles = {
@@ -225,6 +231,8 @@ void expectWholeDiary(Acknowledged &ack, const QString &when,
         AppState state(AppState::Environment{.clock = Clock(), .keyDerivation = kdf});
         state.loadSettingsEarly();
         ASSERT_TRUE(state.isSetUp());
+        EXPECT_EQ(namesIn(configDir), QStringList{QStringLiteral("preferences.json")})
+            << "a start left a cut-off write of the secrets";
         if (ack.changing) {
             int opened = -1;
             for (int i = 0; i < passwords.size() && opened < 0; ++i)

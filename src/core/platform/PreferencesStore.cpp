@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <nlohmann/json.hpp>
@@ -139,6 +140,25 @@ void PreferencesStore::removeDamagedCopies() {
     _damagedFileKeptAs.clear();
     if (!failed.isEmpty())
         throw StorageError(ErrorText(QT_TRANSLATE_NOOP("Errors", "Cannot remove %1"), {failed}));
+}
+
+void PreferencesStore::removeUnfinishedWrites() {
+    const QFileInfo info(_filePath);
+    QDir folder(info.absolutePath());
+    // The atomic write's temporary name: the file's name and six letters or digits.
+    const QRegularExpression unfinished(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(info.fileName())));
+    const QStringList names =
+        folder.entryList({info.fileName() + QStringLiteral(".*")},
+                         QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!unfinished.match(name).hasMatch())
+            continue;
+        if (folder.remove(name))
+            PLOG() << "Removed an unfinished write of the preferences";
+        else
+            PWARN() << "Could not remove an unfinished write of the preferences";
+    }
 }
 
 bool PreferencesStore::contains(const QString &key) const {

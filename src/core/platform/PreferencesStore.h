@@ -77,6 +77,10 @@ public:
     // may hold a wrapped key and a password record. Throws StorageError naming the first copy
     // that could not be removed (the others are removed all the same).
     void removeDamagedCopies();
+    // Removes what a write cut off by a crash left under a temporary name beside the file (it
+    // holds the same secrets as the file). Only the one process that owns the preferences may
+    // call it: another one's write in progress would lose its file.
+    void removeUnfinishedWrites();
 
 private:
     void load();

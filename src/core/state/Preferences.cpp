@@ -29,6 +29,7 @@ void Preferences::loadEarly() {
 void Preferences::load() {
     if (_loaded)
         return;
+    PreferencesStore::instance().removeUnfinishedWrites();
     _settings = SettingsService::getSettings();
     _loaded = true;
 }

@@ -218,7 +218,9 @@ void PasswordScreen::_loadLogo() {
     if (_imageLoaded)
         return;
     // The picture is small and compiled in: decoding it here costs less than a frame.
-    QImageReader reader(_desktop.assetPath(QStringLiteral("assets/icons/diary.png")));
+    // Read as the PNG it is: format detection would load every image plugin Qt has.
+    QImageReader reader(_desktop.assetPath(QStringLiteral("assets/icons/diary.png")), "png");
+    reader.setAutoDetectImageFormat(false);
     const QImage image = reader.read();
     _isReady = true;
     if (image.isNull()) {

@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "Log.h"
+#include "app/Commands.h"
 #include "app/DiaryManagerApp.h"
 #include "app/StartupTiming.h"
 #include "crypto/CryptoLibrary.h"
@@ -27,6 +28,9 @@ int main(int argc, char **argv) {
 
     // Before the application object: --help and --version must answer without a display.
     const CommandLine commandLine = CommandLine::parse(argc, argv);
+    // A command ("pennory export ...") runs in place of the window.
+    if (!commandLine.subcommand().isEmpty())
+        return Commands::run(commandLine, argc, argv);
     if (!commandLine.shouldStart())
         return commandLine.report();
 

@@ -637,7 +637,7 @@
         <translation>日記を開けません: ロックファイルを作成できませんでした。</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/PreferencesStore.cpp" line="+120"/>
+        <location filename="../src/core/platform/PreferencesStore.cpp" line="+121"/>
         <source>The preferences file %1 is damaged (%2) and could not be moved aside</source>
         <translation>設定ファイル %1 が破損しており（%2）、別の場所に移せませんでした</translation>
     </message>
@@ -650,7 +650,7 @@
         <translation>%1 を削除できません</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+33"/>
         <source>Preference &quot;%1&quot; is not a string</source>
         <translation>設定 &quot;%1&quot; が文字列ではありません</translation>
     </message>
@@ -718,12 +718,12 @@
         <translation>%1 を読み取れません: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <location filename="../src/core/state/Backups.cpp" line="+62"/>
         <source>The daily backup could not be written: %1</source>
         <translation>毎日のバックアップを書き込めませんでした: %1</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+43"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>フォルダが指定されていません。</translation>
@@ -1010,6 +1010,7 @@
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
+        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>%1 に書き込めませんでした: %2</translation>
     </message>

@@ -637,7 +637,7 @@
         <translation>일기를 열 수 없습니다: 잠금 파일을 만들 수 없습니다.</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/PreferencesStore.cpp" line="+120"/>
+        <location filename="../src/core/platform/PreferencesStore.cpp" line="+121"/>
         <source>The preferences file %1 is damaged (%2) and could not be moved aside</source>
         <translation>설정 파일 %1이(가) 손상되었으며(%2) 다른 곳으로 옮길 수 없습니다</translation>
     </message>
@@ -650,7 +650,7 @@
         <translation>%1을(를) 삭제할 수 없습니다</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+33"/>
         <source>Preference &quot;%1&quot; is not a string</source>
         <translation>설정 &quot;%1&quot;이(가) 문자열이 아닙니다</translation>
     </message>
@@ -718,12 +718,12 @@
         <translation>%1을(를) 읽을 수 없습니다: %2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <location filename="../src/core/state/Backups.cpp" line="+62"/>
         <source>The daily backup could not be written: %1</source>
         <translation>일일 백업을 저장할 수 없습니다: %1</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+43"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>폴더가 지정되지 않았습니다.</translation>
@@ -1010,6 +1010,7 @@
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
+        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>%1에 쓸 수 없습니다: %2</translation>
     </message>

@@ -637,7 +637,7 @@
         <translation>无法打开日记：无法创建其锁定文件。</translation>
     </message>
     <message>
-        <location filename="../src/core/platform/PreferencesStore.cpp" line="+120"/>
+        <location filename="../src/core/platform/PreferencesStore.cpp" line="+121"/>
         <source>The preferences file %1 is damaged (%2) and could not be moved aside</source>
         <translation>设置文件 %1 已损坏（%2），且无法移至别处</translation>
     </message>
@@ -650,7 +650,7 @@
         <translation>无法删除 %1</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+33"/>
         <source>Preference &quot;%1&quot; is not a string</source>
         <translation>设置“%1”不是字符串</translation>
     </message>
@@ -718,12 +718,12 @@
         <translation>无法读取 %1：%2</translation>
     </message>
     <message>
-        <location filename="../src/core/state/Backups.cpp" line="+59"/>
+        <location filename="../src/core/state/Backups.cpp" line="+62"/>
         <source>The daily backup could not be written: %1</source>
         <translation>无法写入每日备份：%1</translation>
     </message>
     <message>
-        <location line="+36"/>
+        <location line="+43"/>
         <location filename="../src/core/state/FolderSwitch.cpp" line="+29"/>
         <source>No folder was given.</source>
         <translation>未指定文件夹。</translation>
@@ -1010,6 +1010,7 @@
         <location line="+56"/>
         <location line="+8"/>
         <location line="+15"/>
+        <location filename="../src/ui/exchange/PdfExport.cpp" line="+77"/>
         <source>Could not write %1: %2</source>
         <translation>无法写入 %1：%2</translation>
     </message>

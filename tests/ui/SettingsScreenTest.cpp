@@ -5,6 +5,7 @@
 #include "crypto/MasterKeyManager.h"
 #include "platform/DirectoryChooser.h"
 #include "screens/BackupsDialog.h"
+#include "screens/ExportDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/LicenseText.h"
 #include "screens/PasswordPrompt.h"
@@ -603,6 +604,42 @@ TEST_F(SettingsScreenTest, backups_listTheCopiesCopyNowAndRestoreOne) {
     EXPECT_EQ(state->entries().first().title(), "after the copy");
 }
 
+TEST_F(SettingsScreenTest, export_asksForThePasswordAgainAndWritesANewFolder) {
+    write(*state, day(2025, 1, 6), "exported");
+    ASSERT_EQ(state->saveCurrentEntry(), AppState::SaveResult::Stored);
+    open();
+    tile("exportTile")->click();
+    auto *dialog = screen->findChild<ExportDialog *>("exportDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(findNamed<QLabel>(dialog, "exportWarning")->text().contains("not encrypted"));
+    desktop.folderAnswers << FakeDesktop::FolderAnswer::chosen(TestEnv::root());
+    findNamed<QPushButton>(dialog, "exportChooseTarget")->click();
+    // The chooser answers later, as the system's does.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo(dialog->target()).absolutePath() == TestEnv::root(); }));
+    const QString target = dialog->target();
+
+    auto *password = findNamed<QLineEdit>(dialog, "exportPassword");
+    auto *start = findNamed<QPushButton>(dialog, "exportStart");
+    QTest::keyClicks(password, "not-the-password");
+    start->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy(); }, 60000));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(transients.isEmpty());
+
+    password->clear();
+    QTest::keyClicks(password, kPassword);
+    start->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isBusy() && !dialog->isVisible(); }, 60000));
+    ASSERT_FALSE(transients.isEmpty());
+    EXPECT_EQ(transients.last(),
+              std::pair("Exported 1 entry to " + QDir::toNativeSeparators(target) + ".", true));
+    EXPECT_TRUE(QFileInfo::exists(target + "/2025/2025-01-06.md"));
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 // --- Support banner ----------------------------------------------------------------------------
 
 TEST_F(SettingsScreenTest, supportBanner_opensTheBuildsAddressAndSaysWhenItCannot) {
@@ -774,8 +811,9 @@ TEST_F(SettingsScreenTest, keyboard_tabVisitsEveryControlInReadingOrderAndEscape
     };
     EXPECT_EQ(walk(), (QStringList{"backButton", "supportBanner", "changePasswordTile",
                                    "appLockSwitch", "lockTimeoutSlider", "remotePicturesSwitch",
-                                   "dataDirectoryTile", "backupsTile", "clearDataTile",
-                                   "languageBox", "darkThemeSwitch", "aboutTile"}));
+                                   "dataDirectoryTile", "backupsTile", "exportTile",
+                                   "clearDataTile", "languageBox", "darkThemeSwitch",
+                                   "aboutTile"}));
     state->updateSettings(state->settings().copyWith({.isAppLockEnabled = false}));
     refreshed();
     EXPECT_FALSE(walk().contains("lockTimeoutSlider"));

@@ -55,6 +55,16 @@ QString CommandLine::helpText() {
     // Without an application object the parser does not know the program's name.
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), QCoreApplication::applicationName());
+    text += QStringLiteral("\nCommands (no window opens):\n");
+    for (const Subcommand &command : kSubcommands) {
+        text += QStringLiteral("  %1 %2 %3\n      %4\n")
+                    .arg(QCoreApplication::applicationName(), QString::fromLatin1(command.name),
+                         QString::fromLatin1(command.usage), QString::fromLatin1(command.summary));
+    }
+    text += QStringLiteral(
+        "\nExit codes of a command: 0 done; 1 wrong usage; 2 the password does not open the "
+        "diary; 3 the diary could not be read; 4 the result could not be written; 5 "
+        "interrupted. After 4 or 5 nothing is left at the target.\n");
     return text;
 }
 
@@ -64,6 +74,17 @@ QString CommandLine::versionText() {
 }
 
 CommandLine CommandLine::parse(const QStringList &arguments) {
+    if (arguments.size() > 1) {
+        for (const Subcommand &command : kSubcommands) {
+            if (arguments[1] == QLatin1StringView(command.name)) {
+                CommandLine result;
+                result._shouldStart = false;
+                result._subcommand = arguments[1];
+                result._subcommandArguments = arguments.mid(2);
+                return result;
+            }
+        }
+    }
     QCommandLineParser parser;
     setUp(parser);
     CommandLine result;

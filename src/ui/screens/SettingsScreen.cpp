@@ -257,6 +257,11 @@ void SettingsScreen::setupData(QVBoxLayout *column) {
     _backups->setTrailing(SettingsTile::Trailing::Chevron);
     connect(_backups, &QAbstractButton::clicked, this, &SettingsScreen::_showBackupsDialog);
     addDivider(card);
+    _export = addTile(card, "exportTile");
+    _export->setLeadingIcon(SettingsIcons::openExternal);
+    _export->setTrailing(SettingsTile::Trailing::Chevron);
+    connect(_export, &QAbstractButton::clicked, this, &SettingsScreen::_showExportDialog);
+    addDivider(card);
     _clearData = addTile(card, "clearDataTile");
     _clearData->setLeadingIcon(SettingsIcons::trash);
     _clearData->setTrailing(SettingsTile::Trailing::Chevron);

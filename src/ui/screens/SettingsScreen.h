@@ -10,6 +10,7 @@
 
 class AboutDialog;
 class BackupsDialog;
+class ExportDialog;
 class AppSettings;
 class AppState;
 class ChangePasswordDialog;
@@ -78,6 +79,7 @@ private:
     void _showChangePasswordDialog();
     void _selectDataDirectory();
     void _showBackupsDialog();
+    void _showExportDialog();
     void changeDataDirectory(const QString &folder);
     // The folder's diary is locked with another key: opened with its own password when it
     // carries that key, refused otherwise.
@@ -109,6 +111,7 @@ private:
     QPointer<ChangePasswordDialog> _changePasswordDialog;
     QPointer<AboutDialog> _aboutDialog;
     QPointer<BackupsDialog> _backupsDialog;
+    QPointer<ExportDialog> _exportDialog;
 
     QWidget *_appBar = nullptr;
     QToolButton *_back = nullptr;
@@ -132,6 +135,7 @@ private:
     SettingsTile *_dataDirectory = nullptr;
     Spinner *_folderSpinner = nullptr;
     SettingsTile *_backups = nullptr;
+    SettingsTile *_export = nullptr;
     SettingsTile *_clearData = nullptr;
     QLabel *_appearanceHeader = nullptr;
     SettingsTile *_language = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/DirectoryChooser.h"
 #include "screens/AboutDialog.h"
 #include "screens/BackupsDialog.h"
+#include "screens/ExportDialog.h"
 #include "screens/ChangePasswordDialog.h"
 #include "screens/PasswordPrompt.h"
 #include "screens/SettingsAssets.h"
@@ -51,6 +52,19 @@ void SettingsScreen::_showBackupsDialog() {
     }
     _backupsDialog->applyTheme(Ui::isDark(_state));
     _backupsDialog->present();
+}
+
+void SettingsScreen::_showExportDialog() {
+    if (!_exportDialog) {
+        _exportDialog = new ExportDialog(_state, _desktop, this);
+        connect(_exportDialog, &ExportDialog::exported, this,
+                [this](int entries, const QString &target) {
+                    _desktop.showTransientMessage(
+                        window(), Ui::l10n(_state).exportDone(entries, target), true);
+                });
+    }
+    _exportDialog->applyTheme(Ui::isDark(_state));
+    _exportDialog->present();
 }
 
 void SettingsScreen::_selectDataDirectory() {

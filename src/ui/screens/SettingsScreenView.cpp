@@ -9,6 +9,7 @@
 #include "platform/Desktop.h"
 #include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
+#include "screens/ExportDialog.h"
 #include "screens/SettingsAssets.h"
 #include "state/AppState.h"
 #include "utils/VersionUtil.h"
@@ -180,6 +181,10 @@ void SettingsScreen::retranslate() {
         _changePasswordDialog->retranslate();
     if (_backupsDialog)
         _backupsDialog->retranslate();
+    _export->setTitle(l10n.exportRowTitle());
+    _export->setSubtitle(l10n.exportRowSubtitle());
+    if (_exportDialog)
+        _exportDialog->retranslate();
 }
 
 void SettingsScreen::applyTheme(bool dark) {
@@ -205,7 +210,7 @@ void SettingsScreen::applyTheme(bool dark) {
     _timeoutIcon->setPixmap(SettingsIcons::timer(c.primary).pixmap(QSize(24, 24), ratio));
     if (!_appIconLoaded)
         _appIcon->setPixmap(SettingsIcons::book(c.primary).pixmap(QSize(80, 80), ratio));
-    for (SettingsTile *tile : {_banner, _changePassword, _dataDirectory, _backups, _clearData,
+    for (SettingsTile *tile : {_banner, _changePassword, _dataDirectory, _backups, _export, _clearData,
                                _language, _about, _releaseDate, _createdBy})
         tile->setDark(dark);
     _appLock->setDark(dark);
@@ -218,4 +223,6 @@ void SettingsScreen::applyTheme(bool dark) {
         _changePasswordDialog->applyTheme(dark);
     if (_backupsDialog)
         _backupsDialog->applyTheme(dark);
+    if (_exportDialog)
+        _exportDialog->applyTheme(dark);
 }

@@ -110,6 +110,11 @@ TEST(MarkdownExport, writesStoredPicturesOnceUnderTheirHash) {
     const QString uri = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
     Content::Delta delta{Content::DeltaOp::embed(QStringLiteral("image"), uri.toStdString()),
                          Content::DeltaOp::embed(QStringLiteral("image"), uri.toStdString()),
+                         // Written elsewhere without its padding: the same picture.
+                         Content::DeltaOp::embed(
+                             QStringLiteral("image"),
+                             "data:image/png;base64," +
+                                 png.toBase64(QByteArray::OmitTrailingEquals).toStdString()),
                          Content::DeltaOp::embed(QStringLiteral("image"),
                                                  "data:image/png;base64,@@@"),
                          Content::DeltaOp::textRun(QStringLiteral("\n"))};
@@ -117,7 +122,7 @@ TEST(MarkdownExport, writesStoredPicturesOnceUnderTheirHash) {
     const QString name =
         QString::fromLatin1(QCryptographicHash::hash(png, QCryptographicHash::Sha256).toHex()) +
         QStringLiteral(".png");
-    EXPECT_EQ(body.text, QStringLiteral("![](assets/%1)![](assets/%1)").arg(name));
+    EXPECT_EQ(body.text, QStringLiteral("![](assets/%1)![](assets/%1)![](assets/%1)").arg(name));
     ASSERT_EQ(body.pictures.size(), 1);
     EXPECT_EQ(body.pictures[0].fileName, name);
     EXPECT_EQ(body.pictures[0].bytes, png);

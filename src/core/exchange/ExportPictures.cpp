@@ -1,9 +1,11 @@
 #include "exchange/ExportPictures.h"
 
 #include "content/ImageReference.h"
+#include "crypto/Base64.h"
 
 #include <QCryptographicHash>
 #include <QList>
+#include <openssl/evp.h>
 
 namespace ExportPictures {
 
@@ -27,6 +29,17 @@ QString extensionOf(QStringView mime) {
     return QStringLiteral("bin");
 }
 
+// OpenSSL's digest, which uses the processor's SHA instructions where Qt's does not: a
+// diary's pictures are hundreds of megabytes.
+QByteArray sha256Hex(const QByteArray &bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(bytes.constData(), size_t(bytes.size()), digest, &size, EVP_sha256(),
+                   nullptr) != 1)
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex();
+}
+
 } // namespace
 
 std::optional<Decoded> decode(QStringView dataUri) {
@@ -43,16 +56,23 @@ std::optional<Decoded> decode(QStringView dataUri) {
     const auto payload = ImageReference::dataUriPayload(dataUri);
     if (!base64 || !payload)
         return std::nullopt;
-    auto result = QByteArray::fromBase64Encoding(payload->toLatin1(),
-                                                 QByteArray::AbortOnBase64DecodingErrors);
-    if (!result || result.decoded.isEmpty())
+    // The editor writes strict Base64, which the program's own decoder reads several times
+    // faster than Qt's; what came from elsewhere (no padding, say) still gets Qt's reading.
+    bool strict = false;
+    QByteArray bytes = Base64::decode(*payload, &strict);
+    if (!strict) {
+        auto result = QByteArray::fromBase64Encoding(payload->toLatin1(),
+                                                     QByteArray::AbortOnBase64DecodingErrors);
+        if (!result)
+            return std::nullopt;
+        bytes = std::move(result.decoded);
+    }
+    if (bytes.isEmpty())
         return std::nullopt;
     Decoded out;
     out.mimeType = parts.first().toString().toLower();
-    out.bytes = std::move(result.decoded);
-    out.fileName = QString::fromLatin1(
-                       QCryptographicHash::hash(out.bytes, QCryptographicHash::Sha256).toHex()) +
-                   u'.' + extensionOf(parts.first());
+    out.bytes = std::move(bytes);
+    out.fileName = QString::fromLatin1(sha256Hex(out.bytes)) + u'.' + extensionOf(parts.first());
     return out;
 }
 

@@ -28,6 +28,7 @@ endif()
 # Found by dpkg-shlibdeps (with versions), then the ones named by hand.
 foreach(_pattern "Package: pennory\n" "Version: ${VERSION}\n"
         "Depends: [^\n]*libqt6widgets6 \\(>= 6" "Depends: [^\n]*libqt6network6"
+        "Depends: [^\n]*libqt6printsupport6"
         "Depends: [^\n]*libsodium23" "Depends: [^\n]*libsqlite3-0" "Depends: [^\n]*libssl3"
         "Depends: [^\n]*libicu72" "Depends: [^\n]*qt6-qpa-plugins"
         "Depends: [^\n]*qt6-image-formats-plugins" "Depends: [^\n]*fonts-noto-cjk"

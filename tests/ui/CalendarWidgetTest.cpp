@@ -507,13 +507,14 @@ TEST_F(CalendarWidgetTest, tabVisitsTheControlsInReadingOrderAndRingsTheFocusedD
     ASSERT_TRUE(QTest::qWaitForWindowActive(calendar.get()));
     button("previousYearButton")->setFocus(Qt::TabFocusReason);
     QStringList order{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order,
-              QStringList({"previousYearButton", "yearButton", "nextYearButton",
-                           "previousMonthButton", "monthButton", "nextMonthButton", "monthView"}));
+    // The year view's button sits beside the year, before the arrow to the next one.
+    EXPECT_EQ(order, QStringList({"previousYearButton", "yearButton", "yearViewButton",
+                                  "nextYearButton", "previousMonthButton", "monthButton",
+                                  "nextMonthButton", "monthView"}));
 
     // The focused day (today, also selected) gets a ring in the focus colour.
     const QImage image = renderGrid();

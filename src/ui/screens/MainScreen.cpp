@@ -12,8 +12,10 @@
 #include "widgets/Keyboard.h"
 #include "widgets/PaintedIcons.h"
 #include "widgets/calendar/CalendarWidget.h"
+#include "widgets/calendar/YearDialog.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
+#include "widgets/review/OnThisDayPanel.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -98,12 +100,25 @@ void MainScreen::setupBody() {
 
     _calendar = new CalendarWidget(_state);
     _calendar->setOnDateSelected([this](const QDate &day) { _onDayChosen(day); });
+    connect(_calendar, &CalendarWidget::yearViewRequested, this, &MainScreen::_onYearView);
+    // What was written on this day in earlier years, under the month.
+    _onThisDay = new OnThisDayPanel(_state);
+    _onThisDay->setOnEntryChosen([this](const EntrySummary &entry) {
+        if (_searchMode)
+            _onEntryChosen(entry); // opens it in the editor
+        else
+            _onDayChosen(entry.day());
+    });
+    auto *calendarColumn = new QVBoxLayout;
+    calendarColumn->setSpacing(0);
+    calendarColumn->addWidget(_calendar, 1);
+    calendarColumn->addWidget(_onThisDay);
     auto *divider = new QFrame;
     divider->setObjectName(QStringLiteral("calendarDivider"));
     divider->setFixedWidth(1);
     auto *left = new QHBoxLayout;
     left->setSpacing(0);
-    left->addWidget(_calendar, 1);
+    left->addLayout(calendarColumn, 1);
     left->addWidget(divider);
 
     _editor = new EditorWidget(_state, _desktop);
@@ -147,6 +162,7 @@ void MainScreen::setupShortcuts() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), _mainPage, [this] { _onLockAction(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), _mainPage, [this] { _onSettingsAction(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), _mainPage, [this] { _onJumpToToday(); });
+    shortcut(QKeySequence::Print, _mainPage, [this] { _onPrint(); });
 }
 
 void MainScreen::_onFirstFrame() {
@@ -263,6 +279,26 @@ void MainScreen::_onEntryChosen(const EntrySummary &entry) {
         return;
     // The query and its results stay in the state: the search action shows them again.
     setSearchMode(false);
+}
+
+void MainScreen::_onYearView(const QDate &day) {
+    _state.updateActivity();
+    if (_yearDialog) {
+        _yearDialog->raise();
+        return;
+    }
+    auto *dialog = new YearDialog(_state, day, this);
+    connect(dialog, &YearDialog::daySelected, this, &MainScreen::_onDayChosen);
+    _yearDialog = dialog;
+    dialog->open();
+}
+
+void MainScreen::_onPrint() {
+    _state.updateActivity();
+    // The open entry as it stands, typed a moment ago or not.
+    if (!_searchMode)
+        _editor->forceSaveContent();
+    _editor->print();
 }
 
 void MainScreen::setSearchMode(bool on) {

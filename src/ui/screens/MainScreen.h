@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/calendar/YearDialog.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
@@ -10,6 +12,7 @@ class CalendarWidget;
 class Desktop;
 class EditorWidget;
 class EntrySummary;
+class OnThisDayPanel;
 class QLabel;
 class QShortcut;
 class QStackedWidget;
@@ -40,6 +43,9 @@ public:
     CalendarWidget *calendar() const { return _calendar; }
     EditorWidget *editor() const { return _editor; }
     SearchView *searchView() const { return _searchView; }
+    OnThisDayPanel *onThisDay() const { return _onThisDay; }
+    // The year at a glance while it is open.
+    YearDialog *yearDialog() const { return _yearDialog; }
 
     // The app bar's actions, as the buttons run them.
     void _onSearchAction();
@@ -50,6 +56,8 @@ public:
     void _onSettingsAction();
     void _onDayChosen(const QDate &day);
     void _onEntryChosen(const EntrySummary &entry);
+    void _onYearView(const QDate &day);
+    void _onPrint();
 
 private:
     void setupAppBar();
@@ -78,6 +86,8 @@ private:
     CalendarWidget *_calendar = nullptr;
     EditorWidget *_editor = nullptr;
     SearchView *_searchView = nullptr;
+    OnThisDayPanel *_onThisDay = nullptr;
+    QPointer<YearDialog> _yearDialog;
     QPointer<QWidget> _settings;
     DelayTimer *_inactivityTimer;
 

@@ -226,4 +226,26 @@ QIcon gear(const QColor &color) {
     });
 }
 
+QIcon yearGrid(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        // Four rows of four, a few of them written.
+        constexpr bool filled[4][4] = {
+            {true, false, true, true}, {false, true, true, false},
+            {true, true, false, true}, {false, true, false, false}};
+        for (int row = 0; row < 4; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QRectF square(3.5 + column * 4.5, 3.5 + row * 4.5, 3.5, 3.5);
+                if (filled[row][column]) {
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(color);
+                } else {
+                    p.setPen(linePen(color, 1.0));
+                    p.setBrush(Qt::NoBrush);
+                }
+                p.drawRoundedRect(square, 0.7, 0.7);
+            }
+        }
+    });
+}
+
 } // namespace PaintedIcons

@@ -29,4 +29,7 @@ QIcon calendarDay(const QColor &color);
 QIcon disk(const QColor &color);
 QIcon gear(const QColor &color);
 
+// Rows of small squares, some filled: the year at a glance.
+QIcon yearGrid(const QColor &color);
+
 } // namespace PaintedIcons

@@ -84,6 +84,7 @@ void CalendarWidget::setupLayout() {
     // Made in reading order, which is also the Tab order.
     _previousYear = makeButton("previousYearButton");
     _yearLabel = makeButton("yearButton");
+    _yearView = makeButton("yearViewButton");
     _nextYear = makeButton("nextYearButton");
     _previousMonth = makeButton("previousMonthButton");
     _monthLabel = makeButton("monthButton");
@@ -92,13 +93,17 @@ void CalendarWidget::setupLayout() {
 
     for (QToolButton *arrow : {_previousYear, _nextYear, _previousMonth, _nextMonth})
         arrow->setIconSize(QSize(kArrowIconPx, kArrowIconPx));
+    _yearView->setIconSize(QSize(kArrowIconPx - 4, kArrowIconPx - 4));
     _yearLabel->setFont(Theme::pixelFont(font(), kYearFontPx, QFont::Bold));
     _monthLabel->setFont(Theme::pixelFont(font(), kMonthFontPx, QFont::Bold));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addLayout(setupRow(_previousYear, _yearLabel, _nextYear));
+    QHBoxLayout *yearRow = setupRow(_previousYear, _yearLabel, _nextYear);
+    // The year at a glance sits beside the year it shows.
+    yearRow->insertWidget(yearRow->indexOf(_yearLabel) + 1, _yearView);
+    column->addLayout(yearRow);
     column->addLayout(setupRow(_previousMonth, _monthLabel, _nextMonth));
     column->addWidget(_view, 1);
 
@@ -109,6 +114,11 @@ void CalendarWidget::setupLayout() {
             [this] { stepTo(_focusedDay.addMonths(-1)); });
     connect(_nextMonth, &QToolButton::clicked, this, [this] { stepTo(_focusedDay.addMonths(1)); });
     connect(_yearLabel, &QToolButton::clicked, this, &CalendarWidget::_showYearPicker);
+    connect(_yearView, &QToolButton::clicked, this, [this] {
+        _state.updateActivity();
+        const QDate selected = _state.selectedDate().date();
+        emit yearViewRequested(selected.year() == _focusedDay.year() ? selected : _focusedDay);
+    });
     connect(_monthLabel, &QToolButton::clicked, this, &CalendarWidget::_showMonthPicker);
 
     _view->setEntryLookup([this](const QDate &day) { return _state.hasEntryForDay(day); });
@@ -165,6 +175,7 @@ void CalendarWidget::applyTheme(bool dark) {
     _previousMonth->setIcon(PaintedIcons::chevron(c.foreground, false));
     _nextYear->setIcon(PaintedIcons::chevron(c.foreground, true));
     _nextMonth->setIcon(PaintedIcons::chevron(c.foreground, true));
+    _yearView->setIcon(PaintedIcons::yearGrid(c.foreground));
 
     MonthView::Look look;
     look.text = c.foreground;
@@ -193,6 +204,8 @@ void CalendarWidget::retranslate(const QString &language) {
         button->setAccessibleName(text);
     }
     _yearLabel->setAccessibleName(l10n.selectYearTitle());
+    _yearView->setToolTip(l10n.yearAtAGlanceTitle());
+    _yearView->setAccessibleName(l10n.yearAtAGlanceTitle());
     _monthLabel->setAccessibleName(l10n.selectMonthTitle());
 
     QStringList weekdays{DateFormats::weekdayShort(7, language)}; // Sunday first

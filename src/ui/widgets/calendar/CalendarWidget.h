@@ -37,6 +37,10 @@ public:
     bool isUserSelectingDate() const { return _isUserSelectingDate; }
     std::optional<QDate> pendingSelectedDate() const { return _pendingSelectedDate; }
 
+signals:
+    // The year-at-a-glance button: the year shown, and the day to start on in it.
+    void yearViewRequested(const QDate &day);
+
 private:
     void setupLayout();
     QHBoxLayout *setupRow(QToolButton *previous, QToolButton *label, QToolButton *next);
@@ -81,6 +85,7 @@ private:
     QToolButton *_previousYear = nullptr;
     QToolButton *_yearLabel = nullptr;
     QToolButton *_nextYear = nullptr;
+    QToolButton *_yearView = nullptr;
     QToolButton *_previousMonth = nullptr;
     QToolButton *_monthLabel = nullptr;
     QToolButton *_nextMonth = nullptr;

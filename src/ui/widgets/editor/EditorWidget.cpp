@@ -12,6 +12,7 @@
 #include "widgets/editor/EditorIcons.h"
 #include "widgets/editor/EditorTexts.h"
 #include "widgets/editor/EditorToolbar.h"
+#include "widgets/editor/EntryPrint.h"
 #include "widgets/editor/FindBar.h"
 #include "widgets/editor/FormatCommands.h"
 #include "widgets/editor/RichTextEdit.h"
@@ -26,12 +27,14 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QShortcut>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <limits>
 
 EditorWidget::EditorWidget(AppState &state, Desktop &desktop, QWidget *parent)
-    : QWidget(parent), _state(state), _desktop(desktop), _saveTimer(new DelayTimer(this)) {
+    : QWidget(parent), _state(state), _desktop(desktop), _saveTimer(new DelayTimer(this)),
+      _countTimer(new DelayTimer(this)), _printer(&EntryPrint::showPrintDialog) {
     setObjectName(QStringLiteral("editorWidget"));
     _saveTimer->setSingleShot(true);
     _saveTimer->setInterval(kSaveDelayMs);
@@ -40,6 +43,10 @@ EditorWidget::EditorWidget(AppState &state, Desktop &desktop, QWidget *parent)
         if (_state.currentEntry())
             _state.saveCurrentEntry();
     });
+
+    _countTimer->setSingleShot(true);
+    _countTimer->setInterval(kCountDelayMs);
+    connect(_countTimer, &DelayTimer::timeout, this, &EditorWidget::updateCounts);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
@@ -108,6 +115,17 @@ void EditorWidget::setupEditor() {
     layout()->addWidget(_toolbar);
     layout()->addWidget(_findBar);
     static_cast<QVBoxLayout *>(layout())->addWidget(_edit, 1);
+    _countsLabel = new QLabel(this);
+    _countsLabel->setObjectName(QStringLiteral("textCounts"));
+    _countsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    _countsLabel->setFont(Theme::pixelFont(font(), 12));
+    layout()->addWidget(_countsLabel);
+    // A keystroke only makes sure a count is coming; the count itself waits for the timer, so
+    // a burst of typing is counted once.
+    connect(_edit->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!_countTimer->isActive())
+            _countTimer->start();
+    });
 
     connect(_edit, &RichTextEdit::contentEdited, this, &EditorWidget::onContentEdited);
     connect(_edit, &QTextEdit::cursorPositionChanged, this, [this] { _state.updateActivity(); });
@@ -198,6 +216,7 @@ void EditorWidget::applyLook() {
         _titleLabel->setText(l10n.titleLabel());
         _title->setPlaceholderText(l10n.titleHint());
         _edit->setPlaceholderText(l10n.editorPlaceholder());
+        _countsLabel->setText(l10n.textCounts(_counts.words, _counts.characters));
         _toolbar->setTexts(texts);
         _findBar->setTexts(texts);
     }
@@ -205,6 +224,9 @@ void EditorWidget::applyLook() {
         _dark = dark;
         _images->setDark(dark);
         const QColor ink = Theme::colors(dark).foreground;
+        QPalette dimmed = _countsLabel->palette();
+        dimmed.setColor(QPalette::WindowText, Theme::colors(dark).dimmedText);
+        _countsLabel->setPalette(dimmed);
         _toolbar->setIconColor(ink);
         _findBar->setIconColor(ink);
     }
@@ -221,6 +243,7 @@ void EditorWidget::rebuild() {
             _title->clear();
             _edit->loadContent(QString());
             _lastContentJson.clear();
+            updateCounts();
         }
         _headingRow->hide();
         return;
@@ -245,6 +268,8 @@ void EditorWidget::loadContent() {
         return;
     _edit->loadContent(entry->contentText());
     _lastContentJson = _edit->contentJson();
+    // Another entry's counts must not stay on screen until the timer comes round.
+    updateCounts();
     _loadedGeneration = _state.openGeneration();
     // Ready to write: the text takes the focus unless something else in the window has it.
     if (!window()->focusWidget())
@@ -297,6 +322,29 @@ void EditorWidget::onTitleEdited(const QString &text) {
 
 void EditorWidget::restartSaveTimer() {
     _saveTimer->start();
+}
+
+void EditorWidget::updateCounts() {
+    _countTimer->stop();
+    _counts = TextCounts::of(_edit->document()->toPlainText());
+    _countsLabel->setText(Ui::l10n(_state).textCounts(_counts.words, _counts.characters));
+}
+
+std::unique_ptr<QTextDocument> EditorWidget::printDocument() const {
+    const std::optional<DiaryEntry> &entry = _state.currentEntry();
+    if (!entry)
+        return nullptr;
+    return EntryPrint::document(DateFormats::entryHeading(entry->date().date(), _language),
+                                entry->title(), *_edit->document(), *_images->object());
+}
+
+void EditorWidget::print() {
+    std::shared_ptr<QTextDocument> document = printDocument();
+    if (!document || !_printer)
+        return;
+    _state.updateActivity();
+    const QString heading = DateFormats::entryHeading(_state.currentEntry()->date().date(), _language);
+    _printer(this, std::move(document), heading);
 }
 
 bool EditorWidget::isSavePending() const {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "content/TextCounts.h"
+
 #include <QDateTime>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class AppState;
@@ -12,6 +16,7 @@ class ImageEmbeds;
 class QLabel;
 class QLineEdit;
 class DelayTimer;
+class QTextDocument;
 class QToolButton;
 class RichTextEdit;
 
@@ -23,6 +28,13 @@ class EditorWidget : public QWidget {
 
 public:
     static constexpr int kSaveDelayMs = 2000;
+    // The word and character counts follow the text at most this often while it is typed:
+    // counting a long entry on every keystroke would slow the typing down.
+    static constexpr int kCountDelayMs = 300;
+
+    // What a print goes through: the print dialog, unless a test puts something else in.
+    using Printer = std::function<void(QWidget *parent, std::shared_ptr<QTextDocument> document,
+                                       const QString &jobName)>;
 
     // Deleting an entry is asked of the person through the desktop.
     EditorWidget(AppState &state, Desktop &desktop, QWidget *parent = nullptr);
@@ -38,6 +50,16 @@ public:
     EditorToolbar *toolbar() const { return _toolbar; }
     bool isSavePending() const;
     ImageEmbeds *images() const { return _images; }
+
+    // The counts shown under the text, as of the last count.
+    const TextCounts &counts() const { return _counts; }
+    QLabel *countsLabel() const { return _countsLabel; }
+
+    // Prints the open entry (Ctrl+P): its date, its title and its text with its pictures.
+    void print();
+    // The document print() hands to the printer.
+    std::unique_ptr<QTextDocument> printDocument() const;
+    void setPrinter(Printer printer) { _printer = std::move(printer); }
 
 signals:
     // The toolbar's insert-image button; the image chooser answers it.
@@ -61,6 +83,7 @@ private:
     void onContentEdited();
     void onTitleEdited(const QString &text);
     void restartSaveTimer();
+    void updateCounts();
     void confirmDelete();
     void openLinkDialog();
     static bool clipboardPictureComesWithTheText();
@@ -77,6 +100,10 @@ private:
     RichTextEdit *_edit = nullptr;
     ImageEmbeds *_images = nullptr;
     DelayTimer *_saveTimer;
+    DelayTimer *_countTimer;
+    QLabel *_countsLabel = nullptr;
+    TextCounts _counts;
+    Printer _printer;
 
     QString _lastContentJson;
     // The state's open-entry generation the text was loaded from; none before the first load.

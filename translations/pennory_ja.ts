@@ -120,6 +120,49 @@
     </message>
 </context>
 <context>
+    <name>Accessibility</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsAccessibility.cpp" line="+8"/>
+        <source>Show password</source>
+        <translation>パスワードを表示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hide password</source>
+        <translation>パスワードを隠す</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear search</source>
+        <translation>検索をクリア</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entry text</source>
+        <translation>日記の本文</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Days</source>
+        <translation>日付</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>日記の一覧</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>has an entry</source>
+        <translation>日記あり</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>today</source>
+        <translation>今日</translation>
+    </message>
+</context>
+<context>
     <name>Backups</name>
     <message>
         <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>

@@ -120,6 +120,49 @@
     </message>
 </context>
 <context>
+    <name>Accessibility</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsAccessibility.cpp" line="+8"/>
+        <source>Show password</source>
+        <translation>비밀번호 표시</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hide password</source>
+        <translation>비밀번호 숨기기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear search</source>
+        <translation>검색어 지우기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entry text</source>
+        <translation>일기 본문</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Days</source>
+        <translation>날짜</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>일기 목록</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>has an entry</source>
+        <translation>일기 있음</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>today</source>
+        <translation>오늘</translation>
+    </message>
+</context>
+<context>
     <name>Backups</name>
     <message>
         <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>

@@ -120,6 +120,49 @@
     </message>
 </context>
 <context>
+    <name>Accessibility</name>
+    <message>
+        <location filename="../src/core/l10n/AppLocalizationsAccessibility.cpp" line="+8"/>
+        <source>Show password</source>
+        <translation>显示密码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hide password</source>
+        <translation>隐藏密码</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Clear search</source>
+        <translation>清除搜索</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entry text</source>
+        <translation>日记正文</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Days</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Entries</source>
+        <translation>日记列表</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>has an entry</source>
+        <translation>有日记</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>today</source>
+        <translation>今天</translation>
+    </message>
+</context>
+<context>
     <name>Backups</name>
     <message>
         <location filename="../src/core/l10n/AppLocalizationsBackups.cpp" line="+13"/>

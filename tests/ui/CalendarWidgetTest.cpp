@@ -16,6 +16,7 @@
 #include "widgets/calendar/CalendarPickers.h"
 #include "widgets/calendar/MonthView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QListWidget>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -546,4 +548,130 @@ TEST_F(CalendarWidgetTest, followsTheStateButStaysOnTheBrowsedMonthWhenTodayIsSe
     settle();
     EXPECT_EQ(calendar->focusedDay(), QDate(2024, 11, 2));
     EXPECT_EQ(button("yearButton")->text(), "2024");
+}
+
+namespace {
+
+// What the grid told assistive technology: the days that took the focus or the selection.
+std::vector<std::pair<QAccessible::Event, QString>> g_announced;
+
+void recordAnnouncement(QAccessibleEvent *event) {
+    const QAccessible::Event type = event->type();
+    if (type != QAccessible::Focus && type != QAccessible::Selection)
+        return;
+    if (QAccessibleInterface *iface = event->accessibleInterface();
+        iface && iface->role() == QAccessible::Cell)
+        g_announced.emplace_back(type, iface->text(QAccessible::Name));
+}
+
+QAccessibleInterface *cellNamed(QAccessibleInterface *grid, const QString &name) {
+    for (int i = 0; i < grid->childCount(); ++i) {
+        if (grid->child(i)->text(QAccessible::Name) == name)
+            return grid->child(i);
+    }
+    ADD_FAILURE() << "no cell named " << name.toStdString();
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(CalendarWidgetTest, accessibleGrid_namesEveryDayAndSaysWhatItsDrawingShows) {
+    writeEntry(QDate(2025, 1, 3));
+    select(QDate(2025, 1, 10));
+    open();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(view());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::Table);
+    EXPECT_EQ(grid->text(QAccessible::Name), "Days");
+    QAccessibleTableInterface *table = grid->tableInterface();
+    ASSERT_NE(table, nullptr);
+    // January 2025 starts on a Wednesday: five weeks, Sunday first.
+    EXPECT_EQ(table->columnCount(), 7);
+    EXPECT_EQ(table->rowCount(), 5);
+
+    struct Day {
+        const char *name;
+        QString description;
+        bool selected;
+        int row, column;
+    };
+    const Day days[] = {
+        {"Friday, January 3, 2025", "has an entry", false, 0, 5},
+        {"Monday, January 6, 2025", "today", false, 1, 1},
+        {"Friday, January 10, 2025", "", true, 1, 5},
+        {"Friday, January 31, 2025", "", false, 4, 5},
+    };
+    for (const Day &d : days) {
+        QAccessibleInterface *cell = cellNamed(grid, QString::fromUtf8(d.name));
+        ASSERT_NE(cell, nullptr) << d.name;
+        EXPECT_EQ(cell->role(), QAccessible::Cell) << d.name;
+        EXPECT_EQ(cell->text(QAccessible::Description), d.description) << d.name;
+        EXPECT_EQ(cell->state().selected, d.selected) << d.name;
+        EXPECT_TRUE(cell->state().focusable) << d.name;
+        EXPECT_EQ(cell, table->cellAt(d.row, d.column)) << d.name;
+        EXPECT_EQ(cell->parent(), grid);
+        EXPECT_EQ(grid->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    // The blank places of December before the first: hidden, nameless, not focusable.
+    QAccessibleInterface *blank = table->cellAt(0, 0);
+    ASSERT_NE(blank, nullptr);
+    EXPECT_TRUE(blank->state().invisible);
+    EXPECT_FALSE(blank->state().focusable);
+    EXPECT_TRUE(blank->text(QAccessible::Name).isEmpty());
+    EXPECT_EQ(table->selectedCells(), QList<QAccessibleInterface *>{table->cellAt(1, 5)});
+
+    // The days are read in the display language.
+    setLanguage(*state, "ko");
+    settle();
+    EXPECT_EQ(table->cellAt(0, 5)->text(QAccessible::Name),
+              QString::fromUtf8("2025년 1월 3일 금요일"));
+}
+
+TEST_F(CalendarWidgetTest, accessibleGrid_focusAndSelectionFollowTheKeys) {
+    select(QDate(2025, 1, 31));
+    open();
+    calendar->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(calendar.get()));
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    g_announced.clear();
+    const QAccessible::UpdateHandler previous =
+        QAccessible::installUpdateHandler(recordAnnouncement);
+    view()->setFocus(Qt::TabFocusReason);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(view());
+
+    struct Step {
+        int key;
+        const char *focused;
+    };
+    // The last step crosses into February: the cells now stand for that month's days.
+    const Step steps[] = {
+        {Qt::Key_Left, "Thursday, January 30, 2025"},
+        {Qt::Key_Up, "Thursday, January 23, 2025"},
+        {Qt::Key_PageDown, "Sunday, February 23, 2025"},
+    };
+    for (const Step &s : steps) {
+        g_announced.clear();
+        QTest::keyClick(view(), Qt::Key(s.key));
+        QAccessibleInterface *focused = grid->focusChild();
+        ASSERT_NE(focused, nullptr) << s.focused;
+        EXPECT_EQ(focused->text(QAccessible::Name), s.focused);
+        EXPECT_TRUE(focused->state().focused);
+        ASSERT_FALSE(g_announced.empty()) << s.focused;
+        EXPECT_EQ(g_announced.back(), std::make_pair(QAccessible::Focus, QString(s.focused)));
+    }
+    // Enter opens the day: the selection moves to it and is announced.
+    g_announced.clear();
+    QTest::keyClick(view(), Qt::Key_Return);
+    settle();
+    QAccessibleInterface *chosen = grid->tableInterface()->selectedCells().value(0);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->text(QAccessible::Name), "Sunday, February 23, 2025");
+    EXPECT_NE(std::find(g_announced.begin(), g_announced.end(),
+                        std::make_pair(QAccessible::Selection,
+                                       QStringLiteral("Sunday, February 23, 2025"))),
+              g_announced.end());
+
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(wasActive);
 }

@@ -73,8 +73,8 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
         QColor page, foreground, fill, hint, border;
     };
     const QList<Row> rows = {
-        {false, kWhite, QColor(0, 0, 0, 222), QColor(0xF5, 0xF5, 0xF5), QColor(0x75, 0x75, 0x75),
-         QColor(0xBD, 0xBD, 0xBD)},
+        {false, kWhite, QColor(0, 0, 0, 222), QColor(0xF5, 0xF5, 0xF5), QColor(0x6B, 0x6B, 0x6B),
+         QColor(0x8A, 0x8A, 0x8A)},
         {true, kNearBlack, QColor(0xFF, 0xFF, 0xFF), QColor(0x21, 0x21, 0x21),
          QColor(0xBD, 0xBD, 0xBD), QColor(0x75, 0x75, 0x75)},
     };
@@ -101,12 +101,13 @@ TEST_F(ThemeTest, appliedTheme_paintsPageAndTextFieldsInTheTableColours) {
         EXPECT_LE(distance(image.pixelColor(w / 2, 0), row.border), 24);
         EXPECT_GT(distance(image.pixelColor(0, 0), row.border), 24) << "corner not rounded";
 
-        // Focused: the blue outline, two pixels wide, in both themes.
+        // Focused: the blue outline, two pixels wide, in both themes (a lighter blue on the
+        // dark page, where the darker one would not stand out).
         p.page.activateWindow();
         p.field->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.field->hasFocus(); }, 1000));
         image = p.fieldImage();
-        const QColor blue(0x21, 0x96, 0xF3);
+        const QColor blue = row.dark ? QColor(0x64, 0xB5, 0xF6) : QColor(0x15, 0x65, 0xC0);
         EXPECT_LE(distance(image.pixelColor(0, h / 2), blue), 24);
         EXPECT_LE(distance(image.pixelColor(1, h / 2), blue), 24);
         EXPECT_GT(distance(image.pixelColor(2, h / 2), blue), 24);

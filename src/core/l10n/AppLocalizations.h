@@ -363,6 +363,18 @@ public:
     // characters is -1 for a day without an entry.
     QString yearDayDescription(const QDate &day, qsizetype characters) const;
 
+    // --- What assistive technology reads (AppLocalizationsAccessibility.cpp) -------------------
+    QString showPasswordAction() const; // "Show password"
+    QString hidePasswordAction() const; // "Hide password"
+    QString clearSearchAction() const;  // "Clear search"
+    QString entryTextName() const;      // "Entry text"
+    QString calendarDaysName() const;   // "Days"
+    QString entriesListName() const;    // "Entries"
+    QString dayHasEntry() const;        // "has an entry"
+    QString dayIsToday() const;         // "today"
+    // A day of the calendar as a reader says it: "Monday, January 6, 2025".
+    QString calendarDayName(const QDate &day) const;
+
 private:
     QString _localeName;
     QTranslator _translator;

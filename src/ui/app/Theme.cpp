@@ -1,6 +1,8 @@
 #include "app/Theme.h"
 
 #include <QFont>
+#include <algorithm>
+#include <cmath>
 
 #include <QApplication>
 #include <QVariantAnimation>
@@ -25,6 +27,33 @@ QFont pixelFont(const QFont &base, int pixels, QFont::Weight weight) {
     return font;
 }
 
+qreal luminance(const QColor &color) {
+    auto channel = [](qreal c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const QColor c = color.toRgb();
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+qreal contrast(const QColor &a, const QColor &b) {
+    const qreal la = luminance(a);
+    const qreal lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor over(const QColor &top, const QColor &bottom) {
+    const qreal a = top.alphaF();
+    auto mixed = [a](int t, int b) { return qRound(t * a + b * (1 - a)); };
+    return QColor(mixed(top.red(), bottom.red()), mixed(top.green(), bottom.green()),
+                  mixed(top.blue(), bottom.blue()));
+}
+
+QColor readableOn(const QColor &background) {
+    const QColor dark(0x21, 0x21, 0x21);
+    const QColor light(0xFF, 0xFF, 0xFF);
+    return contrast(dark, background) >= contrast(light, background) ? dark : light;
+}
+
 namespace {
 
 Colors makeLight() {
@@ -32,18 +61,22 @@ Colors makeLight() {
     c.pageBackground = QColor(0xFF, 0xFF, 0xFF);
     c.foreground = QColor(0, 0, 0, 222); // black at 87 %
     c.fieldFill = QColor(0xF5, 0xF5, 0xF5);
-    c.hint = QColor(0x75, 0x75, 0x75);
-    c.fieldBorder = QColor(0xBD, 0xBD, 0xBD);
-    c.focusedBorder = QColor::fromRgb(kPrimary);
-    c.primary = QColor::fromRgb(kPrimary);
+    // Hints, dimmed text and the primary colour are the darkest shades that still look light:
+    // they must read at 4.5:1 on the page, the cards and the fields, and an outline must stand
+    // out at 3:1 from what it encloses and surrounds.
+    c.hint = QColor(0x6B, 0x6B, 0x6B);
+    c.fieldBorder = QColor(0x8A, 0x8A, 0x8A);
+    c.focusedBorder = QColor(0x15, 0x65, 0xC0);
+    c.primary = QColor(0x15, 0x65, 0xC0);
     c.onPrimary = QColor::fromRgb(kOnPrimary);
     c.card = QColor(0xF7, 0xF9, 0xFD);
     c.divider = QColor(0xE0, 0xE0, 0xE0);
-    c.dimmedText = QColor(0x75, 0x75, 0x75);
+    c.dimmedText = QColor(0x6B, 0x6B, 0x6B);
     c.errorBackground = QColor(0xFF, 0xEB, 0xEE);
     c.errorBorder = QColor(0xEF, 0x9A, 0x9A);
     c.errorText = QColor(0xC6, 0x28, 0x28);
-    c.buttonFill = QColor::fromRgb(kPrimary);
+    c.buttonFill = c.primary;
+    c.onButtonFill = c.onPrimary;
     c.button = QColor(0xEE, 0xF2, 0xF8);
     c.toolTipBackground = QColor(0x61, 0x61, 0x61);
     c.toolTipText = QColor(0xFF, 0xFF, 0xFF);
@@ -59,9 +92,11 @@ Colors makeDark() {
     c.fieldFill = QColor(0x21, 0x21, 0x21);
     c.hint = QColor(0xBD, 0xBD, 0xBD);
     c.fieldBorder = QColor(0x75, 0x75, 0x75);
-    c.focusedBorder = QColor::fromRgb(kPrimary);
-    c.primary = QColor::fromRgb(kPrimary);
-    c.onPrimary = QColor::fromRgb(kOnPrimary);
+    // On a dark page the primary colour is a lighter blue, and what stands on it is dark: white
+    // on the seed blue reads at barely 3:1.
+    c.focusedBorder = QColor(0x64, 0xB5, 0xF6);
+    c.primary = QColor(0x64, 0xB5, 0xF6);
+    c.onPrimary = QColor(0x12, 0x12, 0x12);
     c.card = QColor(0x1E, 0x1E, 0x1E);
     c.divider = QColor(0x3A, 0x3A, 0x3A);
     c.dimmedText = QColor(0x9E, 0x9E, 0x9E);
@@ -69,6 +104,7 @@ Colors makeDark() {
     c.errorBorder = QColor(0xD3, 0x2F, 0x2F);
     c.errorText = QColor(0xEF, 0x9A, 0x9A);
     c.buttonFill = QColor(0x42, 0x42, 0x42);
+    c.onButtonFill = QColor(0xFF, 0xFF, 0xFF);
     c.button = QColor(0x2A, 0x2A, 0x2A);
     c.toolTipBackground = QColor(0xE0, 0xE0, 0xE0);
     c.toolTipText = QColor(0x21, 0x21, 0x21);
@@ -114,6 +150,7 @@ Colors mix(const Colors &from, const Colors &to, qreal t) {
     c.errorBorder = blend(from.errorBorder, to.errorBorder, t);
     c.errorText = blend(from.errorText, to.errorText, t);
     c.buttonFill = blend(from.buttonFill, to.buttonFill, t);
+    c.onButtonFill = blend(from.onButtonFill, to.onButtonFill, t);
     c.button = blend(from.button, to.button, t);
     c.toolTipBackground = blend(from.toolTipBackground, to.toolTipBackground, t);
     c.toolTipText = blend(from.toolTipText, to.toolTipText, t);

@@ -40,8 +40,9 @@ struct Colors {
     QColor errorBackground; // the box around an error text
     QColor errorBorder;
     QColor errorText;
-    QColor buttonFill; // the primary button; dark grey in the dark theme
-    QColor button;     // ordinary push and tool buttons
+    QColor buttonFill;   // the primary button; dark grey in the dark theme
+    QColor onButtonFill; // its text
+    QColor button;       // ordinary push and tool buttons
     QColor toolTipBackground;
     QColor toolTipText;
     QColor messageBackground; // the transient message at the bottom of the window
@@ -54,6 +55,16 @@ const Colors &colors(bool dark);
 bool isDark(const QPalette &palette);
 
 QPalette palette(bool dark);
+
+// WCAG 2 readability: the relative luminance of a colour, and the contrast ratio of two (1 to
+// 21). A colour with alpha is first laid over the page it sits on.
+inline constexpr qreal kTextContrast = 4.5;      // body text
+inline constexpr qreal kLargeTextContrast = 3.0; // large text, and controls' outlines and marks
+qreal luminance(const QColor &color);
+qreal contrast(const QColor &a, const QColor &b);
+QColor over(const QColor &top, const QColor &bottom);
+// The text colour that reads on a background: near-black or white, whichever contrasts more.
+QColor readableOn(const QColor &background);
 
 // A colour as a style-sheet value.
 QString css(const QColor &color);

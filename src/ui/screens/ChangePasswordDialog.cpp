@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 ChangePasswordDialog::ChangePasswordDialog(AppState &state, Desktop &desktop, QWidget *parent)
     : QDialog(parent), _state(state), _desktop(desktop), _check(new QFutureWatcher<bool>(this)),
@@ -42,6 +43,7 @@ PasswordField *ChangePasswordDialog::addField(const char *name, QLabel **label) 
     auto *field = new PasswordField(QString::fromLatin1(name), this);
     column->addWidget(field);
     column->addSpacing(14);
+    (*label)->setBuddy(field->lineEdit());
     return field;
 }
 
@@ -255,6 +257,13 @@ void ChangePasswordDialog::retranslate() {
     _new->setPlaceholderText(l10n.newPasswordHint());
     _confirmLabel->setText(l10n.confirmNewPasswordLabel());
     _confirm->setPlaceholderText(l10n.confirmNewPasswordHint());
+    const std::pair<PasswordField *, QString> names[] = {
+        {_current, l10n.currentPasswordLabel()},
+        {_new, l10n.newPasswordLabel()},
+        {_confirm, l10n.confirmNewPasswordLabel()},
+    };
+    for (const auto &[field, name] : names)
+        field->setAccessibleTexts(name, l10n.showPasswordAction(), l10n.hidePasswordAction());
     _rekey->setText(l10n.rekeyOption());
     _cancel->setText(l10n.cancelButton());
     _change->setText(_busy ? QString() : l10n.changeButton());

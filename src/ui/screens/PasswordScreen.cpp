@@ -151,6 +151,7 @@ void PasswordScreen::setupForm(QVBoxLayout *column) {
     _field = new PasswordField(QStringLiteral("passwordField"));
     _field->setShowsPadlock(true);
     connect(_field, &PasswordField::submitted, this, &PasswordScreen::_verifyPassword);
+    _fieldLabel->setBuddy(_field->lineEdit());
     column->addWidget(_field);
     column->addSpacing(14);
 
@@ -351,6 +352,8 @@ void PasswordScreen::retranslate() {
     _prompt->setText(l10n.passwordScreenPrompt());
     _fieldLabel->setText(l10n.passwordLabel());
     _field->setPlaceholderText(l10n.passwordScreenHint());
+    _field->setAccessibleTexts(l10n.passwordLabel(), l10n.showPasswordAction(),
+                               l10n.hidePasswordAction());
     _field->setErrorText(_emptyPassword ? l10n.passwordScreenEmptyPassword() : QString());
     _restoreOffer->retranslate();
     _unlock->setText(_busy ? QString() : l10n.unlockButton());
@@ -399,9 +402,10 @@ void PasswordScreen::applyTheme(bool dark) {
                        " padding: 0 16px; }"
                        "QPushButton:hover { background-color: %3; }"
                        "QPushButton:pressed { background-color: %4; }"
+                       "QPushButton:focus { border: 3px solid %2; }"
                        "QPushButton:disabled { background-color: %5; }")
-            .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary), Theme::css(hover),
+            .arg(Theme::css(c.buttonFill), Theme::css(c.onButtonFill), Theme::css(hover),
                  Theme::css(pressed), Theme::css(disabled)));
-    _spinner->setColor(c.onPrimary);
+    _spinner->setColor(c.onButtonFill);
     _restoreOffer->applyTheme(dark);
 }

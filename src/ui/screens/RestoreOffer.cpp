@@ -132,6 +132,6 @@ void RestoreOffer::applyTheme(bool dark) {
                                           " padding: 6px 14px; }"
                                           "QPushButton:focus { border: 2px solid %3; }"
                                           "QPushButton:disabled { background-color: %4; }")
-                               .arg(Theme::css(c.buttonFill), Theme::css(c.onPrimary),
+                               .arg(Theme::css(c.buttonFill), Theme::css(c.onButtonFill),
                                     Theme::css(c.focusedBorder), Theme::css(c.dimmedText)));
 }

@@ -68,7 +68,11 @@ void SearchView::focusField() {
 }
 
 void SearchView::retranslate() {
-    _field->setPlaceholderText(Ui::l10n(_state).searchFieldHint());
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    _field->setPlaceholderText(l10n.searchFieldHint());
+    _field->setAccessibleName(l10n.searchEntriesTooltip());
+    _clear->setText(l10n.clearSearchAction());
+    _clear->setToolTip(l10n.clearSearchAction());
 }
 
 void SearchView::applyTheme() {

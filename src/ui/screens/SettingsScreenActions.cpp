@@ -237,6 +237,7 @@ void SettingsScreen::setLockTimeout(int minutes) {
     const AppLocalizations &l10n = Ui::l10n(_state);
     _timeoutText->setText(l10n.lockTimeoutText(minutes));
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(minutes));
+    _timeoutSlider->setAccessibleTexts(l10n.lockTimeoutTitle(), l10n.lockTimeoutText(minutes));
     storeSettings(_state.settings().copyWith({.lockTimeoutMinutes = minutes}));
 }
 

@@ -136,6 +136,8 @@ void SettingsScreen::retranslate() {
     _timeoutTitle->setText(l10n.lockTimeoutTitle());
     _timeoutText->setText(l10n.lockTimeoutText(_timeoutSlider->value()));
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_timeoutSlider->value()));
+    _timeoutSlider->setAccessibleTexts(l10n.lockTimeoutTitle(),
+                                       l10n.lockTimeoutText(_timeoutSlider->value()));
     _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
     _remotePictures->setTitle(l10n.remotePicturesTitle());
     _remotePictures->setSubtitle(l10n.remotePicturesSubtitle());

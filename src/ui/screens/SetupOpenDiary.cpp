@@ -146,6 +146,9 @@ void SetupOpenDiary::retranslate() {
     const AppLocalizations &l10n = Ui::l10n(_state);
     _text->setText(l10n.openDiaryNotice());
     _password->setPlaceholderText(l10n.openDiaryPasswordHint());
+    // The notice above says what the field is for; its hint is the name that fits it.
+    _password->setAccessibleTexts(l10n.openDiaryPasswordHint(), l10n.showPasswordAction(),
+                                  l10n.hidePasswordAction());
     _button->setText(l10n.openDiaryButton());
 }
 

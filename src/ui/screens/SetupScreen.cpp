@@ -164,6 +164,8 @@ void SetupScreen::setupSecurity(QVBoxLayout *column) {
     _confirmLabel = addFieldLabel(column);
     _confirm = new PasswordField(QStringLiteral("confirmField"));
     column->addWidget(_confirm);
+    _passwordLabel->setBuddy(_password->lineEdit());
+    _confirmLabel->setBuddy(_confirm->lineEdit());
 
     // Enter moves on to the confirmation, and from there completes the setup.
     connect(_password, &PasswordField::submitted, this, [this] { _confirm->setFocus(); });
@@ -189,6 +191,7 @@ void SetupScreen::setupStorage(QVBoxLayout *column) {
     connect(_browse, &QPushButton::clicked, this, &SetupScreen::_selectDataDirectory);
     row->addWidget(_browse);
     column->addLayout(row);
+    _directoryLabel->setBuddy(_directoryField);
 
     _openDiary = new SetupOpenDiary(_state, _desktop);
     column->addWidget(_openDiary);
@@ -386,6 +389,12 @@ void SetupScreen::retranslate() {
     _timeoutSlider->setBubbleText(l10n.lockTimeoutSliderLabel(_lockTimeout));
     _timeoutSlider->setRangeTexts(l10n.lockTimeoutRangeStart(), l10n.lockTimeoutRangeEnd());
     _complete->setText(l10n.completeSetupButton());
+    _password->setAccessibleTexts(l10n.passwordLabel(), l10n.showPasswordAction(),
+                                  l10n.hidePasswordAction());
+    _confirm->setAccessibleTexts(l10n.confirmPasswordLabel(), l10n.showPasswordAction(),
+                                 l10n.hidePasswordAction());
+    _directoryField->setAccessibleName(l10n.dataDirectoryLabel());
+    _timeoutSlider->setAccessibleTexts(l10n.lockTimeoutTitle(), l10n.lockTimeoutText(_lockTimeout));
     _openDiary->retranslate();
     if (const QString kept = AppState::damagedPreferencesKeptAs(); !kept.isEmpty())
         _notice->setText(l10n.damagedPreferencesKept(kept));
@@ -427,7 +436,8 @@ void SetupScreen::applyTheme(bool dark) {
                        " border: 1px solid %1; border-radius: %2px;"
                        " font-weight: bold; padding: 0 18px; }"
                        "QPushButton:hover { background-color: %3; }"
-                       "QPushButton:pressed { background-color: %4; }")
+                       "QPushButton:pressed { background-color: %4; }"
+                       "QPushButton:focus { border: 2px solid %1; background-color: %3; }")
             .arg(Theme::css(c.primary))
             .arg(Theme::kFieldRadius)
             .arg(Theme::css(QColor(c.primary.red(), c.primary.green(), c.primary.blue(), 20)),
@@ -437,7 +447,9 @@ void SetupScreen::applyTheme(bool dark) {
                        " border-radius: %5px; font-size: 16px; font-weight: bold;"
                        " padding: 0 16px; }"
                        "QPushButton:hover { background-color: %3; }"
-                       "QPushButton:pressed { background-color: %4; }")
+                       "QPushButton:pressed { background-color: %4; }"
+                       // Inside the fill, in the colour that reads on it.
+                       "QPushButton:focus { border: 3px solid %2; }")
             .arg(Theme::css(c.primary), Theme::css(c.onPrimary), Theme::css(c.primary.darker(106)),
                  Theme::css(c.primary.darker(115)))
             .arg(Theme::kFieldRadius));

@@ -1,9 +1,10 @@
 #include "widgets/PaintedIcons.h"
 
+#include "widgets/VectorIcon.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <cmath>
 #include <functional>
 
@@ -11,21 +12,9 @@ namespace {
 
 constexpr int kGrid = 24;
 
-// `size` is the icon's logical size; the drawing is scaled from the grid to it.
-QIcon drawIcon(const std::function<void(QPainter &)> &draw, int size = kGrid) {
-    QIcon icon;
-    for (const int scale : {1, 2, 3}) {
-        QPixmap pixmap(size * scale, size * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(qreal(size) / kGrid, qreal(size) / kGrid);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+// Drawn on the grid for whatever size and scale the icon is shown at.
+QIcon drawIcon(const std::function<void(QPainter &)> &draw) {
+    return VectorIcon::make(draw, kGrid);
 }
 
 QPen linePen(const QColor &color, qreal width) {
@@ -56,25 +45,23 @@ QIcon padlock(const QColor &color) {
     });
 }
 
-QIcon bookOutline(const QColor &color, int size) {
-    return drawIcon(
-        [color](QPainter &p) {
-            QPainterPath pages;
-            // Two facing pages whose top edges dip towards the spine.
-            pages.moveTo(12, 7);
-            pages.cubicTo(9.5, 5.2, 6, 4.8, 3, 5.5);
-            pages.lineTo(3, 18.5);
-            pages.cubicTo(6, 17.8, 9.5, 18.2, 12, 20);
-            pages.cubicTo(14.5, 18.2, 18, 17.8, 21, 18.5);
-            pages.lineTo(21, 5.5);
-            pages.cubicTo(18, 4.8, 14.5, 5.2, 12, 7);
-            pages.closeSubpath();
-            p.setPen(linePen(color, 1.6));
-            p.setBrush(Qt::NoBrush);
-            p.drawPath(pages);
-            p.drawLine(QPointF(12, 7), QPointF(12, 19.5));
-        },
-        size);
+QIcon bookOutline(const QColor &color) {
+    return drawIcon([color](QPainter &p) {
+        QPainterPath pages;
+        // Two facing pages whose top edges dip towards the spine.
+        pages.moveTo(12, 7);
+        pages.cubicTo(9.5, 5.2, 6, 4.8, 3, 5.5);
+        pages.lineTo(3, 18.5);
+        pages.cubicTo(6, 17.8, 9.5, 18.2, 12, 20);
+        pages.cubicTo(14.5, 18.2, 18, 17.8, 21, 18.5);
+        pages.lineTo(21, 5.5);
+        pages.cubicTo(18, 4.8, 14.5, 5.2, 12, 7);
+        pages.closeSubpath();
+        p.setPen(linePen(color, 1.6));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(pages);
+        p.drawLine(QPointF(12, 7), QPointF(12, 19.5));
+    });
 }
 
 QIcon paperClip(const QColor &color) {

@@ -9,9 +9,8 @@ class QColor;
 namespace PaintedIcons {
 
 QIcon padlock(const QColor &color);
-// An open book seen from above, in outline; large sizes (an empty page's picture) are drawn
-// at that size rather than scaled up.
-QIcon bookOutline(const QColor &color, int size = 24);
+// An open book seen from above, in outline (also an empty page's large picture).
+QIcon bookOutline(const QColor &color);
 // A paper clip, standing slightly tilted.
 QIcon paperClip(const QColor &color);
 // An open eye, or the same eye struck through.

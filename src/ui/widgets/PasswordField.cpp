@@ -87,10 +87,21 @@ void PasswordField::setDark(bool dark) {
     updateErrorLook();
 }
 
+void PasswordField::setAccessibleTexts(const QString &name, const QString &showText,
+                                       const QString &hideText) {
+    _edit->setAccessibleName(name);
+    _showText = showText;
+    _hideText = hideText;
+    updateIcons();
+}
+
 void PasswordField::updateIcons() {
     const QColor color = Theme::colors(_dark).hint;
     // Open eye while hidden: the button says what pressing it does.
     _visibility->setIcon(PaintedIcons::eye(color, !_hidden));
+    const QString action = _hidden ? _showText : _hideText;
+    _visibility->setText(action);
+    _visibility->setToolTip(action);
     if (_padlock)
         _padlock->setIcon(PaintedIcons::padlock(color));
 }

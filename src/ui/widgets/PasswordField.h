@@ -30,6 +30,9 @@ public:
     QString errorText() const;
 
     void setDark(bool dark);
+    // What a screen reader calls the field (its label's text) and the eye button in each of its
+    // two states, in the display language.
+    void setAccessibleTexts(const QString &name, const QString &showText, const QString &hideText);
 
 signals:
     // Enter was pressed in the field.
@@ -45,4 +48,6 @@ private:
     QAction *_visibility;
     bool _hidden = true;
     bool _dark = false;
+    QString _showText;
+    QString _hideText;
 };

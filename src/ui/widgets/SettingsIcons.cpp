@@ -1,9 +1,10 @@
 #include "widgets/SettingsIcons.h"
 
+#include "widgets/VectorIcon.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 #include <functional>
 
 namespace {
@@ -11,20 +12,13 @@ namespace {
 constexpr int kGrid = 24;
 
 QIcon drawIcon(const QColor &color, const std::function<void(QPainter &)> &draw) {
-    QIcon icon;
-    for (const int scale : {1, 2, 3}) {
-        QPixmap pixmap(kGrid * scale, kGrid * scale);
-        pixmap.setDevicePixelRatio(scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        draw(painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return VectorIcon::make(
+        [color, draw](QPainter &painter) {
+            painter.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.setBrush(Qt::NoBrush);
+            draw(painter);
+        },
+        kGrid);
 }
 
 } // namespace

@@ -15,6 +15,9 @@ constexpr int kTrackWidth = 44;
 constexpr int kTrackHeight = 24;
 constexpr int kThumbInset = 3;
 constexpr int kSlideMs = 120;
+// The focus ring stands apart from the track, so that it shows on a track of its own colour.
+constexpr int kRingRoom = 5;
+constexpr qreal kRingGap = 2.5;
 } // namespace
 
 ToggleSwitch::ToggleSwitch(QWidget *parent)
@@ -44,7 +47,7 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
 }
 
 QSize ToggleSwitch::sizeHint() const {
-    return {kTrackWidth + 4, kTrackHeight + 4};
+    return {kTrackWidth + 2 * kRingRoom, kTrackHeight + 2 * kRingRoom};
 }
 
 void ToggleSwitch::setDark(bool dark) {
@@ -70,11 +73,10 @@ void ToggleSwitch::paintEvent(QPaintEvent *) {
         trackColor.setAlphaF(0.38);
 
     if (hasFocus()) {
-        QColor ring = c.primary;
-        ring.setAlphaF(0.35);
-        p.setPen(QPen(ring, 2));
+        p.setPen(QPen(c.focusedBorder, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(track.adjusted(-1.5, -1.5, 1.5, 1.5), radius + 1.5, radius + 1.5);
+        const qreal out = kRingGap + 1;
+        p.drawRoundedRect(track.adjusted(-out, -out, out, out), radius + out, radius + out);
     }
     p.setPen(Qt::NoPen);
     p.setBrush(trackColor);
@@ -115,6 +117,7 @@ SwitchRow::SwitchRow(const QString &switchName, QWidget *parent)
     layout->setSpacing(16);
     layout->addLayout(texts, 1);
     layout->addWidget(_switch, 0, Qt::AlignVCenter);
+    _title->setBuddy(_switch);
 
     connect(_switch, &QAbstractButton::toggled, this, &SwitchRow::toggled);
     // Space toggles any button; Enter should too, as it does elsewhere in the program.
@@ -122,11 +125,14 @@ SwitchRow::SwitchRow(const QString &switchName, QWidget *parent)
     setDark(false);
 }
 
+// The switch draws no text of its own: a reader names it by the row's title.
 void SwitchRow::setTitle(const QString &title) {
     _title->setText(title);
+    _switch->setAccessibleName(title);
 }
 void SwitchRow::setSubtitle(const QString &subtitle) {
     _subtitle->setText(subtitle);
+    _switch->setAccessibleDescription(subtitle);
 }
 bool SwitchRow::isChecked() const {
     return _switch->isChecked();

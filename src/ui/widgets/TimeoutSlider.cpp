@@ -78,6 +78,11 @@ void TimeoutSlider::setBubbleText(const QString &text) {
         placeBubble();
 }
 
+void TimeoutSlider::setAccessibleTexts(const QString &name, const QString &valueText) {
+    _slider->setAccessibleName(name);
+    _slider->setAccessibleDescription(valueText);
+}
+
 void TimeoutSlider::setDark(bool dark) {
     const Theme::Colors &c = Theme::colors(dark);
     const QString dimmed = QStringLiteral("color: %1;").arg(Theme::css(c.dimmedText));

@@ -23,6 +23,9 @@ public:
     void setRangeTexts(const QString &start, const QString &end);
     void setBubbleText(const QString &text);
     void setDark(bool dark);
+    // A reader names the slider and says its value as the display language does ("5 minutes"),
+    // not as a bare number.
+    void setAccessibleTexts(const QString &name, const QString &valueText);
 
 signals:
     // The user moved the slider.

@@ -39,6 +39,7 @@ void PickerDialog::setupLayout(const QString &title) {
 
     _list = new QListWidget;
     _list->setObjectName(QStringLiteral("pickerList"));
+    _list->setAccessibleName(title);
     _list->setFixedSize(kListSide, kListSide);
     _list->setFrameShape(QFrame::NoFrame);
     // The chosen row is shown by its colour and weight; a selection bar would hide both.

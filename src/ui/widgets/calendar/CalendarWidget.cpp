@@ -176,18 +176,25 @@ void CalendarWidget::applyTheme(bool dark) {
     _nextYear->setIcon(PaintedIcons::chevron(c.foreground, true));
     _nextMonth->setIcon(PaintedIcons::chevron(c.foreground, true));
     _yearView->setIcon(PaintedIcons::yearGrid(c.foreground));
+    _view->setLook(themedLook(dark));
+}
 
+MonthView::Look CalendarWidget::themedLook(bool dark) {
+    const Theme::Colors &c = Theme::colors(dark);
     MonthView::Look look;
     look.text = c.foreground;
     look.weekendText = c.hint;
-    look.outsideText = c.fieldBorder;
+    // Days of the neighbouring months are dimmed but still tappable: they must read.
+    look.outsideText = c.dimmedText;
     look.disabledText = withAlpha(c.foreground, 0.3);
-    look.today = withAlpha(c.primary, 0.5);
+    // The circles are solid, so the number on each is chosen for the colour it really sits on.
+    look.today = Theme::over(withAlpha(c.primary, 0.5), c.pageBackground);
     look.selected = kSelectedOrange;
-    look.onCircle = Qt::white;
+    look.onToday = Theme::readableOn(look.today);
+    look.onSelected = Theme::readableOn(look.selected);
     look.marker = QColor::fromRgb(Theme::kPrimary);
     look.focusRing = c.focusedBorder;
-    _view->setLook(look);
+    return look;
 }
 
 void CalendarWidget::retranslate(const QString &language) {
@@ -203,10 +210,13 @@ void CalendarWidget::retranslate(const QString &language) {
         button->setToolTip(text);
         button->setAccessibleName(text);
     }
-    _yearLabel->setAccessibleName(l10n.selectYearTitle());
+    // Named by the year and month they show; what pressing them does is their description.
+    _yearLabel->setAccessibleDescription(l10n.selectYearTitle());
+    _monthLabel->setAccessibleDescription(l10n.selectMonthTitle());
     _yearView->setToolTip(l10n.yearAtAGlanceTitle());
     _yearView->setAccessibleName(l10n.yearAtAGlanceTitle());
-    _monthLabel->setAccessibleName(l10n.selectMonthTitle());
+    _view->setAccessibleName(l10n.calendarDaysName());
+    _view->setTexts(l10n);
 
     QStringList weekdays{DateFormats::weekdayShort(7, language)}; // Sunday first
     for (int day = 1; day <= 6; ++day)

@@ -2,6 +2,7 @@
 
 #include "platform/DelayClock.h"
 #include "widgets/calendar/CalendarPages.h"
+#include "widgets/calendar/MonthView.h"
 
 #include <QDate>
 #include <QWidget>
@@ -9,7 +10,6 @@
 #include <optional>
 
 class AppState;
-class MonthView;
 class QHBoxLayout;
 class QToolButton;
 
@@ -34,6 +34,9 @@ public:
     // The day whose page is shown (and where the keyboard is).
     QDate focusedDay() const { return _focusedDay; }
     CalendarFormat calendarFormat() const { return _calendarFormat; }
+    // The colours of the grid in a theme.
+    static MonthView::Look themedLook(bool dark);
+
     bool isUserSelectingDate() const { return _isUserSelectingDate; }
     std::optional<QDate> pendingSelectedDate() const { return _pendingSelectedDate; }
 

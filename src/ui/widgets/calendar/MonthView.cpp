@@ -1,6 +1,7 @@
 #include "widgets/calendar/MonthView.h"
 
 #include "app/Theme.h"
+#include "widgets/calendar/MonthViewAccessible.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -26,6 +27,7 @@ bool isWeekend(const QDate &day) {
 } // namespace
 
 MonthView::MonthView(QWidget *parent) : QWidget(parent) {
+    MonthViewAccessible::install();
     setObjectName(QStringLiteral("monthView"));
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -65,6 +67,10 @@ void MonthView::setEntryLookup(std::function<bool(const QDate &)> hasEntry) {
     refreshMarkers();
 }
 
+void MonthView::setTexts(const AppLocalizations &texts) {
+    _texts = &texts;
+}
+
 void MonthView::setPage(const QDate &focus, CalendarFormat format) {
     const QDate day = clampToSpan(focus);
     if (format == _format && day == _focus)
@@ -83,6 +89,7 @@ void MonthView::setPage(const QDate &focus, CalendarFormat format) {
             updateDay(oldFocus);
             updateDay(day);
         }
+        announceFocus();
         return;
     }
     _start = pageStart(day, format);
@@ -93,6 +100,8 @@ void MonthView::setPage(const QDate &focus, CalendarFormat format) {
     }
     readMarkers();
     update();
+    announcePage();
+    announceFocus();
 }
 
 void MonthView::setToday(const QDate &today) {
@@ -111,6 +120,8 @@ void MonthView::setSelectedDay(const QDate &day) {
     _selected = day;
     updateDay(old);
     updateDay(day);
+    announceSelection(old, false);
+    announceSelection(day, true);
 }
 
 void MonthView::readMarkers() {
@@ -247,7 +258,7 @@ void MonthView::paintCell(QPainter &painter, int index) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(selected ? _look.selected : _look.today);
         painter.drawEllipse(circle);
-        numberColor = _look.onCircle;
+        numberColor = selected ? _look.onSelected : _look.onToday;
     }
     painter.setPen(numberColor);
     painter.setFont(selected || today ? _circleFont : _dayFont);

@@ -16,6 +16,8 @@
 //
 // Drawing asks the entry lookup once per shown day and never walks the diary, so a redraw
 // costs the same with no entries or with thousands.
+class AppLocalizations;
+
 class MonthView : public QWidget {
     Q_OBJECT
 
@@ -40,7 +42,8 @@ public:
         QColor disabledText; // days outside the span
         QColor today;
         QColor selected;
-        QColor onCircle; // the number on the today and selected circles
+        QColor onToday; // the number on the today circle
+        QColor onSelected;
         QColor marker;
         QColor focusRing;
     };
@@ -51,6 +54,8 @@ public:
     // Seven short weekday names, Sunday first.
     void setWeekdayNames(const QStringList &names);
     void setEntryLookup(std::function<bool(const QDate &)> hasEntry);
+    // The language in which assistive technology reads the days.
+    void setTexts(const AppLocalizations &texts);
 
     void setPage(const QDate &focus, CalendarFormat format);
     void setToday(const QDate &today);
@@ -86,6 +91,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // Reads the grid for assistive technology, cell by cell.
+    friend class MonthViewAccessible;
+    friend class MonthDayCell;
+
     enum class CellKind { Normal, Outside, Blank, Disabled };
     static constexpr int kMaxCells = 42;
 
@@ -104,7 +113,12 @@ private:
 
     void requestPage(int direction);
     void requestFocus(const QDate &day);
+    // Tells assistive technology that the keyboard's day or the selected day moved.
+    void announceFocus();
+    void announceSelection(const QDate &day, bool selected);
+    void announcePage();
 
+    const AppLocalizations *_texts = nullptr;
     Look _look;
     // Made once per font change rather than per cell and redraw.
     QFont _dayFont;

@@ -150,6 +150,7 @@ void MonthView::focusInEvent(QFocusEvent *event) {
         break;
     }
     updateDay(_focus);
+    announceFocus();
 }
 
 void MonthView::focusOutEvent(QFocusEvent *event) {

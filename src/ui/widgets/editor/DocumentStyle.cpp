@@ -1,5 +1,6 @@
 #include "widgets/editor/DocumentStyle.h"
 
+#include "app/Theme.h"
 #include "widgets/editor/DeltaAttributes.h"
 
 #include <QRegularExpression>
@@ -221,9 +222,14 @@ QTextCharFormat visualChar(const QTextCharFormat &format, const LineStyle &line,
             f.setForeground(*color);
             hasColor = true;
         }
-    if (const auto c = DeltaAttr::stringValue(attr(format, Key::Background)); c && parseColor(*c))
-        f.setBackground(*parseColor(*c));
-    else if (code && !line.codeBlock)
+    if (const auto c = DeltaAttr::stringValue(attr(format, Key::Background)); c && parseColor(*c)) {
+        const QColor background = *parseColor(*c);
+        f.setBackground(background);
+        // Text of the theme's colour on a background the person chose: white on a yellow
+        // marker in the dark theme would not read. An opaque background decides alone.
+        if (!hasColor && background.alpha() == 255)
+            f.setForeground(Theme::readableOn(background));
+    } else if (code && !line.codeBlock)
         f.setBackground(kCodeBackground);
     if (const auto href = DeltaAttr::stringValue(attr(format, Key::Link))) {
         f.setAnchor(true);

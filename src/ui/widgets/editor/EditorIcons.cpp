@@ -1,8 +1,9 @@
 #include "widgets/editor/EditorIcons.h"
 
+#include "widgets/VectorIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace EditorIcons {
 
@@ -170,19 +171,10 @@ void draw(QPainter &p, Kind kind, const QColor &c) {
 } // namespace
 
 QIcon icon(Kind kind, const QColor &color) {
-    QIcon result;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pm(int(24 * ratio), int(24 * ratio));
-        pm.setDevicePixelRatio(ratio);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
+    return VectorIcon::make([kind, color](QPainter &p) {
         p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         draw(p, kind, color);
-        p.end();
-        result.addPixmap(pm);
-    }
-    return result;
+    });
 }
 
 } // namespace EditorIcons

@@ -201,6 +201,7 @@ void EditorToolbar::setTexts(const EditorTexts &texts) {
         b->setAccessibleName(it.value());
     }
     _heading->setToolTip(texts.headingStyle());
+    _heading->setAccessibleName(texts.headingStyle());
     _heading->setItemText(0, texts.normalText());
     _heading->setItemText(1, texts.heading1());
     _heading->setItemText(2, texts.heading2());

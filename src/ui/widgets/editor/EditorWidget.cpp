@@ -217,6 +217,7 @@ void EditorWidget::applyLook() {
         _title->setPlaceholderText(l10n.titleHint());
         _edit->setPlaceholderText(l10n.editorPlaceholder());
         _countsLabel->setText(l10n.textCounts(_counts.words, _counts.characters));
+        _edit->setAccessibleName(l10n.entryTextName());
         _toolbar->setTexts(texts);
         _findBar->setTexts(texts);
     }

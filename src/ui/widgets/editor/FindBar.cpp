@@ -1,6 +1,7 @@
 #include "widgets/editor/FindBar.h"
 
 #include "Log.h"
+#include "app/Theme.h"
 #include "widgets/editor/EditorIcons.h"
 #include "widgets/editor/EditorTexts.h"
 
@@ -13,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+#include <utility>
 
 FindBar::FindBar(QTextEdit *edit, QWidget *parent)
     : QWidget(parent), _edit(edit), _field(new QLineEdit(this)), _count(new QLabel(this)),
@@ -60,9 +62,16 @@ FindBar::FindBar(QTextEdit *edit, QWidget *parent)
 void FindBar::setTexts(const EditorTexts &texts) {
     _texts = texts;
     _field->setPlaceholderText(texts.findPlaceholder());
-    _previous->setToolTip(texts.findPrevious());
-    _next->setToolTip(texts.findNext());
-    _close->setToolTip(texts.findClose());
+    _field->setAccessibleName(texts.findPlaceholder());
+    const std::pair<QToolButton *, QString> names[] = {
+        {_previous, texts.findPrevious()},
+        {_next, texts.findNext()},
+        {_close, texts.findClose()},
+    };
+    for (const auto &[button, name] : names) {
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+    }
     search();
 }
 
@@ -135,13 +144,23 @@ void FindBar::showCurrent() {
     highlight();
 }
 
+FindBar::MatchLook FindBar::matchLook(bool current, const QColor &page) {
+    // Laid over the page first, so that the text colour is chosen for what is really shown:
+    // the page's own text colour (white on a dark page) would not read on the yellow.
+    const QColor background =
+        Theme::over(current ? QColor(0xFF, 0x98, 0x00, 200) : QColor(0xFF, 0xEB, 0x3B, 180), page);
+    return {background, Theme::readableOn(background)};
+}
+
 void FindBar::highlight() {
     QList<QTextEdit::ExtraSelection> selections;
+    const QColor page = _edit->palette().color(QPalette::Base);
     for (int i = 0; i < _matches.size(); ++i) {
         QTextEdit::ExtraSelection s;
         s.cursor = _matches[i];
-        s.format.setBackground(i == _current ? QColor(0xFF, 0x98, 0x00, 200)
-                                             : QColor(0xFF, 0xEB, 0x3B, 140));
+        const MatchLook look = matchLook(i == _current, page);
+        s.format.setBackground(look.background);
+        s.format.setForeground(look.text);
         selections.append(s);
     }
     _edit->setExtraSelections(selections);

@@ -2,6 +2,7 @@
 
 #include "widgets/editor/EditorTexts.h"
 
+#include <QColor>
 #include <QList>
 #include <QTextCursor>
 #include <QWidget>
@@ -19,6 +20,14 @@ class FindBar : public QWidget {
 
 public:
     explicit FindBar(QTextEdit *edit, QWidget *parent = nullptr);
+
+    // How a match is marked on a page of the given colour: the current one orange, the others
+    // yellow, each with a text colour that reads on it.
+    struct MatchLook {
+        QColor background;
+        QColor text;
+    };
+    static MatchLook matchLook(bool current, const QColor &page);
 
     void setTexts(const EditorTexts &texts);
     void setIconColor(const QColor &color);

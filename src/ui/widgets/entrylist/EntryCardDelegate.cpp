@@ -45,7 +45,8 @@ EntryCardDelegate::Look EntryCardDelegate::themedLook(bool dark) {
     look.dimmedText = c.dimmedText;
     look.separator = c.divider;
     look.hover = dark ? QColor(255, 255, 255, 14) : withAlpha(c.primary, 0.06);
-    look.selected = withAlpha(c.primary, dark ? 0.22 : 0.12);
+    // Light enough that the dimmed preview still reads on the chosen card.
+    look.selected = withAlpha(c.primary, dark ? 0.16 : 0.07);
     look.focusRing = c.focusedBorder;
     return look;
 }

@@ -121,7 +121,7 @@ void ListViewWidget::applyTheme(bool dark) {
     _view->cardDelegate()->setLook(EntryCardDelegate::themedLook(dark));
     _view->viewport()->update();
 
-    _emptyIcon->setPixmap(PaintedIcons::bookOutline(c.dimmedText, kEmptyIconPx)
+    _emptyIcon->setPixmap(PaintedIcons::bookOutline(c.dimmedText)
                               .pixmap(QSize(kEmptyIconPx, kEmptyIconPx), devicePixelRatioF()));
     for (QLabel *label : {_emptyTitle, _emptyHint}) {
         QPalette palette = label->palette();
@@ -135,6 +135,7 @@ void ListViewWidget::retranslate(const QString &language) {
     const AppLocalizations &l10n = Ui::l10n(_state);
     _view->cardDelegate()->setLanguage(language, l10n.noContent());
     _model->setLanguage(language);
+    _view->setAccessibleName(l10n.entriesListName());
     _view->viewport()->update();
     showEmptyNote();
 }

@@ -13,6 +13,17 @@
     </message>
 </context>
 <context>
+    <name>EntryList</name>
+    <message numerus="yes">
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+10"/>
+        <source>%n entries found</source>
+        <translation>
+            <numerusform>%n entry found</numerusform>
+            <numerusform>%n entries found</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Export</name>
     <message numerus="yes">
         <location filename="../src/core/l10n/AppLocalizationsExport.cpp" line="+36"/>

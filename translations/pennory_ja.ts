@@ -64,7 +64,12 @@
         <translation>• ファイル添付に対応</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+134"/>
+        <source>• Pictures in your entries</source>
+        <translation>• 日記に写真を入れられます</translation>
+    </message>
+    <message>
+        <location line="-133"/>
         <source>• Dark/Light theme support</source>
         <translation>• ダーク/ライトテーマ対応</translation>
     </message>
@@ -364,11 +369,31 @@
         <source>Next month</source>
         <translation>次の月</translation>
     </message>
+    <message>
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+6"/>
+        <source>Calendar view</source>
+        <translation>カレンダーの表示</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2 weeks</source>
+        <translation>2週間</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Week</source>
+        <translation>週</translation>
+    </message>
 </context>
 <context>
     <name>Editor</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Delete entry</source>
         <translation>エントリーを削除</translation>
     </message>
@@ -517,6 +542,61 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Custom…</source>
+        <translation>カスタム…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Grey</source>
+        <translation>グレー</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Orange</source>
+        <translation>オレンジ</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yellow</source>
+        <translation>黄</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Teal</source>
+        <translation>ティール</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Purple</source>
+        <translation>紫</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pink</source>
+        <translation>ピンク</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Clear formatting</source>
         <translation>書式をクリア</translation>
     </message>
@@ -598,8 +678,15 @@
         <source>No entries found</source>
         <translation>エントリーがありません</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+1"/>
+        <source>%n entries found</source>
+        <translation>
+            <numerusform>%n件の日記が見つかりました</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+1"/>
         <source>Start writing your first diary entry!</source>
         <translation>最初の日記を書いてみましょう！</translation>
     </message>
@@ -1599,7 +1686,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Help keep Pennory improving. Tap to support on Polar.</source>
+        <source>Help keep Pennory improving. Support it on Polar.</source>
         <translation>Pennory の継続開発を支援してください。Polarで支援できます。</translation>
     </message>
     <message>

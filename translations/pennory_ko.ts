@@ -64,7 +64,12 @@
         <translation>• 파일 첨부 지원</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+134"/>
+        <source>• Pictures in your entries</source>
+        <translation>• 일기에 사진 넣기</translation>
+    </message>
+    <message>
+        <location line="-133"/>
         <source>• Dark/Light theme support</source>
         <translation>• 다크/라이트 테마 지원</translation>
     </message>
@@ -364,11 +369,31 @@
         <source>Next month</source>
         <translation>다음 달</translation>
     </message>
+    <message>
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+6"/>
+        <source>Calendar view</source>
+        <translation>달력 보기</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Month</source>
+        <translation>월</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2 weeks</source>
+        <translation>2주</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Week</source>
+        <translation>주</translation>
+    </message>
 </context>
 <context>
     <name>Editor</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Delete entry</source>
         <translation>항목 삭제</translation>
     </message>
@@ -517,6 +542,61 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Custom…</source>
+        <translation>사용자 지정…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Black</source>
+        <translation>검정</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Grey</source>
+        <translation>회색</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Red</source>
+        <translation>빨강</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Orange</source>
+        <translation>주황</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yellow</source>
+        <translation>노랑</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Green</source>
+        <translation>초록</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Teal</source>
+        <translation>청록</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Blue</source>
+        <translation>파랑</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Purple</source>
+        <translation>보라</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pink</source>
+        <translation>분홍</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Clear formatting</source>
         <translation>서식 지우기</translation>
     </message>
@@ -598,8 +678,15 @@
         <source>No entries found</source>
         <translation>항목이 없습니다</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+1"/>
+        <source>%n entries found</source>
+        <translation>
+            <numerusform>일기 %n개를 찾았습니다</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+1"/>
         <source>Start writing your first diary entry!</source>
         <translation>첫 번째 일기를 작성해 보세요!</translation>
     </message>
@@ -1599,7 +1686,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Help keep Pennory improving. Tap to support on Polar.</source>
+        <source>Help keep Pennory improving. Support it on Polar.</source>
         <translation>Pennory 개선을 위해 후원해 주세요. Polar에서 후원하기.</translation>
     </message>
     <message>

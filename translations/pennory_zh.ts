@@ -64,7 +64,12 @@
         <translation>• 支持文件附件</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+134"/>
+        <source>• Pictures in your entries</source>
+        <translation>• 在日记中插入图片</translation>
+    </message>
+    <message>
+        <location line="-133"/>
         <source>• Dark/Light theme support</source>
         <translation>• 支持深色/浅色主题</translation>
     </message>
@@ -364,11 +369,31 @@
         <source>Next month</source>
         <translation>下个月</translation>
     </message>
+    <message>
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+6"/>
+        <source>Calendar view</source>
+        <translation>日历视图</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Month</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2 weeks</source>
+        <translation>两周</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Week</source>
+        <translation>周</translation>
+    </message>
 </context>
 <context>
     <name>Editor</name>
     <message>
-        <location line="+4"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+4"/>
         <source>Delete entry</source>
         <translation>删除条目</translation>
     </message>
@@ -517,6 +542,61 @@
     </message>
     <message>
         <location line="+1"/>
+        <source>Custom…</source>
+        <translation>自定义…</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Black</source>
+        <translation>黑色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Grey</source>
+        <translation>灰色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Teal</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Pink</source>
+        <translation>粉色</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Clear formatting</source>
         <translation>清除格式</translation>
     </message>
@@ -598,8 +678,15 @@
         <source>No entries found</source>
         <translation>没有找到条目</translation>
     </message>
+    <message numerus="yes">
+        <location filename="../src/ui/widgets/ViewTexts.cpp" line="+1"/>
+        <source>%n entries found</source>
+        <translation>
+            <numerusform>找到 %n 篇日记</numerusform>
+        </translation>
+    </message>
     <message>
-        <location line="+1"/>
+        <location filename="../src/core/l10n/AppLocalizations.cpp" line="+1"/>
         <source>Start writing your first diary entry!</source>
         <translation>开始写你的第一篇日记吧！</translation>
     </message>
@@ -1599,7 +1686,7 @@
     </message>
     <message>
         <location line="+1"/>
-        <source>Help keep Pennory improving. Tap to support on Polar.</source>
+        <source>Help keep Pennory improving. Support it on Polar.</source>
         <translation>帮助 Pennory 持续改进。点击前往 Polar 支持。</translation>
     </message>
     <message>

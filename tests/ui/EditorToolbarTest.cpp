@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 
@@ -87,10 +88,37 @@ TEST_F(EditorToolbarTest, menusComboIndentAndClear) {
     EXPECT_EQ(written(), Json::parse(R"([{"insert":"word\n"}])"));
 }
 
+// Each colour button opens a palette: "Default color", ten named swatches, and "Custom…", which
+// opens the full dialog (no longer the first step).
+TEST_F(EditorToolbarTest, colourPalettesOfferDefaultPresetsAndCustom) {
+    for (const auto &[name, key] :
+         {std::pair{"colorButton", "color"}, std::pair{"backgroundButton", "background"}}) {
+        SCOPED_TRACE(name);
+        QMenu *palette = button(name)->menu();
+        ASSERT_NE(palette, nullptr);
+        EXPECT_EQ(button(name)->popupMode(), QToolButton::InstantPopup);
+        EXPECT_EQ(palette->actions().first()->text(), "Default color");
+        EXPECT_EQ(palette->actions().last()->text(), QString::fromUtf8("Custom…"));
+        QWidget *swatches = nullptr;
+        for (QAction *action : palette->actions())
+            if (auto *widgetAction = qobject_cast<QWidgetAction *>(action))
+                swatches = widgetAction->defaultWidget();
+        ASSERT_NE(swatches, nullptr);
+        EXPECT_EQ(swatches->findChildren<QToolButton *>().size(), 10);
+        auto *red = swatches->findChild<QToolButton *>("swatch2");
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->accessibleName(), "Red");
+        red->click();
+        EXPECT_EQ(wordAttributes()[key], "#FFE53935");
+        palette->actions().first()->trigger();
+        EXPECT_FALSE(wordAttributes().contains(key));
+    }
+}
+
 TEST_F(EditorToolbarTest, colourButtonsOpenAPickerAndWriteArgbUpperCase) {
     for (const auto &[name, key] :
          {std::pair{"colorButton", "color"}, std::pair{"backgroundButton", "background"}}) {
-        click(name);
+        button(name)->menu()->findChild<QAction *>("customColorAction")->trigger();
         auto *dialog = editor->findChild<QColorDialog *>("colorDialog");
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(dialog->isVisible()) << "opened without a nested event loop";
@@ -212,8 +240,8 @@ TEST_F(EditorToolbarTest, dividersShowOnlyBetweenControlsAtEveryWidth) {
                 left = left || g.right() < d.left();
                 right = right || g.left() > d.right();
             }
-            EXPECT_TRUE(left && right) << "width " << width << ", divider at " << d.x() << ","
-                                       << d.y();
+            EXPECT_TRUE(left && right)
+                << "width " << width << ", divider at " << d.x() << "," << d.y();
         }
     }
 }

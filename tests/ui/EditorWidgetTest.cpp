@@ -2,6 +2,7 @@
 #include "support/DeepDocuments.h"
 #include "support/StoredDiary.h"
 
+#include "widgets/editor/EditorToolbar.h"
 #include "widgets/editor/FormatCommands.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -92,7 +93,8 @@ TEST_F(EditorWidgetTest, forceSaveHandsTheDocumentOverWithoutTheTimer) {
 // the editor's form of it over only when there was an edit.
 TEST_F(EditorWidgetTest, leavingADayWithoutAnEditNeverRewritesItsBody) {
     for (const QString &body :
-         {QStringLiteral("plain words"), DeepDocuments::deepAttributes(DeepDocuments::kObjectLevels),
+         {QStringLiteral("plain words"),
+          DeepDocuments::deepAttributes(DeepDocuments::kObjectLevels),
           QString(R"([{"insert":"text\n"},{"insert":{"video":"https://v/1"}}])")}) {
         store(QStringLiteral("title"), body);
         open();
@@ -184,6 +186,27 @@ TEST_F(EditorWidgetTest, tabFromTheTitleGoesIntoTheText) {
     EXPECT_EQ(QApplication::focusWidget(), &text());
     QTest::keyClick(&text(), Qt::Key_Tab);
     EXPECT_EQ(text().toPlainText(), "\t") << "Tab in plain text is a tab";
+}
+
+// The toolbar sits between the title and the text: Shift+Tab out of the text walks back
+// through it in reverse reading order, then reaches the title.
+TEST_F(EditorWidgetTest, shiftTabFromTheTextWalksBackThroughTheToolbarToTheTitle) {
+    open();
+    QList<QWidget *> expected;
+    for (QWidget *control : editor->findChild<EditorToolbar *>()->controls())
+        if (control->isVisible() && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+            expected.prepend(control);
+    ASSERT_GT(expected.size(), 3);
+    expected.append(title());
+
+    text().setFocus();
+    QList<QWidget *> visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        visited.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(text().toPlainText().isEmpty()) << "Shift+Tab typed nothing";
 }
 
 TEST_F(EditorWidgetTest, linesBehaveAsInTheReferenceEditor) {

@@ -1,8 +1,8 @@
 #include "screens/MainScreen.h"
+#include "platform/DelayClock.h"
 #include "screens/SearchView.h"
 #include "state/AppState.h"
 #include "storage/DiaryStore.h"
-#include "platform/DelayClock.h"
 #include "support/DiaryFixture.h"
 #include "support/FailingWrites.h"
 #include "support/WidgetTest.h"
@@ -10,9 +10,14 @@
 #include "widgets/calendar/CalendarWidget.h"
 #include "widgets/editor/EditorWidget.h"
 #include "widgets/editor/RichTextEdit.h"
+#include "widgets/entrylist/EntryCardDelegate.h"
+#include "widgets/entrylist/EntryListModel.h"
+#include "widgets/entrylist/EntryListView.h"
 #include "widgets/entrylist/ListViewWidget.h"
+#include <QLabel>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListView>
 #include <QSignalSpy>
@@ -212,4 +217,126 @@ TEST_F(MainScreenTest, settingsOpenOnTopAndGoingBackKeepsTheScreen) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isSettingsOpen(); }));
     EXPECT_TRUE(screen->isSearchMode());
     EXPECT_EQ(screen->searchView()->field()->text(), "kept");
+}
+
+// Coming back from settings, the focus is where the person left it, though the settings
+// button was clicked; Ctrl+L locks from the settings page as from the main page.
+TEST_F(MainScreenTest, settingsGiveTheFocusBackAndCtrlLLocksFromThem) {
+    open();
+    click("searchAction");
+    QLineEdit *field = screen->searchView()->field();
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    for (const bool byKeyboard : {false, true}) {
+        SCOPED_TRACE(byKeyboard);
+        if (byKeyboard)
+            QTest::keyClick(field, Qt::Key_Comma, Qt::ControlModifier);
+        else
+            click("settingsAction");
+        ASSERT_TRUE(screen->isSettingsOpen());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->isSettingsOpen(); }));
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+
+    click("settingsAction");
+    ASSERT_TRUE(screen->isSettingsOpen());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    EXPECT_TRUE(state->isLocked());
+}
+
+// Any input counts as activity, wherever it goes: the settings page, and another window of the
+// program such as a dialog opened from it.
+TEST_F(MainScreenTest, inputAnywhereInTheProgramKeepsTheDiaryOpen) {
+    ManualDelayClock clock;
+    open();
+    click("settingsAction");
+    ASSERT_TRUE(screen->isSettingsOpen());
+    QWidget *settings = screen->findChild<QStackedWidget *>()->currentWidget();
+
+    now = now.addSecs(14 * 60);
+    QTest::mouseClick(settings, Qt::LeftButton, {}, QPoint(4, 4));
+    EXPECT_EQ(state->lastActivity(), now);
+
+    QDialog dialog(screen.get());
+    dialog.show();
+    now = now.addSecs(14 * 60);
+    QTest::keyClick(&dialog, Qt::Key_Shift);
+    EXPECT_EQ(state->lastActivity(), now);
+    dialog.hide();
+
+    clock.advance(MainScreen::kInactivityCheckMs);
+    EXPECT_FALSE(state->isLocked()) << "28 minutes open, none of them idle";
+    now = now.addSecs(16 * 60);
+    clock.advance(MainScreen::kInactivityCheckMs);
+    EXPECT_TRUE(state->isLocked()) << "idle past the 15-minute timeout";
+}
+
+// A search says how many entries matched, and each card shows where: the passage around the
+// first match with the match marked, found in the title, early in the text, or past what the
+// one-line preview holds. The preview runs on to the end of the card.
+TEST_F(MainScreenTest, searchResultsShowTheirCountAndThePassageAroundEachMatch) {
+    const QString filler = QStringLiteral("The morning was grey and the tea went cold. ");
+    const auto doc = [](const QString &text) {
+        return QStringLiteral(R"([{"insert":"%1\n"}])").arg(text);
+    };
+    const auto store = [&](const QDateTime &d, const QString &title, const QString &text) {
+        write(*state, d, title, doc(text));
+        ASSERT_EQ(state->saveCurrentEntry(), AppState::SaveResult::Stored);
+    };
+    store(day(2024, 12, 20), "Walk",
+          filler.repeated(3) + "We walked to the Lighthouse at noon. " + filler.repeated(3));
+    store(day(2024, 12, 21), "", filler.repeated(9) + "A lighthouse keeper waved.");
+    store(day(2024, 12, 22), "By the lighthouse", "Nothing else.");
+    store(day(2024, 12, 23), "Other", filler);
+    state->loadEntryForDate(day(2025, 1, 6));
+    open();
+    click("searchAction");
+    QTest::keyClicks(screen->searchView()->field(), "lighthouse ");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->isSearchRunning(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->searchView()->resultCount()->text(), "3 entries found");
+    EXPECT_TRUE(screen->searchView()->resultCount()->isVisible());
+
+    auto *view = findNamed<EntryListView>(screen->searchView()->list(), "entryListView");
+    auto *model = static_cast<EntryListModel *>(view->model());
+    ASSERT_EQ(model->rowCount(), 3);
+    EntryCardDelegate *cards = view->cardDelegate();
+    const auto marked = [](const QString &shown, const EntryCardDelegate::Match &m) {
+        return m.start < 0 ? QString() : shown.mid(m.start, m.length);
+    };
+    struct Row {
+        QDate day;
+        const char *titleMark;
+        const char *previewMark;
+        bool passageStartsTheText;
+    };
+    const Row rows[] = {
+        {QDate(2024, 12, 22), "lighthouse", "", true},
+        {QDate(2024, 12, 21), "", "lighthouse", false},
+        {QDate(2024, 12, 20), "", "Lighthouse", false},
+    };
+    for (int row = 0; row < 3; ++row) {
+        const Row &r = rows[row];
+        SCOPED_TRACE(r.day.toString(Qt::ISODate).toStdString());
+        const EntrySummary &entry = model->entryAt(row);
+        ASSERT_EQ(entry.day(), r.day);
+        const QRect rect = view->visualRect(model->index(row));
+        const EntryCardDelegate::Texts texts = cards->textsFor(entry, rect.width());
+        const EntryCardDelegate::Layout layout = cards->layoutFor(entry, rect);
+        EXPECT_EQ(marked(texts.title, texts.titleMatch), r.titleMark);
+        EXPECT_EQ(marked(texts.preview, texts.previewMatch), r.previewMark);
+        EXPECT_EQ(!texts.preview.startsWith(QChar(0x2026)), r.passageStartsTheText);
+        EXPECT_TRUE(layout.card.contains(layout.preview));
+    }
+    // A short title leaves the rest of the card to the passage.
+    const QRect rect = view->visualRect(model->index(2));
+    const EntryCardDelegate::Layout walk = cards->layoutFor(model->entryAt(2), rect);
+    EXPECT_GT(walk.preview.right(), walk.card.right() - EntryCardDelegate::kPaddingX - 40);
+
+    // Back to all entries: no count, and the cards show the start of their text again.
+    QTest::keyClick(screen->searchView()->field(), Qt::Key_Escape);
+    click("searchAction");
+    EXPECT_FALSE(screen->searchView()->resultCount()->isVisible());
 }

@@ -150,22 +150,34 @@ protected:
 
 TEST_F(SettingsScreenTest, changePassword_checksInOrderAndStoresOnlyAfterTheCurrentMatches) {
     open();
+    // Each message under the field it concerns, none in a box.
     const struct {
         const char *current, *password, *confirm;
         QString error;
+        const char *under;
     } refused[] = {
-        {"", "newpass1", "newpass1", "Please enter your current password"},
-        {"secret1", "", "", "Please enter a new password"},
-        {"secret1", "abcde", "abcdX", "Passwords do not match"}, // before "too short"
-        {"secret1", "abcde", "abcde", "Password must be at least 6 characters"},
-        {"wrong-one", "newpass1", "newpass1", "Current password is incorrect"},
-        {"secret1 ", "newpass1", "newpass1", "Current password is incorrect"}, // as typed
+        {"", "newpass1", "newpass1", "Please enter your current password", "currentPasswordField"},
+        {"secret1", "", "", "Please enter a new password", "newPasswordField"},
+        {"secret1", "abcde", "abcdX", "Passwords do not match", // before "too short"
+         "confirmNewPasswordField"},
+        {"secret1", "abcde", "abcde", "Password must be at least 6 characters", "newPasswordField"},
+        {"wrong-one", "newpass1", "newpass1", "Current password is incorrect",
+         "currentPasswordField"},
+        {"secret1 ", "newpass1", "newpass1", "Current password is incorrect", // as typed
+         "currentPasswordField"},
     };
     for (const auto &row : refused) {
         SCOPED_TRACE(row.error.toStdString() + " / " + row.current);
         errors.clear();
         changePassword(row.current, row.password, row.confirm);
-        EXPECT_EQ(errors, QStringList{row.error});
+        EXPECT_TRUE(errors.isEmpty());
+        for (const char *name :
+             {"currentPasswordField", "newPasswordField", "confirmNewPasswordField"}) {
+            auto *message = findNamed<QLabel>(dialog(), (QByteArray(name) + "Error").constData());
+            EXPECT_EQ(message->isHidden() ? QString() : message->text(),
+                      name == std::string(row.under) ? row.error : QString())
+                << name;
+        }
         EXPECT_TRUE(dialog()->isVisible()) << "the dialog stays under the error";
         EXPECT_EQ(field("newPasswordField")->text(), row.password) << "kept for another try";
         EXPECT_EQ(field("confirmNewPasswordField")->text(), row.confirm);
@@ -325,6 +337,21 @@ TEST_F(SettingsScreenTest, switches_storeTheirSettingAndTheTimeoutRowFollowsTheL
 }
 
 // --- Language ----------------------------------------------------------------------------------
+
+// Someone stuck in a language they cannot read finds their own by its own name.
+TEST_F(SettingsScreenTest, language_eachIsNamedInItsOwnScriptWhateverTheDisplayLanguage) {
+    for (const char *display : {"en", "ja"}) {
+        SCOPED_TRACE(display);
+        setLanguage(*state, display);
+        open();
+        refreshed();
+        auto *box = find<QComboBox>("languageBox");
+        QStringList names;
+        for (int i = 1; i < box->count(); ++i)
+            names << box->itemText(i);
+        EXPECT_EQ(names, (QStringList{"English", "한국어", "日本語", "中文"}));
+    }
+}
 
 TEST_F(SettingsScreenTest, language_retranslatesThisAndEveryOtherOpenScreenAtOnce) {
     open();
@@ -658,19 +685,36 @@ TEST_F(SettingsScreenTest, supportBanner_opensTheBuildsAddressAndSaysWhenItCanno
 
 // --- About and licences ------------------------------------------------------------------------
 
-TEST_F(SettingsScreenTest, aboutSection_showsTheBuildsVersionTheClocksYearAndTheCreator) {
+namespace {
+// A compiled-in asset's text as the screen shows it.
+QString readAsset(const char *name) {
+    QFile file(QStringLiteral(":/") + QString::fromLatin1(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed()
+                                          : QStringLiteral("(missing)");
+}
+} // namespace
+
+// The release year is the version's, not the clock's: it used to show the current year.
+TEST_F(SettingsScreenTest, aboutSection_showsTheBuildsVersionItsReleaseYearAndTheCreator) {
     now = QDateTime(QDate(2031, 7, 1), QTime(12, 0));
     open();
     EXPECT_EQ(tile("aboutTile")->title(), "Pennory - 일기");
     EXPECT_EQ(tile("aboutTile")->subtitle(), "v" + VersionUtil::getVersion());
     EXPECT_FALSE(find<QLabel>("versionInfoLabel")->isHidden());
-    EXPECT_EQ(tile("releaseDateTile")->subtitle(), "AD 2031");
+    const QString year = QString::number(pennory::build::kReleaseYear);
+    EXPECT_EQ(tile("releaseDateTile")->subtitle(), "AD " + year);
+    EXPECT_EQ(find<QLabel>("versionInfoLabel")->text(), readAsset("VERSION.en.txt"));
     EXPECT_EQ(tile("createdByTile")->subtitle(), "Korvent.app");
     EXPECT_FALSE(find<QLabel>("appIcon")->pixmap().isNull());
 
     setLanguage(*state, "ko");
     refreshed();
-    EXPECT_EQ(tile("releaseDateTile")->subtitle(), "서기 2031");
+    EXPECT_EQ(tile("releaseDateTile")->subtitle(), "서기 " + year);
+    // The note under the version follows the language; it was the Korean one in all four.
+    EXPECT_EQ(find<QLabel>("versionInfoLabel")->text(), readAsset("VERSION.ko.txt"));
+    setLanguage(*state, "zh");
+    refreshed();
+    EXPECT_EQ(find<QLabel>("versionInfoLabel")->text(), readAsset("VERSION.zh.txt"));
 
     // Without the version note the row shows the version alone.
     QTemporaryDir assets;
@@ -688,7 +732,8 @@ TEST_F(SettingsScreenTest, aboutDialog_opensWithoutBlockingAndCarriesTheNotices)
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_EQ(findNamed<QLabel>(about, "aboutVersion")->text(), "v" + VersionUtil::getVersion());
-    EXPECT_EQ(findNamed<QLabel>(about, "aboutYear")->text(), "AD 2025");
+    EXPECT_EQ(findNamed<QLabel>(about, "aboutYear")->text(),
+              "AD " + QString::number(pennory::build::kReleaseYear));
     EXPECT_TRUE(
         findNamed<QLabel>(about, "makerLine")->text().contains(QString::fromUtf8("\u2764\uFE0F")));
     EXPECT_FALSE(findNamed<QLabel>(about, "thankYouPicture")->pixmap().isNull());
@@ -830,7 +875,8 @@ TEST_F(SettingsScreenTest, keyboard_tabVisitsEveryControlInReadingOrderAndEscape
     EXPECT_TRUE(dialog()->isVisible());
     // In the dialog Enter is the Change button's.
     QTest::keyClick(field("currentPasswordField"), Qt::Key_Return);
-    EXPECT_EQ(errors, QStringList{"Please enter your current password"});
+    EXPECT_EQ(findNamed<QLabel>(dialog(), "currentPasswordFieldError")->text(),
+              "Please enter your current password");
     dialog()->reject();
 
     activate();

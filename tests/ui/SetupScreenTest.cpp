@@ -143,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         ValidationCase{"leadingSpaceCounts", " abcde", " abcde", {}, {}, {}, true},
         ValidationCase{"emptyConfirmation", "abcdef", "", {}, kNoConfirmation, {}, false},
         ValidationCase{"shortAndDifferent", "abc", "abd", kShort, {}, {}, false},
-        ValidationCase{"differentCase", "abcdef", "abcdeF", {}, {}, kMismatch, false},
-        ValidationCase{"trailingSpace", "abcdef", "abcdef ", {}, {}, kMismatch, false}),
+        // Under the confirmation, as the other messages: it used to be an error box.
+        ValidationCase{"differentCase", "abcdef", "abcdeF", {}, kMismatch, {}, false},
+        ValidationCase{"trailingSpace", "abcdef", "abcdef ", {}, kMismatch, {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // --- Data directory ----------------------------------------------------------------------------

@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -85,6 +88,69 @@ TEST_F(TimeoutSliderTest, theBubbleFollowsTheHandleWithinItsRoom) {
     EXPECT_LT(bubble->geometry().center().x(), atEnd);
     slider->setSliderDown(false);
     EXPECT_FALSE(bubble->isVisible());
+}
+
+// A wheel turned by the person (spontaneous: it travels up to the page when the slider lets it
+// go) over the slider of a page taller than its window.
+void turnWheel(QWidget *over, int steps) {
+    const QPoint at = over->rect().center();
+    QWheelEvent event(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(over, &event);
+}
+
+// The page scrolls past the slider unless the person is working it: held down, or focused by
+// the keyboard or by a click with the pointer still on it. Clicking it, moving away and
+// scrolling back over it used to change the value and leave the page still.
+TEST(TimeoutSliderScrolling, theWheelScrollsThePageUnlessTheSliderIsWorked) {
+    QScrollArea area;
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *field = new QLineEdit;
+    layout->addWidget(field);
+    auto *timeout = new TimeoutSlider(60);
+    timeout->showValue(60);
+    layout->addWidget(timeout);
+    layout->addSpacing(2000);
+    area.setWidget(page);
+    area.setWidgetResizable(true);
+    area.resize(400, 300);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    auto *slider = findNamed<QSlider>(timeout, "lockTimeoutSlider");
+    QScrollBar *bar = area.verticalScrollBar();
+
+    const auto check = [&](const char *what, bool sliderMoves) {
+        SCOPED_TRACE(what);
+        const int scrolled = bar->value();
+        const int minutes = timeout->value();
+        turnWheel(slider, 1);
+        EXPECT_EQ(timeout->value() != minutes, sliderMoves);
+        EXPECT_EQ(bar->value() != scrolled, !sliderMoves);
+        timeout->showValue(60);
+        bar->setValue(0);
+    };
+    field->setFocus();
+    check("the focus elsewhere", false);
+
+    QTest::mouseClick(slider, Qt::LeftButton, {}, slider->rect().center());
+    ASSERT_TRUE(slider->hasFocus());
+    timeout->showValue(60);
+    check("clicked, the pointer still on it", true);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(slider, &leave);
+    ASSERT_TRUE(slider->hasFocus());
+    check("clicked, then the pointer left and came back", false);
+
+    slider->setSliderDown(true);
+    check("held down", true);
+    slider->setSliderDown(false);
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_TRUE(slider->hasFocus());
+    check("reached with Tab", true);
 }
 
 } // namespace

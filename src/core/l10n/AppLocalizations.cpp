@@ -176,7 +176,7 @@ QString AppLocalizations::searchFieldHint() const { return translate("MainScreen
 
 QString AppLocalizations::backTooltip() const { return translate("SettingsScreen", "Back"); }
 QString AppLocalizations::supportBannerTitle() const { return translate("SettingsScreen", "Support Pennory Shareware"); }
-QString AppLocalizations::supportBannerText() const { return translate("SettingsScreen", "Help keep Pennory improving. Tap to support on Polar."); }
+QString AppLocalizations::supportBannerText() const { return translate("SettingsScreen", "Help keep Pennory improving. Support it on Polar."); }
 QString AppLocalizations::supportLinkFailed() const { return translate("SettingsScreen", "Could not open support link."); }
 QString AppLocalizations::changePasswordTitle() const { return translate("SettingsScreen", "Change Password"); }
 QString AppLocalizations::changePasswordSubtitle() const { return translate("SettingsScreen", "Update your app password"); }
@@ -356,9 +356,17 @@ QString AppLocalizations::releaseYear(int year) const {
     return eraPrefix() + QString::number(year);
 }
 
+// There are no file attachments: the line that promised them gives way to the pictures, which
+// entries do hold. featureAttachments() stays for the translations that have it.
 QStringList AppLocalizations::aboutFeatures() const {
-    return {featureSecureEntries(), featureRichText(), featureCalendar(), featureSearch(),
-            featureAttachments(),   featureThemes(),   featureAutoLock(), featureCrossPlatform()};
+    return {featureSecureEntries(),
+            featureRichText(),
+            featureCalendar(),
+            featureSearch(),
+            translate("About", "• Pictures in your entries"),
+            featureThemes(),
+            featureAutoLock(),
+            featureCrossPlatform()};
 }
 
 QString AppLocalizations::englishWeekdayName(int dayOfWeek) {

@@ -223,7 +223,11 @@ QString styleSheet(const Colors &c) {
                           "}"
                           "QLineEdit:focus {"
                           " border: %7px solid %3; padding: 8px 10px;"
-                          "}")
+                          "}"
+                          // Every dialog's buttons alike: words, no stock icons, one least size.
+                          "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"
+                          "QDialogButtonBox QPushButton, QMessageBox QPushButton {"
+                          " min-width: 80px; min-height: 30px; }")
         .arg(css(c.fieldFill), css(c.fieldBorder), css(c.focusedBorder))
         .arg(kFieldRadius)
         .arg(css(c.primary), css(c.onPrimary))

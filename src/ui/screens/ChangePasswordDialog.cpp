@@ -41,6 +41,8 @@ PasswordField *ChangePasswordDialog::addField(const char *name, QLabel **label) 
     column->addWidget(*label);
     column->addSpacing(6);
     auto *field = new PasswordField(QString::fromLatin1(name), this);
+    // A message under the field goes once the field is typed in again.
+    connect(field->lineEdit(), &QLineEdit::textEdited, field, [field] { field->setErrorText({}); });
     column->addWidget(field);
     column->addSpacing(14);
     (*label)->setBuddy(field->lineEdit());
@@ -116,20 +118,21 @@ void ChangePasswordDialog::_changePassword() {
     // Exactly as typed: a space is part of a password.
     const QString current = _current->text();
     const QString password = _new->text();
+    showFieldError(nullptr, {});
     if (current.isEmpty()) {
-        showError(l10n.emptyCurrentPassword());
+        showFieldError(_current, l10n.emptyCurrentPassword());
         return;
     }
     if (password.isEmpty()) {
-        showError(l10n.emptyNewPassword());
+        showFieldError(_new, l10n.emptyNewPassword());
         return;
     }
     if (password != _confirm->text()) {
-        showError(l10n.passwordsDoNotMatch());
+        showFieldError(_confirm, l10n.passwordsDoNotMatch());
         return;
     }
     if (password.size() < kMinimumPasswordLength) {
-        showError(l10n.passwordTooShort());
+        showFieldError(_new, l10n.passwordTooShort());
         return;
     }
     setBusy(true);
@@ -162,8 +165,7 @@ void ChangePasswordDialog::onChecked() {
     }
     if (!right) {
         setBusy(false);
-        showError(l10n.currentPasswordIncorrect());
-        _current->setFocus(Qt::OtherFocusReason);
+        showFieldError(_current, l10n.currentPasswordIncorrect());
         return;
     }
     storeNewPassword();
@@ -240,6 +242,15 @@ void ChangePasswordDialog::setBusy(bool busy, bool storing) {
         field->setEnabled(!busy);
     _spinner->setVisible(busy);
     _change->setText(busy ? QString() : Ui::l10n(_state).changeButton());
+}
+
+// What was typed wrong is said under its field, as on the setup and password screens; only a
+// failure of the store itself comes in a box.
+void ChangePasswordDialog::showFieldError(PasswordField *field, const QString &message) {
+    for (PasswordField *f : {_current, _new, _confirm})
+        f->setErrorText(f == field ? message : QString());
+    if (field)
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void ChangePasswordDialog::showError(const QString &message) {

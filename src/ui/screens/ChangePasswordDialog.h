@@ -57,6 +57,7 @@ private:
     void onStored();
     void setBusy(bool busy, bool storing = false);
     void showError(const QString &message);
+    void showFieldError(PasswordField *field, const QString &message);
     void showProgress(int done, int total);
 
     AppState &_state;

@@ -1,6 +1,7 @@
 #include "screens/MainScreen.h"
 
 #include "Log.h"
+#include "app/ActivityFilter.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
 #include "models/Day.h"
@@ -17,6 +18,7 @@
 #include "widgets/editor/RichTextEdit.h"
 #include "widgets/review/OnThisDayPanel.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +55,10 @@ MainScreen::MainScreen(AppState &state, Desktop &desktop, QWidget *parent)
     _inactivityTimer->setInterval(kInactivityCheckMs);
     connect(_inactivityTimer, &DelayTimer::timeout, this, [this] { _state.checkAppLock(); });
     _inactivityTimer->start();
+    // Whatever the person does anywhere in the program while the diary is open keeps it open:
+    // working in settings or one of its dialogs is activity too.
+    auto *activity = new ActivityFilter([this] { _state.updateActivity(); }, this);
+    activity->watchApplication();
 }
 
 MainScreen::~MainScreen() = default;
@@ -68,7 +74,9 @@ QToolButton *MainScreen::addAction(const char *name, void (MainScreen::*handler)
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(40, 40);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab, but a click leaves the focus where the person was working: the search
+    // field keeps it while settings open and close over it.
+    button->setFocusPolicy(Qt::TabFocus);
     Keyboard::activateOnEnter(button);
     connect(button, &QToolButton::clicked, this, handler);
     _appBar->layout()->addWidget(button);
@@ -159,7 +167,8 @@ void MainScreen::setupShortcuts() {
             _onSearchAction();
     });
     shortcut(QKeySequence::Save, _mainPage, [this] { _onSaveAction(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), _mainPage, [this] { _onLockAction(); });
+    // Locking works from the settings page as well.
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this, [this] { _onLockAction(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), _mainPage, [this] { _onSettingsAction(); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_T), _mainPage, [this] { _onJumpToToday(); });
     shortcut(QKeySequence::Print, _mainPage, [this] { _onPrint(); });
@@ -255,6 +264,8 @@ void MainScreen::_onSettingsAction() {
     if (!_searchMode)
         _editor->forceSaveContent();
     _state.saveBeforeNavigation();
+    QWidget *focused = QApplication::focusWidget();
+    _focusBeforeSettings = focused && _mainPage->isAncestorOf(focused) ? focused : nullptr;
     auto *settings = new SettingsScreen(_state, _desktop);
     connect(settings, &SettingsScreen::backRequested, this, &MainScreen::closeSettings);
     _settings = settings;
@@ -270,7 +281,12 @@ void MainScreen::closeSettings() {
     _pages->setCurrentWidget(_mainPage);
     _pages->removeWidget(page);
     page->deleteLater();
-    _settingsButton->setFocus(Qt::OtherFocusReason);
+    // Back where the person was; the settings button when that place has gone.
+    QWidget *back = _focusBeforeSettings && _focusBeforeSettings->isVisible()
+                        ? _focusBeforeSettings.data()
+                        : _settingsButton;
+    _focusBeforeSettings = nullptr;
+    back->setFocus(Qt::OtherFocusReason);
 }
 
 void MainScreen::_onEntryChosen(const EntrySummary &entry) {

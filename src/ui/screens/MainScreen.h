@@ -89,6 +89,7 @@ private:
     OnThisDayPanel *_onThisDay = nullptr;
     QPointer<YearDialog> _yearDialog;
     QPointer<QWidget> _settings;
+    QPointer<QWidget> _focusBeforeSettings;
     DelayTimer *_inactivityTimer;
 
     bool _searchMode = false;

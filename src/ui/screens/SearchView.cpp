@@ -4,9 +4,11 @@
 #include "app/UiContext.h"
 #include "state/AppState.h"
 #include "widgets/PaintedIcons.h"
+#include "widgets/ViewTexts.h"
 #include "widgets/entrylist/ListViewWidget.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -24,6 +26,12 @@ SearchView::SearchView(AppState &state, QWidget *parent) : QWidget(parent), _sta
     _clear->setObjectName(QStringLiteral("clearSearchAction"));
     _field->addAction(_clear, QLineEdit::TrailingPosition);
     column->addWidget(_field);
+
+    _count = new QLabel;
+    _count->setObjectName(QStringLiteral("searchResultCount"));
+    _count->setFont(Theme::pixelFont(font(), 13));
+    _count->hide();
+    column->addWidget(_count);
 
     _list = new ListViewWidget(state);
     column->addWidget(_list, 1);
@@ -47,10 +55,12 @@ SearchView::SearchView(AppState &state, QWidget *parent) : QWidget(parent), _sta
     connect(&_state, &AppState::changed, this, [this] {
         retranslate();
         applyTheme();
+        showCount();
     });
     retranslate();
     applyTheme();
     followState();
+    showCount();
 }
 
 void SearchView::setOnEntryChosen(std::function<void(const EntrySummary &)> handler) {
@@ -65,6 +75,15 @@ void SearchView::followState() {
 
 void SearchView::focusField() {
     _field->setFocus(Qt::OtherFocusReason);
+}
+
+// While a scan runs the last count stays: it changes once, to the new one.
+void SearchView::showCount() {
+    const bool searching = _state.isSearching();
+    _count->setVisible(searching);
+    if (searching && !_state.isSearchRunning())
+        _count->setText(
+            ViewTexts::entriesFound(Ui::l10n(_state), int(_state.searchResults().size())));
 }
 
 void SearchView::retranslate() {
@@ -83,4 +102,7 @@ void SearchView::applyTheme() {
     const Theme::Colors &c = Theme::colors(dark);
     _field->actions().first()->setIcon(PaintedIcons::magnifier(c.dimmedText));
     _clear->setIcon(PaintedIcons::cross(c.dimmedText));
+    QPalette palette = _count->palette();
+    palette.setColor(QPalette::WindowText, c.dimmedText);
+    _count->setPalette(palette);
 }

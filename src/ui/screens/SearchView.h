@@ -8,11 +8,12 @@ class AppState;
 class EntrySummary;
 class ListViewWidget;
 class QAction;
+class QLabel;
 class QLineEdit;
 
-// The right-hand pane in search mode: the search field above the entry list. The field shows
-// the state's query; every edit runs a new search, and its clear button (shown while there is
-// a query) clears it.
+// The right-hand pane in search mode: the search field, how many entries matched, and the
+// entry list. The field shows the state's query; every edit runs a new search, and its clear
+// button (shown while there is a query) clears it.
 class SearchView : public QWidget {
     Q_OBJECT
 
@@ -25,15 +26,18 @@ public:
     void focusField();
 
     QLineEdit *field() const { return _field; }
+    QLabel *resultCount() const { return _count; }
     ListViewWidget *list() const { return _list; }
 
 private:
     void retranslate();
     void applyTheme();
+    void showCount();
 
     AppState &_state;
     QLineEdit *_field;
     QAction *_clear;
+    QLabel *_count;
     ListViewWidget *_list;
     std::function<void(const EntrySummary &)> _onEntryChosen;
     std::optional<bool> _dark;

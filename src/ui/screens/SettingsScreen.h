@@ -95,6 +95,7 @@ private:
 
     // Following the state (SettingsScreenView.cpp).
     void _loadVersionInfo();
+    void readVersionNote(const QString &language);
     void checkLicense();
     void _loadLicenseText(const QString &code);
     void onLicenseLoaded();
@@ -153,6 +154,7 @@ private:
 
     QString _versionLabel;
     QString _versionInfo;
+    QString _versionNoteLanguage;
     bool _appIconLoaded = false;
     // The licence: the code of the last load started, whether it has ended, and what it read.
     std::optional<QString> _licenseCode;

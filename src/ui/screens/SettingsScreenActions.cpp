@@ -213,7 +213,7 @@ void SettingsScreen::_showAboutDialog() {
     AboutDialog::Info info;
     info.versionLabel = _versionLabel;
     info.versionInfo = _versionInfo;
-    info.year = _state.clock().now().date().year();
+    info.year = pennory::build::kReleaseYear;
     QString error;
     const QString root = _desktop.assetRoot();
     info.icon = SettingsAssets::readImage(root, QStringLiteral("assets/icons/diary.png"), &error);

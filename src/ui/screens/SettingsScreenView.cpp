@@ -3,9 +3,11 @@
 
 #include "screens/SettingsScreen.h"
 
+#include "BuildConfig.h"
 #include "Log.h"
 #include "app/Theme.h"
 #include "app/UiContext.h"
+#include "l10n/AppLocalizations.h"
 #include "platform/Desktop.h"
 #include "screens/BackupsDialog.h"
 #include "screens/ChangePasswordDialog.h"
@@ -28,14 +30,7 @@
 
 void SettingsScreen::_loadVersionInfo() {
     _versionLabel = QStringLiteral("v") + VersionUtil::getVersion();
-    // Compiled in and a line long: reading it here costs less than a frame.
     QString error;
-    if (const auto text = SettingsAssets::readText(_desktop.assetRoot(),
-                                                   QStringLiteral("VERSION.ko.txt"), &error))
-        _versionInfo = text->trimmed();
-    else
-        PWARN() << "Failed to load version info from VERSION.ko.txt: " << error;
-
     const QImage icon = SettingsAssets::readImage(_desktop.assetRoot(),
                                                   QStringLiteral("assets/icons/diary.png"), &error);
     const qreal ratio = devicePixelRatioF();
@@ -50,6 +45,22 @@ void SettingsScreen::_loadVersionInfo() {
         _appIcon->setPixmap(picture);
         _appIconLoaded = true;
     }
+}
+
+// The note under the version in the display language, or in English for a language without
+// one. Compiled in and a line long: reading it here costs less than a frame.
+void SettingsScreen::readVersionNote(const QString &language) {
+    _versionNoteLanguage = language;
+    _versionInfo.clear();
+    QString error;
+    for (const QString &code : {language, QStringLiteral("en")}) {
+        const QString name = QStringLiteral("VERSION.%1.txt").arg(code);
+        if (const auto text = SettingsAssets::readText(_desktop.assetRoot(), name, &error)) {
+            _versionInfo = text->trimmed();
+            return;
+        }
+    }
+    PWARN() << "Failed to load the version note: " << error;
 }
 
 QString SettingsScreen::licenseText() const {
@@ -159,8 +170,12 @@ void SettingsScreen::retranslate() {
     _language->setTitle(l10n.languageTitle());
     _language->setSubtitle(l10n.languageSubtitle());
     _languageBox->setItemText(0, l10n.languageSystemDefault());
-    for (int i = 1; i < _languageBox->count(); ++i)
-        _languageBox->setItemText(i, l10n.languageName(_languageBox->itemData(i).toString()));
+    // Each language by its own name, in its own script: someone who landed in a language they
+    // cannot read still finds theirs.
+    for (int i = 1; i < _languageBox->count(); ++i) {
+        const QString code = _languageBox->itemData(i).toString();
+        _languageBox->setItemText(i, AppLocalizations::forLanguage(code).languageName(code));
+    }
     _languageBox->setAccessibleName(l10n.languageTitle());
     _darkTheme->setTitle(l10n.darkThemeTitle());
     _darkTheme->setSubtitle(l10n.darkThemeSubtitle());
@@ -168,10 +183,12 @@ void SettingsScreen::retranslate() {
     _aboutHeader->setText(l10n.aboutSection());
     _about->setTitle(l10n.appTitle());
     _about->setSubtitle(_versionLabel);
+    if (const QString language = Ui::languageCode(_state); language != _versionNoteLanguage)
+        readVersionNote(language);
     _versionInfoLabel->setText(_versionInfo);
     _versionInfoLabel->setVisible(!_versionInfo.isEmpty());
     _releaseDate->setTitle(l10n.releaseDateTitle());
-    _releaseDate->setSubtitle(l10n.releaseYear(_state.clock().now().date().year()));
+    _releaseDate->setSubtitle(l10n.releaseYear(pennory::build::kReleaseYear));
     _createdBy->setTitle(l10n.createdByTitle());
     _createdBy->setSubtitle(settings.createdBy);
 

@@ -265,6 +265,7 @@ bool SetupScreen::validate() {
     else
         _passwordProblem = PasswordProblem::None;
     _confirmationMissing = _confirm->text().isEmpty();
+    _confirmationDiffers = false;
     retranslate();
     return _passwordProblem == PasswordProblem::None && !_confirmationMissing;
 }
@@ -278,9 +279,11 @@ void SetupScreen::_completeSetup() {
         return;
     // Exactly as typed: a space is part of the password.
     const QString password = _password->text();
-    const AppLocalizations &l10n = Ui::l10n(_state);
     if (password != _confirm->text()) {
-        _showErrorDialog(l10n.passwordsDoNotMatch());
+        // Under the field it concerns, as every other message of the form.
+        _confirmationDiffers = true;
+        retranslate();
+        _confirm->setFocus();
         return;
     }
     // A new key beside entries enciphered under another one would hide them for good. Reading
@@ -410,7 +413,9 @@ void SetupScreen::retranslate() {
         _password->setErrorText(l10n.passwordTooShort());
         break;
     }
-    _confirm->setErrorText(_confirmationMissing ? l10n.setupEmptyConfirmation() : QString());
+    _confirm->setErrorText(_confirmationMissing   ? l10n.setupEmptyConfirmation()
+                           : _confirmationDiffers ? l10n.passwordsDoNotMatch()
+                                                  : QString());
 }
 
 void SetupScreen::applyTheme(bool dark) {

@@ -96,5 +96,6 @@ private:
     int _lockTimeout = 15;
     PasswordProblem _passwordProblem = PasswordProblem::None;
     bool _confirmationMissing = false;
+    bool _confirmationDiffers = false; // found by the last press of the complete button
     std::optional<bool> _appliedDark;
 };

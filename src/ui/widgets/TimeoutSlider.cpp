@@ -4,6 +4,7 @@
 
 #include <QBoxLayout>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -108,9 +109,29 @@ void TimeoutSlider::setDark(bool dark) {
 
 bool TimeoutSlider::eventFilter(QObject *watched, QEvent *event) {
     if (watched == _slider) {
-        if (event->type() == QEvent::Wheel && !_slider->hasFocus()) {
-            event->ignore();
-            return true;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // A click arms the wheel through the press itself; focus that the keyboard or the
+            // program gives means the person means the slider.
+            _wheelWorksSlider = static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason;
+            break;
+        case QEvent::MouseButtonPress:
+            _wheelWorksSlider = true;
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Leave:
+            // Once the pointer has left, a wheel turned over the slider again is a page being
+            // scrolled past it, though the slider kept the focus.
+            _wheelWorksSlider = false;
+            break;
+        case QEvent::Wheel:
+            if (!_slider->isSliderDown() && !(_wheelWorksSlider && _slider->hasFocus())) {
+                event->ignore(); // on to the page around it
+                return true;
+            }
+            break;
+        default:
+            break;
         }
         if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
             _bubble->isVisible())

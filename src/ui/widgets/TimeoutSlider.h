@@ -7,8 +7,9 @@ class QSlider;
 
 // The lock timeout in minutes, on a slider between the texts of its two ends. While the handle
 // is dragged its value shows in a bubble above it, in room the widget keeps there so that the
-// bubble covers no text. The wheel moves the slider only once it has the focus: scrolling a
-// page over it changes nothing.
+// bubble covers no text. The wheel moves the slider only while the person is working it (it is
+// held, or it has the focus and the pointer has not left it since): a page scrolled past it
+// scrolls on and the value stays.
 class TimeoutSlider : public QWidget {
     Q_OBJECT
 
@@ -41,4 +42,5 @@ private:
     QLabel *_rangeEnd;
     QSlider *_slider;
     QLabel *_bubble;
+    bool _wheelWorksSlider = false;
 };

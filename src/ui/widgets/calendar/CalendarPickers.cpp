@@ -60,22 +60,23 @@ void PickerDialog::setupLayout(const QString &title) {
     column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void PickerDialog::setRows(const QStringList &rows, int highlighted) {
+void PickerDialog::setRows(const QStringList &rows, int highlighted, int inView) {
     _list->clear();
     for (const QString &text : rows) {
         auto *item = new QListWidgetItem(text, _list);
         item->setSizeHint(QSize(0, kRowHeight));
     }
     highlight(highlighted);
+    _inView = highlighted >= 0 ? highlighted : inView;
     // The keyboard starts on the chosen row.
-    _list->setCurrentRow(std::max(highlighted, 0));
+    _list->setCurrentRow(std::max(_inView, 0));
 }
 
 void PickerDialog::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
-    // Laying the list out on first show scrolls it to the current row; the list opens at its
-    // top all the same.
-    _list->scrollToTop();
+    // Opens with the chosen row in the middle of the list, its neighbours on both sides.
+    if (QListWidgetItem *item = _list->item(_inView))
+        _list->scrollToItem(item, QAbstractItemView::PositionAtCenter);
 }
 
 void PickerDialog::highlight(int row) {
@@ -108,7 +109,8 @@ YearPicker::YearPicker(const QDate &initialDate, int currentYear, const AppLocal
     for (int i = 0; i < kYearCount; ++i)
         rows << QString::number(_firstYear + i);
     const int row = initialDate.year() - _firstYear;
-    setRows(rows, row >= 0 && row < kYearCount ? row : -1);
+    // A shown year outside the list highlights none; the list then opens at this year.
+    setRows(rows, row >= 0 && row < kYearCount ? row : -1, kYearsBefore);
 }
 
 QDate YearPicker::dateForRow(int row) const {
@@ -122,7 +124,7 @@ MonthPicker::MonthPicker(const QDate &initialDate, const QString &languageCode,
     QStringList rows;
     for (int month = 1; month <= 12; ++month)
         rows << DateFormats::monthName(month, languageCode);
-    setRows(rows, initialDate.month() - 1);
+    setRows(rows, initialDate.month() - 1, initialDate.month() - 1);
 }
 
 QDate MonthPicker::dateForRow(int row) const {

@@ -11,7 +11,7 @@ class QListWidget;
 // A small modal list from which one year or one month is picked. It opens window-modal with
 // open() and answers through selected(); clicking a row or Enter on it picks and closes, and
 // Escape closes without a choice. The row of the year or month being shown is drawn in the
-// primary colour and bold.
+// primary colour and bold, and the list opens with it in view.
 class PickerDialog : public QDialog {
     Q_OBJECT
 
@@ -29,7 +29,8 @@ protected:
     void showEvent(QShowEvent *event) override;
     PickerDialog(const QString &title, const Theme::Colors &colors, QWidget *parent);
 
-    void setRows(const QStringList &rows, int highlighted);
+    // `inView` is the row the list opens at when no row is highlighted.
+    void setRows(const QStringList &rows, int highlighted, int inView);
     // The date the row stands for: the initial date with that year or month.
     virtual QDate dateForRow(int row) const = 0;
 
@@ -41,11 +42,12 @@ private:
     Theme::Colors _colors;
     QListWidget *_list = nullptr;
     int _highlighted = -1;
+    int _inView = 0;
     bool _picked = false;
 };
 
-// Fifty years around the current one (25 before, 24 after), ascending. The list opens at its
-// first row; the keyboard starts on the shown year when it is in the list.
+// Fifty years around the current one (25 before, 24 after), ascending. The list opens at the
+// shown year, or this year when the shown one is not in the list; the keyboard starts there.
 class YearPicker : public PickerDialog {
     Q_OBJECT
 

@@ -8,8 +8,10 @@
 #include "models/Day.h"
 #include "state/AppState.h"
 #include "widgets/PaintedIcons.h"
+#include "widgets/ViewTexts.h"
 #include "widgets/calendar/CalendarPickers.h"
 #include "widgets/calendar/MonthView.h"
+#include "widgets/calendar/WeekAgenda.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -26,6 +28,7 @@ constexpr int kRowInsetY = 8;
 constexpr int kYearFontPx = 22;
 constexpr int kMonthFontPx = 16;
 constexpr int kArrowIconPx = 24;
+constexpr int kFormatFontPx = 13;
 const QColor kSelectedOrange(0xFF, 0x98, 0x00);
 
 QColor withAlpha(QColor color, qreal alpha) {
@@ -105,7 +108,19 @@ void CalendarWidget::setupLayout() {
     yearRow->insertWidget(yearRow->indexOf(_yearLabel) + 1, _yearView);
     column->addLayout(yearRow);
     column->addLayout(setupRow(_previousMonth, _monthLabel, _nextMonth));
+    column->addWidget(setupFormatSwitch());
     column->addWidget(_view, 1);
+    _agenda = new WeekAgenda(this);
+    _agenda->hide();
+    column->addWidget(_agenda, 1);
+    connect(_agenda, &WeekAgenda::dayChosen, this, &CalendarWidget::_onDaySelected);
+    QWidget *previous = _nextMonth;
+    for (QWidget *next :
+         {static_cast<QWidget *>(_formatButtons[0]), static_cast<QWidget *>(_formatButtons[1]),
+          static_cast<QWidget *>(_formatButtons[2]), static_cast<QWidget *>(_view)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 
     connect(_previousYear, &QToolButton::clicked, this,
             [this] { stepTo(_focusedDay.addYears(-1)); });
@@ -140,6 +155,38 @@ QHBoxLayout *CalendarWidget::setupRow(QToolButton *previous, QToolButton *label,
     return row;
 }
 
+// Three buttons side by side, the current format's checked.
+QWidget *CalendarWidget::setupFormatSwitch() {
+    _formatSwitch = new QWidget(this);
+    _formatSwitch->setObjectName(QStringLiteral("calendarFormatSwitch"));
+    auto *row = new QHBoxLayout(_formatSwitch);
+    row->setContentsMargins(kRowInsetX, 0, kRowInsetX, kRowInsetY);
+    row->setSpacing(4);
+    row->addStretch(1);
+    const char *names[] = {"monthFormatButton", "twoWeeksFormatButton", "weekFormatButton"};
+    const CalendarFormat formats[] = {CalendarFormat::Month, CalendarFormat::TwoWeeks,
+                                      CalendarFormat::Week};
+    for (int i = 0; i < 3; ++i) {
+        QToolButton *button = makeButton(names[i]);
+        button->setParent(_formatSwitch);
+        button->setCheckable(true);
+        button->setAutoExclusive(true);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setFont(Theme::pixelFont(font(), kFormatFontPx, QFont::Medium));
+        connect(button, &QToolButton::clicked, this,
+                [this, format = formats[i]] { _onFormatChanged(format); });
+        row->addWidget(button);
+        _formatButtons[i] = button;
+    }
+    row->addStretch(1);
+    showFormat();
+    return _formatSwitch;
+}
+
+void CalendarWidget::showFormat() {
+    _formatButtons[static_cast<int>(_calendarFormat)]->setChecked(true);
+}
+
 // --- Following the state ----------------------------------------------------------------------
 
 void CalendarWidget::refresh() {
@@ -158,6 +205,23 @@ void CalendarWidget::refresh() {
     _view->setToday(_state.clock().now().date());
     _view->setSelectedDay(selected);
     _view->refreshMarkers();
+    updateAgenda();
+}
+
+void CalendarWidget::updateAgenda() {
+    const bool folded = _calendarFormat != CalendarFormat::Month;
+    const int rows = rowCount(_focusedDay, _calendarFormat);
+    // Folded, the grid keeps the height of its rows and the list takes the rest.
+    _view->setMaximumHeight(folded ? MonthView::kWeekdayRowHeight + rows * MonthView::kMaxRowHeight
+                                   : QWIDGETSIZE_MAX);
+    static_cast<QVBoxLayout *>(layout())->setStretchFactor(_view, folded ? 0 : 1);
+    _agenda->setVisible(folded);
+    if (!folded)
+        return;
+    const QDate first = pageStart(_focusedDay, _calendarFormat);
+    const AppLocalizations &l10n = Ui::l10n(_state);
+    _agenda->showDays(_state.entries(), first, first.addDays(qint64(rows) * 7 - 1), _language,
+                      l10n.noEntriesFound(), l10n.noContent());
 }
 
 void CalendarWidget::applyTheme(bool dark) {
@@ -168,15 +232,21 @@ void CalendarWidget::applyTheme(bool dark) {
                                  " padding: 2px 8px; }"
                                  "QToolButton:hover { background: %2; }"
                                  "QToolButton:focus { border-color: %3; }"
-                                 "QToolButton:disabled { color: %4; }")
+                                 "QToolButton:disabled { color: %4; }"
+                                 "#calendarFormatSwitch QToolButton { padding: 2px 10px;"
+                                 " border-radius: 14px; }"
+                                 "#calendarFormatSwitch QToolButton:checked { background: %5;"
+                                 " color: %6; }")
                       .arg(Theme::css(c.foreground), Theme::css(c.button),
-                           Theme::css(c.focusedBorder), Theme::css(c.fieldBorder)));
+                           Theme::css(c.focusedBorder), Theme::css(c.fieldBorder),
+                           Theme::css(c.primary), Theme::css(c.onPrimary)));
     _previousYear->setIcon(PaintedIcons::chevron(c.foreground, false));
     _previousMonth->setIcon(PaintedIcons::chevron(c.foreground, false));
     _nextYear->setIcon(PaintedIcons::chevron(c.foreground, true));
     _nextMonth->setIcon(PaintedIcons::chevron(c.foreground, true));
     _yearView->setIcon(PaintedIcons::yearGrid(c.foreground));
     _view->setLook(themedLook(dark));
+    _agenda->setColors(c.foreground, c.dimmedText, c.button);
 }
 
 MonthView::Look CalendarWidget::themedLook(bool dark) {
@@ -217,12 +287,17 @@ void CalendarWidget::retranslate(const QString &language) {
     _yearView->setAccessibleName(l10n.yearAtAGlanceTitle());
     _view->setAccessibleName(l10n.calendarDaysName());
     _view->setTexts(l10n);
+    _formatSwitch->setAccessibleName(ViewTexts::calendarView(l10n));
+    _formatButtons[0]->setText(ViewTexts::monthFormat(l10n));
+    _formatButtons[1]->setText(ViewTexts::twoWeeksFormat(l10n));
+    _formatButtons[2]->setText(ViewTexts::weekFormat(l10n));
 
     QStringList weekdays{DateFormats::weekdayShort(7, language)}; // Sunday first
     for (int day = 1; day <= 6; ++day)
         weekdays << DateFormats::weekdayShort(day, language);
     _view->setWeekdayNames(weekdays);
     updateHeader();
+    updateAgenda();
 }
 
 // Today's mark moves at midnight even when nothing else happens.
@@ -304,7 +379,9 @@ void CalendarWidget::_onFormatChanged(CalendarFormat format) {
     if (format == _calendarFormat)
         return;
     _calendarFormat = format;
+    showFormat();
     _view->setPage(_focusedDay, _calendarFormat);
+    updateAgenda();
 }
 
 void CalendarWidget::_onFocusRequested(const QDate &day) {
@@ -328,6 +405,7 @@ void CalendarWidget::setFocusedDay(const QDate &day) {
     _focusedDay = clampToSpan(day);
     _view->setPage(_focusedDay, _calendarFormat);
     updateHeader();
+    updateAgenda();
 }
 
 void CalendarWidget::updateHeader() {

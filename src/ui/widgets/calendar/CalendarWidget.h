@@ -12,11 +12,14 @@
 class AppState;
 class QHBoxLayout;
 class QToolButton;
+class WeekAgenda;
 
 // The month calendar of the main screen: a year row and a month row, each with two arrows and
-// a label that opens a picker, over the painted grid of days. It marks today, the selected day
-// and every day that has an entry, and hands a chosen day to its owner. It never reads or writes
-// entries: it asks the state which day is selected and whether a day has an entry.
+// a label that opens a picker, a switch between the month, two-week and week formats (which a
+// vertical drag over the grid changes too), over the painted grid of days. Folded to one or two
+// weeks, the room below the grid lists the entries of the shown days. It marks today, the selected
+// day and every day that has an entry, and hands a chosen day to its owner. It never reads or
+// writes entries: it asks the state which day is selected and whether a day has an entry.
 class CalendarWidget : public QWidget {
     Q_OBJECT
 
@@ -47,6 +50,9 @@ signals:
 private:
     void setupLayout();
     QHBoxLayout *setupRow(QToolButton *previous, QToolButton *label, QToolButton *next);
+    QWidget *setupFormatSwitch();
+    void showFormat();
+    void updateAgenda();
     QToolButton *makeButton(const char *name);
 
     void refresh();
@@ -92,5 +98,9 @@ private:
     QToolButton *_previousMonth = nullptr;
     QToolButton *_monthLabel = nullptr;
     QToolButton *_nextMonth = nullptr;
+    QWidget *_formatSwitch = nullptr;
+    // Month, two weeks, week: the same order as CalendarFormat's values.
+    QToolButton *_formatButtons[3] = {};
     MonthView *_view = nullptr;
+    WeekAgenda *_agenda = nullptr;
 };

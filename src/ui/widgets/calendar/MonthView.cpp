@@ -240,8 +240,13 @@ void MonthView::paintCell(QPainter &painter, int index) {
     if (kind == CellKind::Blank)
         return;
     const QRectF cell = cellRectAt(index);
-    const qreal side = std::max<qreal>(std::min(cell.width(), cell.height()) - 2 * kCircleInset, 0);
-    const QRectF circle(cell.center().x() - side / 2, cell.center().y() - side / 2, side, side);
+    // The marker has a row of its own at the bottom, and the circle stays above it: at any
+    // width the dot never lands on the selected day's circle.
+    const qreal dot = std::clamp(std::min(cell.width(), cell.height()) / 8, 4.0, 7.0);
+    const QRectF above = cell.adjusted(0, 0, 0, -(dot + 3));
+    const qreal side =
+        std::max<qreal>(std::min(above.width(), above.height()) - 2 * kCircleInset, 0);
+    const QRectF circle(above.center().x() - side / 2, above.center().y() - side / 2, side, side);
 
     const bool enabled = kind != CellKind::Disabled;
     const bool selected = enabled && day == _selected;
@@ -265,11 +270,10 @@ void MonthView::paintCell(QPainter &painter, int index) {
     painter.drawText(circle, Qt::AlignCenter, QString::number(day.day()));
 
     if (_marked[index]) {
-        const qreal d = side / 5;
-        const QPixmap &dot = markerDot(d, painter.device()->devicePixelRatioF());
+        const QPixmap &marker = markerDot(dot, painter.device()->devicePixelRatioF());
         painter.drawPixmap(
-            QPointF(cell.center().x() - d / 2 - kDotMargin, cell.bottom() - d - 1 - kDotMargin),
-            dot);
+            QPointF(cell.center().x() - dot / 2 - kDotMargin, cell.bottom() - dot - 1 - kDotMargin),
+            marker);
     }
 
     if (day == _focus && _showFocusRing && hasFocus()) {

@@ -31,6 +31,14 @@ QString EditorTexts::superscript() const { return _l10n->translate("EditorToolba
 QString EditorTexts::textColor() const { return _l10n->translate("EditorToolbar", "Text color"); }
 QString EditorTexts::backgroundColor() const { return _l10n->translate("EditorToolbar", "Background color"); }
 QString EditorTexts::defaultColor() const { return _l10n->translate("EditorToolbar", "Default color"); }
+QString EditorTexts::customColor() const { return _l10n->translate("EditorToolbar", "Custom…"); }
+QStringList EditorTexts::presetColorNames() const {
+    return {_l10n->translate("EditorToolbar", "Black"),  _l10n->translate("EditorToolbar", "Grey"),
+            _l10n->translate("EditorToolbar", "Red"),    _l10n->translate("EditorToolbar", "Orange"),
+            _l10n->translate("EditorToolbar", "Yellow"), _l10n->translate("EditorToolbar", "Green"),
+            _l10n->translate("EditorToolbar", "Teal"),   _l10n->translate("EditorToolbar", "Blue"),
+            _l10n->translate("EditorToolbar", "Purple"), _l10n->translate("EditorToolbar", "Pink")};
+}
 QString EditorTexts::clearFormatting() const { return _l10n->translate("EditorToolbar", "Clear formatting"); }
 QString EditorTexts::insertImage() const { return _l10n->translate("EditorToolbar", "Insert image"); }
 QString EditorTexts::headingStyle() const { return _l10n->translate("EditorToolbar", "Heading style"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class AppLocalizations;
 
@@ -36,6 +37,9 @@ public:
     QString textColor() const;
     QString backgroundColor() const;
     QString defaultColor() const;
+    QString customColor() const; // "Custom…": the full colour dialog
+    // The names of the palette's preset colours, in the order of EditorToolbar's swatches.
+    QStringList presetColorNames() const;
     QString clearFormatting() const;
     QString insertImage() const;
     QString headingStyle() const;

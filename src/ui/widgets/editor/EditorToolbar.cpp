@@ -9,8 +9,10 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QMenu>
 #include <QToolButton>
+#include <QWidgetAction>
 
 using DeltaAttr::Key;
 
@@ -21,6 +23,13 @@ const QString kTrue = QStringLiteral("true");
 const char *const kFontTokens[] = {"sans-serif", "serif",  "monospace", "ibarra-real-nova",
                                    "square-peg", "nunito", "pacifico",  "roboto-mono"};
 const char *const kSizes[] = {"small", nullptr, "large", "huge"};
+
+// The palette's preset colours, named by EditorTexts::presetColorNames() in this order: black,
+// grey, then the hues around the wheel.
+constexpr QRgb kPresetColors[] = {0xFF212121, 0xFF757575, 0xFFE53935, 0xFFFB8C00, 0xFFFDD835,
+                                  0xFF43A047, 0xFF00897B, 0xFF1E88E5, 0xFF8E24AA, 0xFFD81B60};
+constexpr int kSwatchColumns = 5;
+constexpr int kSwatchSide = 24;
 
 struct Toggle {
     const char *name;
@@ -104,12 +113,10 @@ void EditorToolbar::setupInlineGroup() {
         connect(addButton(t.name, t.icon, true), &QToolButton::clicked, this,
                 [this, t, value] { FormatCommands::toggleInline(_edit, t.key, value); });
     }
-    QToolButton *color = addButton("colorButton", EditorIcons::Kind::TextColor);
-    color->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(color, &QToolButton::clicked, this, [this] { pickColor(Key::Color); });
-    QToolButton *background = addButton("backgroundButton", EditorIcons::Kind::Background);
-    background->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(background, &QToolButton::clicked, this, [this] { pickColor(Key::Background); });
+    // A click opens the palette: default, preset swatches, and "Custom…" for the full dialog.
+    addButton("colorButton", EditorIcons::Kind::TextColor)->setPopupMode(QToolButton::InstantPopup);
+    addButton("backgroundButton", EditorIcons::Kind::Background)
+        ->setPopupMode(QToolButton::InstantPopup);
     connect(addButton("clearFormattingButton", EditorIcons::Kind::Clear), &QToolButton::clicked,
             this, [this] { FormatCommands::clearFormatting(_edit); });
     connect(addButton("insertImageButton", EditorIcons::Kind::Image), &QToolButton::clicked, this,
@@ -236,13 +243,47 @@ void EditorToolbar::setTexts(const EditorTexts &texts) {
                 _edit, Key::Size,
                 kSizes[i] ? DeltaAttr::rawString(QString::fromLatin1(kSizes[i])) : QString());
         });
-    _colorMenu->clear();
-    _colorMenu->addAction(texts.defaultColor(), this,
-                          [this] { FormatCommands::setInline(_edit, Key::Color, QString()); });
-    _backgroundMenu->clear();
-    _backgroundMenu->addAction(texts.defaultColor(), this, [this] {
-        FormatCommands::setInline(_edit, Key::Background, QString());
-    });
+    fillColorMenu(_colorMenu, Key::Color);
+    fillColorMenu(_backgroundMenu, Key::Background);
+}
+
+void EditorToolbar::fillColorMenu(QMenu *menu, Key key) {
+    menu->clear();
+    menu->addAction(_texts->defaultColor(), this,
+                    [this, key] { FormatCommands::setInline(_edit, key, QString()); });
+
+    auto *swatches = new QWidget(menu);
+    swatches->setObjectName(QStringLiteral("colorSwatches"));
+    auto *grid = new QGridLayout(swatches);
+    grid->setContentsMargins(10, 6, 10, 6);
+    grid->setSpacing(6);
+    const QStringList names = _texts->presetColorNames();
+    for (int i = 0; i < int(std::size(kPresetColors)); ++i) {
+        const QColor color = QColor::fromRgb(kPresetColors[i]);
+        auto *swatch = new QToolButton(swatches);
+        swatch->setObjectName(QStringLiteral("swatch%1").arg(i));
+        swatch->setFixedSize(kSwatchSide, kSwatchSide);
+        swatch->setToolTip(names.value(i));
+        swatch->setAccessibleName(names.value(i));
+        swatch->setCursor(Qt::PointingHandCursor);
+        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid"
+                                             " rgba(0, 0, 0, 60); border-radius: 4px; }"
+                                             "QToolButton:hover, QToolButton:focus {"
+                                             " border: 2px solid palette(highlight); }")
+                                  .arg(color.name()));
+        connect(swatch, &QToolButton::clicked, this, [this, menu, key, color] {
+            menu->close();
+            FormatCommands::setInline(_edit, key,
+                                      DeltaAttr::rawString(DocumentStyle::colorText(color)));
+        });
+        grid->addWidget(swatch, i / kSwatchColumns, i % kSwatchColumns);
+    }
+    auto *palette = new QWidgetAction(menu);
+    palette->setDefaultWidget(swatches);
+    menu->addAction(palette);
+
+    QAction *custom = menu->addAction(_texts->customColor(), this, [this, key] { pickColor(key); });
+    custom->setObjectName(QStringLiteral("customColorAction"));
 }
 
 void EditorToolbar::setIconColor(const QColor &color) {
@@ -250,6 +291,8 @@ void EditorToolbar::setIconColor(const QColor &color) {
         it.key()->setIcon(EditorIcons::icon(it.value(), color));
 }
 
+// The full dialog, from "Custom…" in the palette: the alpha channel is there for the rare
+// translucent highlight.
 void EditorToolbar::pickColor(Key key) {
     const auto current =
         DeltaAttr::stringValue(FormatCommands::inlineValue(_edit, key)).value_or(QString());

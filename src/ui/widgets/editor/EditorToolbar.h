@@ -39,6 +39,7 @@ private:
     void setupBlockGroups();
     void setupMenus();
     void pickColor(DeltaAttr::Key key);
+    void fillColorMenu(QMenu *menu, DeltaAttr::Key key);
     void updateState();
 
     RichTextEdit *_edit;

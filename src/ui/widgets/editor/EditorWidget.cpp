@@ -6,9 +6,9 @@
 #include "app/UiContext.h"
 #include "content/ContentDocument.h"
 #include "l10n/DateFormats.h"
+#include "platform/DelayClock.h"
 #include "platform/Desktop.h"
 #include "state/AppState.h"
-#include "platform/DelayClock.h"
 #include "widgets/editor/EditorIcons.h"
 #include "widgets/editor/EditorTexts.h"
 #include "widgets/editor/EditorToolbar.h"
@@ -87,6 +87,11 @@ void EditorWidget::setupHeading() {
     _deleteButton->setIconSize(QSize(24, 24));
     _deleteButton->setIcon(EditorIcons::icon(EditorIcons::Kind::Bin, QColor(Theme::kError)));
     _deleteButton->setFocusPolicy(Qt::TabFocus);
+    // Hidden while there is nothing to delete, the button keeps its room: the heading does not
+    // move when it appears.
+    QSizePolicy keepRoom = _deleteButton->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    _deleteButton->setSizePolicy(keepRoom);
     connect(_deleteButton, &QToolButton::clicked, this, &EditorWidget::confirmDelete);
     row->addWidget(_dateLabel, 1);
     row->addWidget(_deleteButton);
@@ -150,18 +155,27 @@ void EditorWidget::setupEditor() {
     connect(find, &QShortcut::activated, _findBar, &FindBar::open);
 }
 
-// Reading order, with one exception that desktop editors share: Tab in the title goes straight
-// into the text (the text takes Tab for itself, so Ctrl+Tab leads on to the toolbar).
+// Reading order: delete, title, the toolbar, the text; so Shift+Tab out of the text walks back
+// through the toolbar to the title. One exception that desktop editors share: Tab in the title
+// goes straight into the text (the text takes Tab for itself, so Ctrl+Tab leads out of it).
 void EditorWidget::setupFocusChain() {
     QWidget *previous = _title;
     setTabOrder(_deleteButton, _title);
-    for (QWidget *next : QList<QWidget *>{_edit} + _toolbar->controls()) {
+    for (QWidget *next : _toolbar->controls() + QList<QWidget *>{_edit}) {
         setTabOrder(previous, next);
         previous = next;
     }
+    _title->installEventFilter(this);
 }
 
 bool EditorWidget::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == _title && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier) {
+            _edit->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (watched == _edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_V &&

@@ -48,55 +48,77 @@ void park(QLayoutItem *item) {
 }
 } // namespace
 
-int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
-    const QRect area = rect.marginsRemoved(contentsMargins());
-    int y = area.y();
-    int total = 0;
+QList<QList<QLayoutItem *>> FlowLayout::rowsFor(int width) const {
+    QList<QList<QLayoutItem *>> rows;
     qsizetype start = 0;
     while (start < _items.size()) {
-        // Gather one row; a divider never starts or ends a row.
         QList<QLayoutItem *> row;
         int rowWidth = 0;
         qsizetype end = start;
         for (; end < _items.size(); ++end) {
             QLayoutItem *item = _items[end];
-            if (item->isEmpty())
+            if (item->isEmpty() || (row.isEmpty() && isDivider(item)))
                 continue;
-            if (row.isEmpty() && isDivider(item)) {
-                if (!testOnly)
-                    park(item);
-                continue;
-            }
             const int w = item->sizeHint().width();
             const int next = row.isEmpty() ? w : rowWidth + _spacing + w;
-            if (next > area.width() && !row.isEmpty())
+            if (next > width && !row.isEmpty())
                 break;
             rowWidth = next;
             row.append(item);
         }
-        while (!row.isEmpty() && isDivider(row.last())) {
-            rowWidth -= row.last()->sizeHint().width() + _spacing;
-            if (!testOnly)
-                park(row.last());
+        while (!row.isEmpty() && isDivider(row.last()))
             row.removeLast();
+        if (!row.isEmpty())
+            rows.append(row);
+        start = end;
+    }
+    return rows;
+}
+
+int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
+    const QRect area = rect.marginsRemoved(contentsMargins());
+    QList<QList<QLayoutItem *>> rows = rowsFor(area.width());
+    if (rows.size() > 1) {
+        // The narrowest width that still needs no more rows: the same rows, evenly filled.
+        // Wrapping is monotonic in the width, so a bisection finds it.
+        int low = 0;
+        int high = area.width();
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (rowsFor(middle).size() <= rows.size())
+                high = middle;
+            else
+                low = middle + 1;
         }
+        rows = rowsFor(high);
+    }
+
+    int y = area.y();
+    int total = 0;
+    QList<const QLayoutItem *> placed;
+    for (const QList<QLayoutItem *> &row : rows) {
+        int rowWidth = -_spacing;
         int rowHeight = 0;
-        for (const QLayoutItem *item : row)
+        for (const QLayoutItem *item : row) {
+            rowWidth += item->sizeHint().width() + _spacing;
             rowHeight = qMax(rowHeight, item->sizeHint().height());
+        }
         if (!testOnly) {
             int x = area.x() + qMax(0, (area.width() - rowWidth) / 2);
             for (QLayoutItem *item : row) {
                 const QSize hint = item->sizeHint();
                 item->setGeometry(QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));
                 x += hint.width() + _spacing;
+                placed.append(item);
             }
         }
-        if (!row.isEmpty()) {
-            y += rowHeight + _spacing;
-            total += rowHeight + _spacing;
-        }
-        start = end;
+        y += rowHeight + _spacing;
+        total += rowHeight + _spacing;
     }
+    if (!testOnly)
+        for (QLayoutItem *item : _items)
+            if (isDivider(item) && !placed.contains(item))
+                park(item);
     const QMargins m = contentsMargins();
     return qMax(0, total - _spacing) + m.top() + m.bottom();
 }

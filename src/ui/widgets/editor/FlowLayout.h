@@ -3,7 +3,9 @@
 #include <QLayout>
 #include <QList>
 
-// Lays its items out left to right and wraps onto further rows, each row centred.
+// Lays its items out left to right and wraps onto further rows, each row centred. Rows are
+// balanced: when the items need several rows, they are filled as evenly as that number of rows
+// allows, rather than full rows and a short last one.
 class FlowLayout : public QLayout {
 public:
     explicit FlowLayout(QWidget *parent = nullptr, int spacing = 2);
@@ -22,6 +24,9 @@ public:
 
 private:
     int doLayout(const QRect &rect, bool testOnly) const;
+    // The rows the items fill in `width`, wrapped where the next would not fit; a divider
+    // never starts or ends a row.
+    QList<QList<QLayoutItem *>> rowsFor(int width) const;
 
     QList<QLayoutItem *> _items;
     int _spacing;

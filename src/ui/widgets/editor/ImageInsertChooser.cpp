@@ -3,7 +3,9 @@
 #include "l10n/AppLocalizations.h"
 #include "widgets/editor/ImageTexts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,9 +130,12 @@ void ImageInsertChooser::chooseFile() {
     // The file dialog takes the chooser's place over the editor's window.
     QWidget *owner = parentWidget();
     hide();
-    auto *dialog =
-        new QFileDialog(owner, ImageTexts::text(_l10n, Id::ChooseImageTitle),
-                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    // The pictures folder, or home without one: a folder that does not exist would be typed
+    // into the dialog's name box instead of being opened.
+    QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (start.isEmpty() || !QFileInfo(start).isDir())
+        start = QDir::homePath();
+    auto *dialog = new QFileDialog(owner, ImageTexts::text(_l10n, Id::ChooseImageTitle), start);
     dialog->setObjectName(QStringLiteral("imageFileDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);

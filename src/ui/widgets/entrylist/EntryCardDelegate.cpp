@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -17,15 +18,63 @@ namespace {
 constexpr int kCachedCards = 512;
 constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
 
-// Width parts of what is left after the fixed slots, as the layout shares it: the title may
-// take up to two parts and the preview up to three; without a title the preview is the only
-// part and may take everything.
+// Width parts of what is left after the fixed slots: the title may take up to two parts of
+// five; the preview takes whatever the title leaves.
 constexpr int kTitleParts = 2;
 constexpr int kPreviewParts = 3;
+
+// Words shown before a match deep in a text, so that it is read in its place.
+constexpr int kLeadChars = 30;
+const QString kEllipsis(QChar(0x2026));
 
 QColor withAlpha(QColor color, qreal alpha) {
     color.setAlphaF(float(color.alphaF() * alpha));
     return color;
+}
+
+// Where `query` stands in a text as shown (elided); `at` when the caller knows it already.
+EntryCardDelegate::Match matchIn(const QString &shown, const QString &query, qsizetype at = -1) {
+    EntryCardDelegate::Match m;
+    if (query.isEmpty())
+        return m;
+    m.start = at >= 0 ? at : shown.indexOf(query, 0, Qt::CaseInsensitive);
+    if (m.start < 0)
+        return m;
+    // An elision may have cut into the match: what is left of it is still marked.
+    qsizetype end = m.start + query.size();
+    if (shown.endsWith(kEllipsis))
+        end = std::min(end, shown.size() - 1);
+    m.length = std::max<qsizetype>(0, end - m.start);
+    if (m.length == 0)
+        m.start = -1;
+    return m;
+}
+
+// The passage of `source` around the first match of `query`, fitted to `width`: a few words
+// before the match (after "…" when the passage does not start the text), the match, and what
+// follows as far as there is room. Without a match, the start of the text.
+std::pair<QString, EntryCardDelegate::Match>
+passageAround(const QString &source, const QString &query, const QFontMetrics &fm, int width) {
+    const qsizetype at = query.isEmpty() ? -1 : source.indexOf(query, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {fm.elidedText(source, Qt::ElideRight, width, Qt::TextSingleLine), {}};
+    qsizetype start = std::max<qsizetype>(0, at - kLeadChars);
+    if (start > 0) {
+        // From the start of a word where there is one in the lead.
+        const qsizetype space = source.indexOf(QChar(' '), start);
+        if (space >= 0 && space < at)
+            start = space + 1;
+    }
+    const auto lead = [&](qsizetype from) {
+        return (from > 0 ? kEllipsis : QString()) + source.mid(from, at + query.size() - from);
+    };
+    // Less lead where the match would not fit otherwise.
+    while (start < at && fm.horizontalAdvance(lead(start)) > width)
+        start = std::min(at, start + std::max<qsizetype>(1, (at - start) / 2));
+    const QString prefix = start > 0 ? kEllipsis : QString();
+    const QString shown =
+        fm.elidedText(prefix + source.mid(start), Qt::ElideRight, width, Qt::TextSingleLine);
+    return {shown, matchIn(shown, query, prefix.size() + (at - start))};
 }
 
 } // namespace
@@ -48,6 +97,9 @@ EntryCardDelegate::Look EntryCardDelegate::themedLook(bool dark) {
     // Light enough that the dimmed preview still reads on the chosen card.
     look.selected = withAlpha(c.primary, dark ? 0.16 : 0.07);
     look.focusRing = c.focusedBorder;
+    // The find highlight's yellow, under near-black text in both themes: well past 4.5:1.
+    look.matchBackground = dark ? QColor(0xFF, 0xD5, 0x4F) : QColor(0xFF, 0xEB, 0x3B);
+    look.matchText = QColor(0x21, 0x21, 0x21);
     return look;
 }
 
@@ -76,6 +128,15 @@ void EntryCardDelegate::setLanguage(const QString &languageCode, const QString &
     _language = languageCode;
     _noContent = noContentText;
     _cards.clear();
+}
+
+bool EntryCardDelegate::setQuery(const QString &query) {
+    const QString trimmed = query.trimmed();
+    if (trimmed == _query)
+        return false;
+    _query = trimmed;
+    _cards.clear();
+    return true;
 }
 
 QRect EntryCardDelegate::cardRect(const QRect &row) {
@@ -143,6 +204,7 @@ EntryCardDelegate::Card EntryCardDelegate::makeCard(const EntrySummary &entry, i
     if (hasTitle) {
         const int most = remaining * kTitleParts / parts;
         card.texts.title = bold.elidedText(entry.title(), Qt::ElideRight, most, Qt::TextSingleLine);
+        card.texts.titleMatch = matchIn(card.texts.title, _query);
         const int width = std::min(most, bold.horizontalAdvance(card.texts.title));
         l.title = slot(x, width);
         x += width + kGap;
@@ -150,9 +212,18 @@ EntryCardDelegate::Card EntryCardDelegate::makeCard(const EntrySummary &entry, i
         x += 1 + kGap;
     }
 
-    const QString &preview = entry.preview().isEmpty() ? _noContent : entry.preview();
-    const int most = remaining * kPreviewParts / parts;
-    card.texts.preview = text.elidedText(preview, Qt::ElideRight, most, Qt::TextSingleLine);
+    // The preview takes all the room the title leaves, up to the paper clip.
+    const int most = std::max(0, content.right() + 1 - x - (hasClip ? kGap + kClipIcon : 0));
+    QString source = entry.preview().isEmpty() ? _noContent : entry.preview();
+    if (!_query.isEmpty() && !source.contains(_query, Qt::CaseInsensitive)) {
+        // A match past the preview's length is shown from the text the search reads, which
+        // holds the whole body in lower case.
+        const QString searched = QString::fromUtf8(entry.searchText()).simplified();
+        if (searched.contains(_query, Qt::CaseInsensitive))
+            source = searched;
+    }
+    std::tie(card.texts.preview, card.texts.previewMatch) =
+        passageAround(source, _query, text, most);
     l.preview = slot(x, std::min(most, text.horizontalAdvance(card.texts.preview)));
 
     if (hasClip)
@@ -236,13 +307,37 @@ void EntryCardDelegate::paintCard(QPainter *painter, const QStyleOptionViewItem 
     painter->setFont(_boldFont);
     painter->setPen(_look.text);
     painter->drawText(l.date, kTextFlags, card.texts.date);
-    if (!l.title.isNull())
+    if (!l.title.isNull()) {
         painter->drawText(l.title, kTextFlags, card.texts.title);
+        paintMatch(painter, l.title, card.texts.title, card.texts.titleMatch);
+    }
 
     painter->setFont(_textFont);
     painter->setPen(_look.dimmedText);
     painter->drawText(l.preview, kTextFlags, card.texts.preview);
+    paintMatch(painter, l.preview, card.texts.preview, card.texts.previewMatch);
 
     if (!l.clip.isNull())
         _clipIcon.paint(painter, l.clip);
+}
+
+// The match laid over the text as drawn: its background, then its letters in the colour that
+// reads on it, where the whole line put them.
+void EntryCardDelegate::paintMatch(QPainter *painter, const QRect &rect, const QString &shown,
+                                   const Match &match) const {
+    if (match.start < 0 || match.length <= 0)
+        return;
+    const QFontMetrics fm(painter->font());
+    const QString part = shown.mid(match.start, match.length);
+    const int x = rect.left() + fm.horizontalAdvance(shown.left(match.start));
+    const int width = std::min(fm.horizontalAdvance(part), rect.right() + 1 - x);
+    const QRect box(x, rect.center().y() - fm.height() / 2, width, fm.height());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(_look.matchBackground);
+    painter->drawRoundedRect(QRectF(box).adjusted(-1, 0, 1, 0), 3, 3);
+    painter->setPen(_look.matchText);
+    painter->drawText(box, kTextFlags, part);
+    painter->restore();
 }

@@ -10,8 +10,10 @@
 #include <QStyledItemDelegate>
 
 // Paints one card per entry: date, title (when there is one), the one-line preview and a paper
-// clip for attachments, on a rounded, slightly raised card. Every row has the same height, so
-// the view can place ten thousand rows without asking each one.
+// clip for attachments, on a rounded, slightly raised card. While a search is shown, the
+// preview is the passage around the first match and the match is highlighted, in the title
+// too. Every row has the same height, so the view can place ten thousand rows without asking
+// each one.
 //
 // The texts a card shows are worked out once per entry, language and width and kept in a
 // bounded cache; a repaint while scrolling only draws.
@@ -39,6 +41,8 @@ public:
         QColor hover;    // laid over a card under the pointer
         QColor selected; // laid over the chosen card
         QColor focusRing;
+        QColor matchBackground; // behind a search match
+        QColor matchText;       // a search match's text, which reads on its background
     };
 
     // Where the parts of one card go; empty rectangles for parts the card does not show.
@@ -64,16 +68,25 @@ public:
     // The language of the dates and of "(no content)"; the cached texts are dropped when it
     // changes.
     void setLanguage(const QString &languageCode, const QString &noContentText);
+    // The search whose matches the cards show; empty for none. Returns whether it changed.
+    bool setQuery(const QString &query);
 
     // The card inside a row's rectangle (the rest is the gap between cards).
     static QRect cardRect(const QRect &row);
     // The card of `entry` in a row, as painted.
     Layout layoutFor(const EntrySummary &entry, const QRect &row) const;
-    // The texts the card of `entry` shows in a row of that width, as painted (elided).
+    // The texts the card of `entry` shows in a row of that width, as painted (elided), and
+    // where in the title and the preview the search match is highlighted (start -1: nowhere).
+    struct Match {
+        qsizetype start = -1;
+        qsizetype length = 0;
+    };
     struct Texts {
         QString date;
         QString title;
         QString preview;
+        Match titleMatch;
+        Match previewMatch;
     };
     Texts textsFor(const EntrySummary &entry, int rowWidth) const;
 
@@ -91,11 +104,14 @@ private:
     const Card &cardFor(const EntrySummary &entry, int rowWidth) const;
     Card makeCard(const EntrySummary &entry, int rowWidth) const;
     void paintCard(QPainter *painter, const QStyleOptionViewItem &option, const Card &card) const;
+    void paintMatch(QPainter *painter, const QRect &rect, const QString &shown,
+                    const Match &match) const;
     const QPixmap &backdrop(const QStyleOptionViewItem &option, qreal dpr) const;
 
     Look _look;
     QString _language;
     QString _noContent;
+    QString _query; // trimmed
     QFont _boldFont;
     QFont _textFont;
     QIcon _clipIcon;

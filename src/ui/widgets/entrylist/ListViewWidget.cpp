@@ -97,6 +97,9 @@ void ListViewWidget::refresh() {
     if (language != _language)
         retranslate(language);
 
+    // The cards of a search show where each entry matched.
+    if (_view->cardDelegate()->setQuery(_state.isSearching() ? _state.searchQuery() : QString()))
+        _view->viewport()->update();
     if (_model->setSource(EntryListModel::listToShow(_state)))
         _view->scrollToTop();
     const bool empty = _model->rowCount() == 0;

@@ -53,7 +53,7 @@ protected:
         return *screen;
     }
     QStringList shownYears() {
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !screen->onThisDay()->isRefreshPending(); }));
         QStringList years;
         for (OnThisDayRow *row : screen->onThisDay()->rows())
             years << QString::number(row->entry().day().year()) + " " + row->entry().title();
@@ -123,6 +123,7 @@ TEST_F(MainScreenLookingBack, onThisDayFollowsTheOpenDayAndTheDiary) {
     EXPECT_EQ(shownYears(), (QStringList{"2023 added", "2022 "}));
 
     state->lockApp();
+    EXPECT_FALSE(panel->isRefreshPending()) << "a lock waits for nothing to empty the rows";
     EXPECT_TRUE(shownYears().isEmpty());
     EXPECT_FALSE(panel->isVisible());
     for (OnThisDayRow *row : panel->findChildren<OnThisDayRow *>())

@@ -140,7 +140,15 @@ OnThisDayPanel::OnThisDayPanel(AppState &state, QWidget *parent)
     _refreshTimer.setSingleShot(true);
     _refreshTimer.setInterval(0);
     connect(&_refreshTimer, &QTimer::timeout, this, &OnThisDayPanel::refresh);
-    connect(&_state, &AppState::changed, this, [this] { _refreshTimer.start(); });
+    connect(&_state, &AppState::changed, this, [this] {
+        // A lock empties the rows at once: nothing of the diary waits for the next turn.
+        if (_state.isLocked()) {
+            _refreshTimer.stop();
+            refresh();
+            return;
+        }
+        _refreshTimer.start();
+    });
     // Shown by the first refresh, once the owner has placed it (shown before that, a widget
     // without a parent would open a window of its own).
     hide();

@@ -64,6 +64,8 @@ public:
 
     // The rows in use, in order.
     QList<OnThisDayRow *> rows() const;
+    // Whether a change of the state is still to be shown.
+    bool isRefreshPending() const { return _refreshTimer.isActive(); }
 
 private:
     void refresh();
